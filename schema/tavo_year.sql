@@ -1,0 +1,686 @@
+-- Year database TAVO<year>.FDB of the accounting product, as far as the incorporation tool uses it.
+-- Dialect 3; the database is created with DEFAULT CHARACTER SET WIN1252.
+-- The marker columns MES_INCORP and EMPRESA_INCORP are not here: the tool adds them where missing.
+
+-- ---------------------------------------------------------------------------------------------
+-- Client row, entities and registers
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE CADCLI (
+    MEXER            INTEGER,
+    CGC              VARCHAR(18),
+    MASCARA_RECEITA  VARCHAR(40)
+);
+
+CREATE TABLE TABEMPRESA (
+    EMPRESA      INTEGER NOT NULL,
+    NOME         VARCHAR(100),
+    TIPO         INTEGER,
+    INCORPORADO  CHAR(1),
+    TRAVA        DATE,
+    TRAVADIARIO  DATE,
+    CONSTRAINT PK_TABEMPRESA PRIMARY KEY (EMPRESA)
+);
+
+CREATE TABLE TABPODER (
+    PODER  VARCHAR(2) NOT NULL,
+    NOME   VARCHAR(60),
+    CONSTRAINT PK_TABPODER PRIMARY KEY (PODER)
+);
+
+CREATE TABLE FONCODIGO (
+    FONCODIGO      VARCHAR(2) NOT NULL,
+    FONCODIGODESC  VARCHAR(60),
+    TIPO           CHAR(1),
+    CONSTRAINT PK_FONCODIGO PRIMARY KEY (FONCODIGO)
+);
+
+CREATE TABLE FONGRUPO (
+    FONGRUPO      VARCHAR(2) NOT NULL,
+    FONGRUPODESC  VARCHAR(60),
+    CONSTRAINT PK_FONGRUPO PRIMARY KEY (FONGRUPO)
+);
+
+CREATE TABLE FONINDUSO (
+    FONINDUSO  VARCHAR(1) NOT NULL,
+    DESCRICAO  VARCHAR(60),
+    CONSTRAINT PK_FONINDUSO PRIMARY KEY (FONINDUSO)
+);
+
+CREATE TABLE VINGRUPO (
+    VINGRUPO      VARCHAR(3) NOT NULL,
+    VINGRUPONOME  VARCHAR(60),
+    CONSTRAINT PK_VINGRUPO PRIMARY KEY (VINGRUPO)
+);
+
+CREATE TABLE VINCODIGO (
+    VINGRUPO       VARCHAR(3) NOT NULL,
+    VINCODIGO      VARCHAR(3) NOT NULL,
+    VINCODIGONOME  VARCHAR(60),
+    CONSTRAINT PK_VINCODIGO PRIMARY KEY (VINGRUPO, VINCODIGO)
+);
+
+CREATE TABLE DESFOR (
+    CODIF          INTEGER NOT NULL,
+    NOME           VARCHAR(100),
+    AUDESP_NUMERO  VARCHAR(20),
+    CONSTRAINT PK_DESFOR PRIMARY KEY (CODIF)
+);
+
+CREATE TABLE CADCONV (
+    CONVENIO  INTEGER NOT NULL,
+    NUMCONV   VARCHAR(30),
+    DTASSI    DATE,
+    CONSTRAINT PK_CADCONV PRIMARY KEY (CONVENIO)
+);
+
+CREATE TABLE TIPO_DOC_FINANCEIRO (
+    CODIGO     INTEGER NOT NULL,
+    DESCR      VARCHAR(60),
+    REGPADRAO  CHAR(1),
+    CONSTRAINT PK_TIPO_DOC_FINANCEIRO PRIMARY KEY (CODIGO)
+);
+
+-- ---------------------------------------------------------------------------------------------
+-- Audit-court ledger (trial balance)
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE CONDIA_TCE (
+    SEQUENCIA    INTEGER NOT NULL,
+    UG           INTEGER,
+    BALCO        VARCHAR(20),
+    DATAE        DATE,
+    DEBIT        NUMERIC(18,4),
+    CREDI        NUMERIC(18,4),
+    IE           SMALLINT,
+    CODLO        VARCHAR(10),
+    CDFUNCAO     VARCHAR(4),
+    CDSUBFUNCAO  VARCHAR(5),
+    CDPROGRAMA   VARCHAR(6),
+    CDPROJATIV   VARCHAR(6),
+    CDACAO       VARCHAR(6),
+    CDCATEC      VARCHAR(15),
+    FONCODIGO    VARCHAR(2),
+    VINGRUPO     VARCHAR(3),
+    VINCODIGO    VARCHAR(3),
+    FONINDUSO    VARCHAR(1),
+    FONGRUPO     VARCHAR(2),
+    NDOC         VARCHAR(30),
+    ANO_DOC      VARCHAR(10),
+    ISF          VARCHAR(5),
+    CODRE        VARCHAR(30),
+    FORN_IDENT   VARCHAR(20),
+    FORN_TIPO    CHAR(1),
+    BANCO        VARCHAR(10),
+    AGENCIA      VARCHAR(10),
+    DVAGENCIA    VARCHAR(2),
+    CONTA        VARCHAR(30),
+    CONTA_XML    VARCHAR(20),
+    DVCONTA_XML  VARCHAR(2),
+    CONTAD       INTEGER,
+    CONSTRAINT PK_CONDIA_TCE PRIMARY KEY (SEQUENCIA)
+);
+
+-- ---------------------------------------------------------------------------------------------
+-- Bank accounts and their sub-accounts
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE DESCON (
+    CONTA          VARCHAR(30) NOT NULL,
+    EMPRESA        INTEGER,
+    BALCO          VARCHAR(20),
+    BALCO_TCE      VARCHAR(20),
+    NOME_COMPLETO  VARCHAR(100),
+    CODIGO_TCE     VARCHAR(20),
+    CONTA_XML      VARCHAR(20),
+    DV_CONTA_XML   VARCHAR(2),
+    AGENCIA_XML    VARCHAR(10),
+    DVAGENCIA_XML  VARCHAR(2),
+    BANCO          VARCHAR(10),
+    AGENCIA        VARCHAR(10),
+    CONTAC         VARCHAR(30),
+    CONSTRAINT PK_DESCON PRIMARY KEY (CONTA)
+);
+
+CREATE TABLE DESCON_DETALHE (
+    CONTAD        INTEGER NOT NULL,
+    CONTA         VARCHAR(30) NOT NULL,
+    CONTADNUM     INTEGER,
+    DESCRICAO     VARCHAR(100),
+    BALCO_TAVO    VARCHAR(20),
+    BALCO_TCE     VARCHAR(20),
+    FONINDUSO     VARCHAR(1),
+    FONGRUPO      VARCHAR(2),
+    FONCODIGO     VARCHAR(2),
+    VINGRUPO      VARCHAR(3),
+    VINCODIGO     VARCHAR(3),
+    VINTIPO       VARCHAR(3),
+    SALDOINICIAL  NUMERIC(18,4),
+    DEBIT         NUMERIC(18,4),
+    CREDI         NUMERIC(18,4),
+    SALDO         NUMERIC(18,4),
+    CONSTRAINT PK_DESCON_DETALHE PRIMARY KEY (CONTAD)
+);
+
+-- ---------------------------------------------------------------------------------------------
+-- Budget lines, commitments, liquidations, instalments
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE DESDIS (
+    FICHA       INTEGER NOT NULL,
+    EMPRESA     INTEGER,
+    PODER       VARCHAR(2),
+    ORGAO       VARCHAR(2),
+    UNIDADE     VARCHAR(2),
+    FUNCAO      VARCHAR(5),
+    SUBFUNCAO   VARCHAR(5),
+    PROGRAMA    VARCHAR(6),
+    PROJATIV    VARCHAR(6),
+    ACAO        VARCHAR(4),
+    CATEGORIA   VARCHAR(1),
+    GRUPO       VARCHAR(1),
+    MODALIDADE  VARCHAR(2),
+    ELEMENTO    VARCHAR(2),
+    DESDOBRO    VARCHAR(2),
+    FONINDUSO   VARCHAR(1),
+    FONGRUPO    VARCHAR(2),
+    FONCODIGO   VARCHAR(2),
+    VINGRUPO    VARCHAR(3),
+    VINCODIGO   VARCHAR(3),
+    EXTRA       CHAR(1),
+    BALCO       VARCHAR(20),
+    RPROC       CHAR(1),
+    CFPRO       VARCHAR(20),
+    CODLO       VARCHAR(10),
+    CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA)
+);
+
+CREATE TABLE DESPES (
+    PKEMP         INTEGER NOT NULL,
+    PKEMPA        INTEGER,
+    NEMPG         INTEGER,
+    FICHA         INTEGER,
+    DATAE         DATE,
+    TPEM          VARCHAR(2),
+    REFORCO       CHAR(1),
+    CODIF         INTEGER,
+    CATEGORIA     VARCHAR(1),
+    GRUPO         VARCHAR(1),
+    MODALIDADE    VARCHAR(2),
+    ELEMENTO      VARCHAR(2),
+    DESDOBRO      VARCHAR(2),
+    PRODU         VARCHAR(4000),
+    FRC           VARCHAR(2),
+    VINGRUPO      VARCHAR(3),
+    FRG           VARCHAR(2),
+    FRI           VARCHAR(1),
+    VINCODIGO     VARCHAR(3),
+    VADEM         NUMERIC(18,4),
+    ANULA         NUMERIC(18,4),
+    VAORIGINAL    NUMERIC(18,4),
+    ANO_RESTO     INTEGER,
+    CATEC_ANT     VARCHAR(20),
+    CODLO_ANT     VARCHAR(10),
+    DESCO         NUMERIC(18,4),
+    VAPAG         NUMERIC(18,4),
+    SUBEMPENHADO  NUMERIC(18,4),
+    SUBEM         CHAR(1),
+    LICIT         VARCHAR(20),
+    EVGRUPO       VARCHAR(3),
+    EVCODIGO      VARCHAR(3),
+    CATEC         VARCHAR(15),
+    ORDCRE        INTEGER,
+    CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP)
+);
+
+CREATE TABLE VIEWLIQ (
+    PKEMP             INTEGER NOT NULL,
+    NUMSUB            INTEGER NOT NULL,
+    LIQSEQ_ORDCRONOL  VARCHAR(20),
+    NUMSUBA           INTEGER,
+    DATAE             DATE,
+    VENCI             DATE,
+    VADEM             NUMERIC(18,4),
+    ANULA             NUMERIC(18,4),
+    SUBEMPENHADO      NUMERIC(18,4),
+    PRODU             VARCHAR(4000),
+    NEMPF             VARCHAR(5),
+    IE                VARCHAR(5),
+    NEMPV             VARCHAR(5),
+    FASE              VARCHAR(5),
+    CONSTRAINT PK_VIEWLIQ PRIMARY KEY (PKEMP, NUMSUB)
+);
+
+alter table VIEWLIQ add constraint VALOR__MENOR_ANULADO check (CAST(VADEM AS NUMERIC(14,2))-CAST(ANULA AS NUMERIC(14,2))>=0);
+
+CREATE TABLE DESSUB (
+    PKEMP       INTEGER NOT NULL,
+    NUMSUB      INTEGER NOT NULL,
+    PARCELA     INTEGER,
+    NUMLIQ      INTEGER,
+    NUMLIQ_TCE  VARCHAR(20),
+    NUMSUBA     INTEGER,
+    DATAE       DATE,
+    VENCI       DATE,
+    VADEM       NUMERIC(18,4),
+    ANULA       NUMERIC(18,4),
+    DESCO       NUMERIC(18,4),
+    PRODU       VARCHAR(4000),
+    NEMPF       VARCHAR(5),
+    IE          VARCHAR(5),
+    NEMPV       VARCHAR(5),
+    FASE        VARCHAR(5),
+    CONSTRAINT PK_DESSUB PRIMARY KEY (PKEMP, NUMSUB)
+);
+
+alter table DESSUB add constraint VALOR_MENOR_ANULADO check ((CAST(VADEM AS NUMERIC(14,2))-CAST(ANULA AS NUMERIC(14,2))>=0));
+
+-- ---------------------------------------------------------------------------------------------
+-- Payment orders, their links, bank documents and withholdings
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE ORDPAG (
+    ORDPG      INTEGER NOT NULL,
+    ORDPGSEQ   INTEGER,
+    ORDPG_TCE  VARCHAR(30),
+    EMPRESA    INTEGER,
+    DATAE      DATE,
+    VENCI      DATE,
+    DTPAG      DATE,
+    COMP       CHAR(1),
+    CODIF      INTEGER,
+    PRODU      VARCHAR(4000),
+    VALOR      NUMERIC(18,4),
+    DESCO      NUMERIC(18,4),
+    ANULA      NUMERIC(18,4),
+    CONSTRAINT PK_ORDPAG PRIMARY KEY (ORDPG)
+);
+
+-- No key: the product keeps links of orders and instalments as plain rows.
+CREATE TABLE SUBORD (
+    ORDPG   INTEGER,
+    PKEMP   INTEGER,
+    NUMSUB  INTEGER,
+    COMP    CHAR(1)
+);
+
+CREATE TABLE CHEQORD (
+    CHEQORD       INTEGER NOT NULL,
+    ORDPG         INTEGER,
+    CONTA         VARCHAR(30),
+    CONTAD        INTEGER,
+    DTLAN         DATE,
+    TIPODOCFINAN  INTEGER,
+    CHEQN         VARCHAR(30),
+    VALOR         NUMERIC(18,4),
+    COMP          CHAR(1),
+    CONSTRAINT PK_CHEQORD PRIMARY KEY (CHEQORD)
+);
+
+-- No key: withholdings are inserted and deleted, never updated by row.
+CREATE TABLE DESCSUB (
+    PKEMP   INTEGER,
+    NUMSUB  INTEGER,
+    FICHA   INTEGER,
+    VALOR   NUMERIC(18,4),
+    COMP    CHAR(1),
+    CONTA   VARCHAR(30),
+    CONTAD  INTEGER
+);
+
+CREATE TABLE ORDCAI (
+    REG  INTEGER NOT NULL,
+    CONSTRAINT PK_ORDCAI PRIMARY KEY (REG)
+);
+
+-- ---------------------------------------------------------------------------------------------
+-- Revenue
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE RECTAB (
+    CODRE         VARCHAR(30) NOT NULL,
+    CODRE_ORIGEM  VARCHAR(30),
+    CODRENUMERO   VARCHAR(20),
+    CONSTRAINT PK_RECTAB PRIMARY KEY (CODRE)
+);
+
+CREATE TABLE RECDIS (
+    FICHA      INTEGER NOT NULL,
+    EMPRESA    INTEGER,
+    CODRE      VARCHAR(30),
+    EXTRA      CHAR(1),
+    FONCODIGO  VARCHAR(2),
+    VINGRUPO   VARCHAR(3),
+    FONINDUSO  VARCHAR(1),
+    FONGRUPO   VARCHAR(2),
+    VINCODIGO  VARCHAR(3),
+    CONSTRAINT PK_RECDIS PRIMARY KEY (FICHA)
+);
+
+CREATE TABLE RECORC_DEDUCOES (
+    FICHA      INTEGER NOT NULL,
+    CODRE_REF  VARCHAR(30),
+    CONSTRAINT PK_RECORC_DEDUCOES PRIMARY KEY (FICHA)
+);
+
+CREATE TABLE RECEIT (
+    NLANC       INTEGER NOT NULL,
+    FICHA       INTEGER,
+    FICHADEDUZ  INTEGER,
+    VAREC       NUMERIC(18,4),
+    HISTO       VARCHAR(60),
+    DTLAN       DATE,
+    DTREC       DATE,
+    CONTA       VARCHAR(30),
+    CONTAD      INTEGER,
+    CODIF       INTEGER,
+    CONVENIO    INTEGER,
+    CONSTRAINT PK_RECEIT PRIMARY KEY (NLANC)
+);
+
+CREATE TABLE ORDCRE (
+    ORDCRE  INTEGER NOT NULL,
+    ORDPG   INTEGER,
+    DTLAN   DATE,
+    CONTA   VARCHAR(30),
+    CONTAD  INTEGER,
+    NOME    VARCHAR(60),
+    CHEQUE  VARCHAR(20),
+    VALOR   NUMERIC(18,4),
+    CONSTRAINT PK_ORDCRE PRIMARY KEY (ORDCRE)
+);
+
+-- ---------------------------------------------------------------------------------------------
+-- Extra-budgetary items and transfers
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE TIPO_EXTRA (
+    CODIGO          INTEGER NOT NULL,
+    CODIGO_TCE      VARCHAR(20),
+    CODTIPO         INTEGER,
+    CODSUBTIPO      INTEGER,
+    CODDESDSUBTIPO  INTEGER,
+    DESCR_SUBTIPO   VARCHAR(100),
+    DESCR_DESDOBRA  VARCHAR(100),
+    CONSTRAINT PK_TIPO_EXTRA PRIMARY KEY (CODIGO)
+);
+
+CREATE TABLE EXTRA (
+    EXTRA          INTEGER NOT NULL,
+    EMPRESA        INTEGER,
+    BALCO          VARCHAR(20),
+    FONINDUSO      VARCHAR(1),
+    FONGRUPO       VARCHAR(2),
+    FONCODIGO      VARCHAR(2),
+    VINGRUPO       VARCHAR(3),
+    VINCODIGO      VARCHAR(3),
+    COD_TIPOEXTRA  INTEGER,
+    CONSTRAINT PK_EXTRA PRIMARY KEY (EXTRA)
+);
+
+CREATE TABLE TRANSFERENCIA (
+    NTRANSF          INTEGER NOT NULL,
+    CONTAORIGEM      VARCHAR(30),
+    CONTADESTINO     VARCHAR(30),
+    CONTADORIGEM     INTEGER,
+    CONTADDESTINO    INTEGER,
+    VALOR            NUMERIC(18,4),
+    NOME             VARCHAR(60),
+    TRANSF_COMPLETA  VARCHAR(120),
+    DTLAN            DATE,
+    CHEQN            VARCHAR(30),
+    TIPODOCFINAN     INTEGER,
+    CONSTRAINT PK_TRANSFERENCIA PRIMARY KEY (NTRANSF)
+);
+
+-- ---------------------------------------------------------------------------------------------
+-- Payment apportionment
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE RATEIO_PAGAMENTO (
+    ID            INTEGER NOT NULL,
+    ITEM          INTEGER,
+    ORDPG         INTEGER,
+    ORDPGSEQ      INTEGER,
+    PKEMP         INTEGER,
+    NEMPG         INTEGER,
+    NUMSUB        INTEGER,
+    DESCO         NUMERIC(18,4),
+    ANULA         NUMERIC(18,4),
+    VALOR         NUMERIC(18,4),
+    CONTA         VARCHAR(30),
+    CONTAD        INTEGER,
+    CHEQN         VARCHAR(30),
+    DTLAN         DATE,
+    EMPRESA       INTEGER,
+    CHEQORDR      INTEGER,
+    TIPODOCFINAN  INTEGER,
+    FICHAREC      INTEGER,
+    CONSTRAINT PK_RATEIO_PAGAMENTO PRIMARY KEY (ID)
+);
+
+-- ---------------------------------------------------------------------------------------------
+-- Tables of the product's own balance triggers (the tool never reads them)
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE DESALD (
+    FICHA  INTEGER
+);
+
+CREATE TABLE DESCEMP (
+    PKEMP  INTEGER
+);
+
+CREATE TABLE RESERVA (
+    FICHA  INTEGER
+);
+
+CREATE TABLE ANULA_RESERVA (
+    FICHA  INTEGER
+);
+
+CREATE TABLE TRANSFENTIDADE (
+    EMPRESA  INTEGER
+);
+
+-- ---------------------------------------------------------------------------------------------
+-- Generators and the counter table
+-- ---------------------------------------------------------------------------------------------
+
+CREATE SEQUENCE GEN_CONDIA_TCE;
+CREATE SEQUENCE GEN_DESPES;
+CREATE SEQUENCE GEN_DESSUB;
+CREATE SEQUENCE GEN_ORDPAG;
+CREATE SEQUENCE GEN_CHEQORD;
+CREATE SEQUENCE GEN_ORDCRE;
+CREATE SEQUENCE GEN_ORDCAI;
+CREATE SEQUENCE GEN_RECEIT;
+CREATE SEQUENCE GEN_TIPO_EXTRA_ID;
+CREATE SEQUENCE GEN_TRANSFERENCIA;
+CREATE SEQUENCE GEN_DESCON_DETALHE;
+CREATE SEQUENCE GEN_RATEIO_PAGAMENTO;
+
+CREATE TABLE GEN_ID_CONTAS (
+    NEMPG    INTEGER,
+    ORDPG    INTEGER,
+    NEMPGEX  INTEGER,
+    NEMPGRE  INTEGER,
+    ORDPGPK  INTEGER
+);
+
+-- ---------------------------------------------------------------------------------------------
+-- New keys for rows inserted with the key 0 or NULL. Active always; the tool never switches them.
+-- A value already stored is skipped, so rows entered with explicit keys never collide.
+-- ---------------------------------------------------------------------------------------------
+
+SET TERM ^ ;
+
+CREATE TRIGGER KEY_RECEIT_NLANC FOR RECEIT ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+    IF (COALESCE(NEW.NLANC, 0) = 0) THEN
+    BEGIN
+        NEW.NLANC = NEXT VALUE FOR GEN_RECEIT;
+        WHILE (EXISTS (SELECT 1 FROM RECEIT WHERE NLANC = NEW.NLANC)) DO
+            NEW.NLANC = NEXT VALUE FOR GEN_RECEIT;
+    END
+END^
+
+CREATE TRIGGER KEY_ORDCRE_ORDCRE FOR ORDCRE ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+    IF (COALESCE(NEW.ORDCRE, 0) = 0) THEN
+    BEGIN
+        NEW.ORDCRE = NEXT VALUE FOR GEN_ORDCRE;
+        WHILE (EXISTS (SELECT 1 FROM ORDCRE WHERE ORDCRE = NEW.ORDCRE)) DO
+            NEW.ORDCRE = NEXT VALUE FOR GEN_ORDCRE;
+    END
+END^
+
+CREATE TRIGGER KEY_CHEQORD_CHEQORD FOR CHEQORD ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+    IF (COALESCE(NEW.CHEQORD, 0) = 0) THEN
+    BEGIN
+        NEW.CHEQORD = NEXT VALUE FOR GEN_CHEQORD;
+        WHILE (EXISTS (SELECT 1 FROM CHEQORD WHERE CHEQORD = NEW.CHEQORD)) DO
+            NEW.CHEQORD = NEXT VALUE FOR GEN_CHEQORD;
+    END
+END^
+
+CREATE TRIGGER KEY_TRANSFERENCIA_NTRANSF FOR TRANSFERENCIA ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+    IF (COALESCE(NEW.NTRANSF, 0) = 0) THEN
+    BEGIN
+        NEW.NTRANSF = NEXT VALUE FOR GEN_TRANSFERENCIA;
+        WHILE (EXISTS (SELECT 1 FROM TRANSFERENCIA WHERE NTRANSF = NEW.NTRANSF)) DO
+            NEW.NTRANSF = NEXT VALUE FOR GEN_TRANSFERENCIA;
+    END
+END^
+
+CREATE TRIGGER KEY_DESCON_DETALHE_CONTAD FOR DESCON_DETALHE ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+    IF (COALESCE(NEW.CONTAD, 0) = 0) THEN
+    BEGIN
+        NEW.CONTAD = NEXT VALUE FOR GEN_DESCON_DETALHE;
+        WHILE (EXISTS (SELECT 1 FROM DESCON_DETALHE WHERE CONTAD = NEW.CONTAD)) DO
+            NEW.CONTAD = NEXT VALUE FOR GEN_DESCON_DETALHE;
+    END
+END^
+
+CREATE TRIGGER KEY_RATEIO_PAGAMENTO_ID FOR RATEIO_PAGAMENTO ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+    IF (COALESCE(NEW.ID, 0) = 0) THEN
+    BEGIN
+        NEW.ID = NEXT VALUE FOR GEN_RATEIO_PAGAMENTO;
+        WHILE (EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO WHERE ID = NEW.ID)) DO
+            NEW.ID = NEXT VALUE FOR GEN_RATEIO_PAGAMENTO;
+    END
+END^
+
+-- ---------------------------------------------------------------------------------------------
+-- The product's balance triggers, switched off while the tool writes and on again afterwards.
+-- They keep no balances here. TB_DESPES and TB_ORDPAG give a key to a row inserted with 0 or NULL
+-- (the product's own inserts); the tool writes its keys with them switched off.
+-- TI_DESCSUB_DESCO, TU_DESCSUB, TU_DESCSUB_DESCO, TI_TRANSFENTIDADE and TU_TRANSFENTIDADE start
+-- inactive (the tool only switches them on); TD_DESALD_SALDOFICHA starts active (the tool only
+-- switches it off), so that the effect of each switch shows.
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TRIGGER TI_DESALD_SALDOFICHA FOR DESALD ACTIVE AFTER INSERT POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TU_DESALD_SALDOFICHA FOR DESALD ACTIVE AFTER UPDATE POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TD_DESALD_SALDOFICHA FOR DESALD ACTIVE AFTER DELETE POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TD_DESALD FOR DESALD ACTIVE AFTER DELETE POSITION 1 AS
+BEGIN
+END^
+
+CREATE TRIGGER TI_DESPES_SALDOFICHA FOR DESPES ACTIVE AFTER INSERT POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TU_DESPES_SALDOFICHA FOR DESPES ACTIVE AFTER UPDATE POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TU_DESDIS_SALDOFICHA FOR DESDIS ACTIVE AFTER UPDATE POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TU_DESCEMP FOR DESCEMP ACTIVE AFTER UPDATE POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TU_DESPES_SALDO_SUBEMPENHAR FOR DESPES ACTIVE AFTER UPDATE POSITION 1 AS
+BEGIN
+END^
+
+CREATE TRIGGER TU_DESSUB_DESCO FOR DESSUB ACTIVE AFTER UPDATE POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TU_DESPES FOR DESPES ACTIVE BEFORE UPDATE POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TU_VIEWLIQ_SALDO_SUBEMPENHAR FOR VIEWLIQ ACTIVE AFTER UPDATE POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TU_DESDIS_SALDOFICHARESERVA FOR DESDIS ACTIVE AFTER UPDATE POSITION 1 AS
+BEGIN
+END^
+
+CREATE TRIGGER TB_DESPES FOR DESPES ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+    IF (COALESCE(NEW.PKEMP, 0) = 0) THEN
+        NEW.PKEMP = NEXT VALUE FOR GEN_DESPES;
+END^
+
+CREATE TRIGGER TB_ORDPAG FOR ORDPAG ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+    IF (COALESCE(NEW.ORDPG, 0) = 0) THEN
+    BEGIN
+        NEW.ORDPG = NEXT VALUE FOR GEN_ORDPAG;
+        NEW.ORDPGSEQ = NEW.ORDPG;
+    END
+END^
+
+CREATE TRIGGER TB_ANULA_RESERVA FOR ANULA_RESERVA ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TI_RESERVA_SALDOFICHA FOR RESERVA ACTIVE AFTER INSERT POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TU_RESERVA FOR RESERVA ACTIVE AFTER UPDATE POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TI_DESCSUB_DESCO FOR DESCSUB INACTIVE AFTER INSERT POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TU_DESCSUB FOR DESCSUB INACTIVE BEFORE UPDATE POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TU_DESCSUB_DESCO FOR DESCSUB INACTIVE AFTER UPDATE POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TI_TRANSFENTIDADE FOR TRANSFENTIDADE INACTIVE AFTER INSERT POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER TU_TRANSFENTIDADE FOR TRANSFENTIDADE INACTIVE AFTER UPDATE POSITION 0 AS
+BEGIN
+END^
+
+SET TERM ; ^

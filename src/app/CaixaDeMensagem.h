@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include <QMessageBox>
+
+#include "engine/UserInterface.h"
+#include "errors/DialogKind.h"
+
+class QWidget;
+
+namespace tce {
+
+// Modal message boxes with the Portuguese captions and buttons of the program's dialogs.
+// Texts use "\r" and "\r\n" as line breaks, as the messages of the engine do.
+namespace CaixaDeMensagem {
+
+// One "Ok" button; the caption of the kind ("Erro", "Aviso", "Informação", "Confirme").
+void Mostrar(QWidget* dono, const std::string& texto, TipoIconeMsg tipo);
+// "&Sim" and "&Não"; true for "Sim".
+bool PerguntarSimNao(QWidget* dono, const std::string& texto, TipoIconeMsg tipo);
+// A plain message box with its own caption, "&Sim" and "&Não".
+bool PerguntarSimNao(QWidget* dono, const std::string& legenda, const std::string& texto);
+// A plain message box with its own caption, an icon of a kind and one "OK" button.
+void MostrarComLegenda(QWidget* dono, const std::string& legenda, const std::string& texto,
+                       errors::DialogKind icone);
+
+// The text with every "\r\n" and every lone "\r" turned into "\n".
+QString ComQuebrasDeLinha(const std::string& texto);
+
+} // namespace CaixaDeMensagem
+
+} // namespace tce

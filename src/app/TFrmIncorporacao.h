@@ -1,0 +1,100 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QWidget>
+
+#include "engine/ControladorIncorporacao.h"
+#include "engine/FormularioIncorporacao.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace tce {
+
+class DMIcones;
+class DMIncorporacao;
+class InterfaceUsuarioQt;
+class RotinasIncorporacao;
+
+// The main window: the user chooses the month, the entity, the kind of incorporation and the
+// remittance ZIP, and starts an incorporation or the undo of a month. Its logic lives in
+// ControladorIncorporacao; the window binds its widgets to it.
+class TFrmIncorporacao : public QWidget, public FormularioIncorporacao {
+    Q_OBJECT
+public:
+    TFrmIncorporacao(DMIncorporacao& dm, RotinasIncorporacao& rotinas, InterfaceUsuarioQt& ui, const DMIcones& icones,
+                     std::function<std::string()> pastaDadosDoAno, QWidget* parent = nullptr);
+    ~TFrmIncorporacao() override;
+
+    ControladorIncorporacao& controlador() { return controlador_; }
+    // The program file's four-part version.
+    static QString GetBuildInfo();
+
+    // ---- FormularioIncorporacao ----
+    int indiceSelecionado(ListaEscolha lista) const override;
+    std::string textoLista(ListaEscolha lista) const override;
+    std::string textoZIP() const override;
+    void definirTextoZIP(const std::string& caminho) override;
+    bool aberturaPelo13Marcada() const override;
+    void preencherLista(ListaEscolha lista, const std::vector<std::string>& itens) override;
+    void limparSelecao(ListaEscolha lista) override;
+    void focarEAbrirLista(ListaEscolha lista) override;
+    void focarMes() override;
+    bool botaoZIPHabilitado() const override;
+    void focarBotaoZIP() override;
+    std::optional<std::string> escolherArquivoZIP() override;
+    void configurarAberturaPelo13(bool visivel, const std::string& legenda) override;
+    void habilitarDesincorporar(bool habilitado) override;
+    void mostrarAba(AbaIncorporacao aba) override;
+    void definirLOG(const std::vector<std::string>& linhas) override;
+    void definirEmExecucao(bool emExecucao) override;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    QWidget* CriarBanner(const DMIcones& icones);
+    QWidget* CriarAbaIncorporacao();
+    QWidget* CriarAbaLOG();
+    QWidget* CriarPainelBotoes(const DMIcones& icones);
+    QPushButton* CriarBotao(const QString& nome, const QString& legenda, const QIcon& imagem);
+    void DefinirOrdemDeTabulacao();
+    void LigarSinais();
+    QComboBox* Lista(ListaEscolha lista) const;
+    void FormShow();
+
+    InterfaceUsuarioQt& ui_;
+    ControladorIncorporacao controlador_;
+    bool mostrada_ = false;
+    bool desincorporarHabilitado_ = false;
+
+    QTabWidget* pgIncorporacao_ = nullptr;
+    QWidget* tabIncorporacao_ = nullptr;
+    QWidget* tabLOG_ = nullptr;
+    QComboBox* cbMes_ = nullptr;
+    QComboBox* cbEntidade_ = nullptr;
+    QComboBox* cbTipoIncorporacao_ = nullptr;
+    QLineEdit* edtZIP_ = nullptr;
+    QPushButton* btnZIP_ = nullptr;
+    QCheckBox* chkAberturaPelo13_ = nullptr;
+    QLabel* lbInfo_ = nullptr;
+    QProgressBar* pbInc_ = nullptr;
+    QLabel* lbQtd_ = nullptr;
+    QPlainTextEdit* memoLOG_ = nullptr;
+    QPushButton* btnDesincorporar_ = nullptr;
+    QPushButton* btnIncorporar_ = nullptr;
+    QPushButton* btnCancelar_ = nullptr;
+    QPushButton* btnFechar_ = nullptr;
+};
+
+} // namespace tce

@@ -1,0 +1,33 @@
+#include <QApplication>
+
+#include "DMIcones.h"
+#include "InterfaceUsuarioQt.h"
+#include "ModulosDoPrograma.h"
+#include "TFrmIncorporacao.h"
+#include "TraducaoQt.h"
+#include "TratamentoExcecoes.h"
+#include "config/CaminhoDB.h"
+#include "engine/FatalStartupError.h"
+
+int main(int argc, char* argv[]) {
+    using namespace tce;
+    QApplication app(argc, argv);
+    app.setApplicationName("Incorporação");
+    InstalarTraducaoQt(app);
+    try {
+        InterfaceUsuarioQt ui;
+        // The modules, in their order; none touches the database before the window is shown.
+        ModulosDoPrograma modulos(DMIncorporacao::PathApp(), ui);
+        const std::string pastaPrograma = modulos.DMBaseDados.pastaPrograma();
+        TFrmIncorporacao FrmIncorporacao(modulos.DMIncorporacao, *modulos.Rotinas, ui, modulos.DMIcones,
+                                         [pastaPrograma] { return CaminhoDB(pastaPrograma, "D"); });
+        TratamentoExcecoes::Registrar(&FrmIncorporacao);
+        FrmIncorporacao.show();
+        if (TratamentoExcecoes::EncerramentoFatal())
+            return ExitCodeFatalStartup;
+        const int codigo = app.exec();
+        return TratamentoExcecoes::EncerramentoFatal() ? ExitCodeFatalStartup : codigo;
+    } catch (const FatalStartupError&) {
+        return ExitCodeFatalStartup;
+    }
+}

@@ -1,0 +1,53 @@
+#include "common/DateTexts.h"
+
+#include "common/ConversionError.h"
+#include "common/Date.h"
+#include "common/PreencheZeroEsquerda.h"
+#include "common/TrimText.h"
+
+namespace tce {
+
+namespace {
+
+std::string_view piece(std::string_view text, std::size_t from, std::size_t length) {
+    return from < text.size() ? text.substr(from, length) : std::string_view();
+}
+
+void requireCalendarYear(int year) {
+    if (year < 1 || year > 9999)
+        throw ConversionError("Invalid argument to date encode");
+}
+
+} // namespace
+
+std::string formataData(std::string_view data) {
+    if (trimView(data).empty())
+        return {};
+    std::string result;
+    result.reserve(10);
+    result.append(piece(data, 0, 2)).append("/").append(piece(data, 2, 2)).append("/").append(piece(data, 4, 4));
+    return result;
+}
+
+int Retorna_ultimo_dia_mes(int Wmes, int Wano) {
+    // The day before the first day of the next month.
+    const int nextMonth = Wmes + 1;
+    if (nextMonth > 12) {
+        requireCalendarYear(Wano + 1);
+        return 31;
+    }
+    requireCalendarYear(Wano);
+    if (nextMonth < 1)
+        throw ConversionError("Invalid argument to date encode");
+    if (nextMonth == 1)
+        return 31; // 31 December of the year before
+    return Date::daysInMonth(Wano, Wmes);
+}
+
+std::string RetornaDataInc(int Mes, int Ano) {
+    const int mes = Mes > 12 ? 12 : Mes;
+    return PreencheZeroEsquerda(Retorna_ultimo_dia_mes(mes, Ano), 2) + "/" + PreencheZeroEsquerda(mes, 2) + "/" +
+           std::to_string(Ano);
+}
+
+} // namespace tce

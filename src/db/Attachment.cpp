@@ -1,0 +1,166 @@
+#include "db/Attachment.h"
+
+#include <firebird/Interface.h>
+
+#include <stdexcept>
+#include <utility>
+
+#include "db/ClientLibrary.h"
+#include "db/Statement.h"
+#include "db/Status.h"
+
+namespace tce::db {
+
+namespace {
+
+constexpr unsigned Dialect = 3;
+
+// Read committed, record versions, no waiting for locks: a conflict is reported at once.
+const unsigned char TransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                               isc_tpb_rec_version, isc_tpb_nowait};
+
+std::string withoutSecret(std::string text, const std::string& secret) {
+    if (secret.size() < 3) return text;
+    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
+        text.replace(at, secret.size(), "***");
+    }
+    return text;
+}
+
+// A database error whose text cannot reveal the credentials of the connection.
+DbError scrubbed(const DbError& error, const ConnectionParams& params) {
+    const std::string text = withoutSecret(withoutSecret(error.what(), params.password), params.user);
+    return DbError(text, error.sqlCode(), error.gdsCode());
+}
+
+class ParameterBlock {
+public:
+    ParameterBlock(ClientLibrary& client, Status& status)
+        : builder_(client.util()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB, nullptr, 0)),
+          status_(status) {
+        status_.check();
+    }
+    ~ParameterBlock() { builder_->dispose(); }
+    void add(unsigned char tag, const std::string& text) {
+        if (!text.empty()) builder_->insertString(status_.get(), tag, text.c_str());
+    }
+    void add(unsigned char tag, int value) { builder_->insertInt(status_.get(), tag, value); }
+    unsigned length() { return builder_->getBufferLength(status_.get()); }
+    const unsigned char* data() { return builder_->getBuffer(status_.get()); }
+
+private:
+    Firebird::IXpbBuilder* builder_;
+    Status& status_;
+};
+
+void addConnectionParameters(ParameterBlock& dpb, const ConnectionParams& params) {
+    dpb.add(isc_dpb_user_name, params.user);
+    dpb.add(isc_dpb_password, params.password);
+    dpb.add(isc_dpb_lc_ctype, params.charset);
+    dpb.add(isc_dpb_sql_dialect, static_cast<int>(Dialect));
+}
+
+} // namespace
+
+Attachment::Attachment(ClientLibrary& client, Firebird::IAttachment* handle, const ConnectionParams& params)
+    : client_(&client), attachment_(handle), database_(params.database), charset_(params.charset),
+      codec_(params.charset) {}
+
+Attachment::Attachment(ClientLibrary& client, const ConnectionParams& params)
+    : Attachment(client, nullptr, params) {
+    Status status(client);
+    try {
+        ParameterBlock dpb(client, status);
+        addConnectionParameters(dpb, params);
+        status.check();
+        attachment_ = client.provider()->attachDatabase(status.get(), params.database.c_str(), dpb.length(), dpb.data());
+        status.check();
+    } catch (const DbError& error) {
+        throw scrubbed(error, params);
+    }
+}
+
+std::unique_ptr<Attachment> Attachment::create(ClientLibrary& client, const ConnectionParams& params,
+                                               int pageSize, bool forcedWrites) {
+    Status status(client);
+    try {
+        ParameterBlock dpb(client, status);
+        addConnectionParameters(dpb, params);
+        dpb.add(isc_dpb_set_db_charset, params.charset);
+        dpb.add(isc_dpb_page_size, pageSize);
+        dpb.add(isc_dpb_force_write, forcedWrites ? 1 : 0);
+        status.check();
+        Firebird::IAttachment* handle =
+            client.provider()->createDatabase(status.get(), params.database.c_str(), dpb.length(), dpb.data());
+        status.check();
+        return std::unique_ptr<Attachment>(new Attachment(client, handle, params));
+    } catch (const DbError& error) {
+        throw scrubbed(error, params);
+    }
+}
+
+Attachment::~Attachment() {
+    try {
+        detach();
+    } catch (...) {
+    }
+}
+
+void Attachment::detach() {
+    if (!attachment_) return;
+    rollback();
+    Status status(*client_);
+    attachment_->detach(status.get());
+    if (status.failed()) attachment_->release();  // the handle is gone either way
+    attachment_ = nullptr;
+}
+
+bool Attachment::connected() const { return attachment_ != nullptr; }
+
+void Attachment::requireConnected() const {
+    if (!attachment_) throw std::logic_error("the database connection is closed");
+}
+
+void Attachment::startTransaction() {
+    requireConnected();
+    if (transaction_) throw std::logic_error("a transaction is already open");
+    Status status(*client_);
+    transaction_ = attachment_->startTransaction(status.get(), sizeof TransactionParameters, TransactionParameters);
+    status.check();
+}
+
+void Attachment::commit() {
+    if (!transaction_) return;
+    Status status(*client_);
+    transaction_->commit(status.get());
+    status.check();  // a failed commit leaves the transaction open for a rollback
+    transaction_ = nullptr;
+}
+
+void Attachment::rollback() {
+    if (!transaction_) return;
+    Firebird::ITransaction* transaction = std::exchange(transaction_, nullptr);
+    Status status(*client_);
+    transaction->rollback(status.get());
+    if (status.failed()) {
+        transaction->release();
+        status.check();
+    }
+}
+
+bool Attachment::inTransaction() const { return transaction_ != nullptr; }
+
+std::int64_t Attachment::execute(std::string_view sql, const Params& params) {
+    return Statement(*this, sql).execute(params);
+}
+
+Firebird::ITransaction* Attachment::startAutocommitTransaction() {
+    requireConnected();
+    Status status(*client_);
+    Firebird::ITransaction* transaction =
+        attachment_->startTransaction(status.get(), sizeof TransactionParameters, TransactionParameters);
+    status.check();
+    return transaction;
+}
+
+} // namespace tce::db

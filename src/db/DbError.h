@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace tce::db {
+
+// An error reported by Firebird: the formatted status text, its SQLCODE and the first GDS code.
+// Never carries the user name or password of a connection.
+class DbError : public std::runtime_error {
+public:
+    DbError(const std::string& message, int sqlCode, std::intptr_t gdsCode)
+        : std::runtime_error(message), sqlCode_(sqlCode), gdsCode_(gdsCode) {}
+    int sqlCode() const { return sqlCode_; }
+    std::intptr_t gdsCode() const { return gdsCode_; }
+
+private:
+    int sqlCode_;
+    std::intptr_t gdsCode_;
+};
+
+// The client library could not be loaded or has no fb_get_master_interface.
+class ClientLibraryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A value could not be converted to the type asked for (text to number, text to date, ...).
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A column name that the result set does not have.
+class FieldNotFound : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace tce::db

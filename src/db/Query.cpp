@@ -1,0 +1,254 @@
+#include "db/Query.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "db/HashIndex.h"
+#include "db/Statement.h"
+
+namespace tce::db {
+
+namespace {
+
+std::vector<std::string> splitFieldNames(std::string_view names) {
+    std::vector<std::string> result;
+    while (!names.empty()) {
+        const auto end = names.find(';');
+        std::string_view name = names.substr(0, end);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        if (!name.empty()) result.emplace_back(name);
+        if (end == std::string_view::npos) break;
+        names.remove_prefix(end + 1);
+    }
+    return result;
+}
+
+} // namespace
+
+Query::Query(Attachment& attachment)
+    : attachment_(&attachment), columns_(std::make_shared<const Columns>()) {}
+
+Query::~Query() = default;
+
+void Query::open(std::string_view sql, const Params& params) {
+    close();
+    Statement statement(*attachment_, sql);
+    rows_ = statement.fetchAll(params);
+    columns_ = statement.outputColumnsPtr();
+    columnInfo_ = statement.outputInfo();
+    sql_ = std::string(sql);
+    active_ = true;
+    rebuildVisible();
+    rebuildIndex();
+    first();
+}
+
+void Query::close() {
+    rows_.clear();
+    visible_.clear();
+    if (index_) index_->clear();
+    current_ = 0;
+    bof_ = eof_ = true;
+    active_ = false;
+    rowsDiscarded();
+}
+
+std::size_t Query::visibleCount() const { return filter_ ? visible_.size() : rows_.size(); }
+
+std::size_t Query::visibleAt(std::size_t position) const { return filter_ ? visible_[position] : position; }
+
+int Query::recordCount() const { return static_cast<int>(visibleCount()); }
+
+bool Query::eof() const { return eof_ || visibleCount() == 0; }
+
+bool Query::bof() const { return bof_ || visibleCount() == 0; }
+
+void Query::moveTo(std::size_t raw) {
+    current_ = raw;
+    bof_ = eof_ = false;
+}
+
+void Query::first() {
+    if (visibleCount() == 0) {
+        current_ = rows_.size();
+    } else {
+        current_ = visibleAt(0);
+    }
+    bof_ = true;
+    eof_ = visibleCount() == 0;
+}
+
+void Query::last() {
+    if (visibleCount() == 0) {
+        current_ = rows_.size();
+    } else {
+        current_ = visibleAt(visibleCount() - 1);
+    }
+    eof_ = true;
+    bof_ = visibleCount() == 0;
+}
+
+void Query::next() {
+    std::size_t position = 0;  // first visible row after the current one
+    if (!hasCurrentRow()) {
+        position = visibleCount();
+    } else if (filter_) {
+        position = static_cast<std::size_t>(std::upper_bound(visible_.begin(), visible_.end(), current_) -
+                                            visible_.begin());
+    } else {
+        position = current_ + 1;
+    }
+    if (position >= visibleCount()) {
+        eof_ = true;
+        return;
+    }
+    moveTo(visibleAt(position));
+}
+
+void Query::prior() {
+    std::size_t before = 0;  // number of visible rows before the current one
+    if (!hasCurrentRow()) {
+        before = 0;
+    } else if (filter_) {
+        before = static_cast<std::size_t>(std::lower_bound(visible_.begin(), visible_.end(), current_) -
+                                          visible_.begin());
+    } else {
+        before = current_;
+    }
+    if (before == 0) {
+        bof_ = true;
+        return;
+    }
+    moveTo(visibleAt(before - 1));
+}
+
+int Query::recNo() const {
+    if (!hasCurrentRow()) return -1;
+    if (!filter_) return static_cast<int>(current_);
+    const auto it = std::lower_bound(visible_.begin(), visible_.end(), current_);
+    if (it == visible_.end() || *it != current_) return -1;
+    return static_cast<int>(it - visible_.begin());
+}
+
+void Query::requireCurrentRow() const {
+    if (!hasCurrentRow()) throw std::logic_error("the result set has no current row");
+}
+
+const Row& Query::currentRow() const {
+    requireCurrentRow();
+    return rows_[current_];
+}
+
+const Value& Query::field(std::string_view name) const {
+    const std::size_t column = columns_->at(name);
+    requireCurrentRow();
+    return rows_[current_].at(column);
+}
+
+bool Query::hasField(std::string_view name) const { return columns_->find(name) != Columns::npos; }
+
+std::vector<std::size_t> Query::columnPositions(std::string_view fieldNames) const {
+    std::vector<std::size_t> positions;
+    for (const auto& name : splitFieldNames(fieldNames)) positions.push_back(columns_->at(name));
+    return positions;
+}
+
+void Query::setIndexFields(std::string_view fieldNames) {
+    indexFieldNames_ = std::string(fieldNames);
+    rebuildIndex();
+}
+
+void Query::rebuildIndex() {
+    index_.reset();
+    if (splitFieldNames(indexFieldNames_).empty() || !active_) return;
+    const auto positions = columnPositions(indexFieldNames_);
+    std::vector<ColumnKind> kinds;
+    for (std::size_t column : positions) {
+        kinds.push_back(column < columnInfo_.size() ? columnInfo_[column].kind : ColumnKind::Other);
+    }
+    index_ = std::make_unique<HashIndex>(positions, std::move(kinds));
+    for (std::size_t i = 0; i < rows_.size(); ++i) index_->rowAppended(i, rows_[i]);
+}
+
+bool Query::findKey(const Params& key) {
+    if (!index_) throw std::logic_error("findKey needs index fields");
+    const auto found = index_->find(key);
+    if (!found) return false;
+    moveTo(*found);
+    return true;
+}
+
+bool Query::locate(std::string_view fieldNames, const Params& values) {
+    const auto positions = columnPositions(fieldNames);
+    if (positions.size() != values.size()) {
+        throw std::invalid_argument("locate: " + std::to_string(positions.size()) + " fields, " +
+                                    std::to_string(values.size()) + " values");
+    }
+    auto kindOf = [&](std::size_t column) {
+        return column < columnInfo_.size() ? columnInfo_[column].kind : ColumnKind::Other;
+    };
+    std::vector<std::string> wanted(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        HashIndex::appendKeyPart(wanted[i], values[i], kindOf(positions[i]));
+    }
+    std::string part;
+    for (std::size_t k = 0; k < visibleCount(); ++k) {
+        const Row& row = rows_[visibleAt(k)];
+        bool equal = true;
+        for (std::size_t i = 0; i < positions.size() && equal; ++i) {
+            part.clear();
+            HashIndex::appendKeyPart(part, row.at(positions[i]), kindOf(positions[i]));
+            equal = part == wanted[i];
+        }
+        if (equal) {
+            moveTo(visibleAt(k));
+            return true;
+        }
+    }
+    return false;
+}
+
+void Query::setFilter(std::function<bool(const Row&)> accept) {
+    filter_ = std::move(accept);
+    rebuildVisible();
+    first();
+}
+
+void Query::rebuildVisible() {
+    visible_.clear();
+    if (!filter_) return;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (filter_(rows_[i])) visible_.push_back(i);
+    }
+}
+
+void Query::rowAppended(std::size_t index) {
+    if (index_) index_->rowAppended(index, rows_[index]);
+    if (filter_ && filter_(rows_[index])) {
+        visible_.insert(std::lower_bound(visible_.begin(), visible_.end(), index), index);
+    }
+}
+
+void Query::rowChanged(std::size_t index) {
+    if (index_) index_->rowChanged(index, rows_[index]);
+    if (!filter_) return;
+    const auto it = std::lower_bound(visible_.begin(), visible_.end(), index);
+    const bool wasVisible = it != visible_.end() && *it == index;
+    const bool isVisible = filter_(rows_[index]);
+    if (isVisible && !wasVisible) visible_.insert(it, index);
+    if (!isVisible && wasVisible) visible_.erase(it);
+}
+
+void Query::fieldChanged(std::size_t index, std::size_t column) {
+    if (!filter_ && (!index_ || !index_->covers(column))) return;
+    rowChanged(index);
+}
+
+void Query::rowsRemoved() {
+    rebuildVisible();
+    rebuildIndex();
+    first();
+}
+
+} // namespace tce::db

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/Attachment.h"
+#include "db/ColumnInfo.h"
+#include "db/Row.h"
+
+namespace tce::db {
+
+// A prepared statement with positional parameters ("?"), executed as often as needed.
+// It runs in the attachment's explicit transaction when one is open, else autocommitted.
+// Each parameter is converted to the type the statement expects for it (text to a number or a
+// date, money rescaled to the column's decimals with rounding, ...).
+class Statement {
+public:
+    Statement(Attachment& attachment, std::string_view sql);
+    ~Statement();
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+
+    // Executes and returns the number of rows changed.
+    std::int64_t execute(const Params& params = {});
+    // Executes a statement with RETURNING or a singleton select; nothing when no row came back.
+    std::optional<Row> executeReturning(const Params& params = {});
+    // Runs a select and fetches every row.
+    std::vector<Row> fetchAll(const Params& params = {});
+
+    // Binding one parameter at a time (reused message buffer, no parameter list): set every
+    // parameter, then executeBound()/executeBoundReturning().
+    std::size_t parameterCount() const;
+    void setParameter(std::size_t index, const Value& value);
+    std::int64_t executeBound();
+    std::optional<Row> executeBoundReturning();
+
+    const Columns& outputColumns() const;
+    std::shared_ptr<const Columns> outputColumnsPtr() const;
+    // Table, column and kind of each output column.
+    const std::vector<ColumnInfo>& outputInfo() const;
+    const std::string& sql() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tce::db

@@ -1,0 +1,186 @@
+#include "db/Value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "db/DbError.h"
+
+namespace tce::db {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+[[noreturn]] void notConvertible(const std::string& text, const char* what) {
+    throw ConversionError("'" + text + "' is not a valid " + what);
+}
+
+// The zero date (30 December 1899), which a NULL date field reads as.
+const Date ZeroDate = *Date::make(1899, 12, 30);
+
+std::int64_t roundHalfAway(double value) {
+    if (!std::isfinite(value) || std::fabs(value) >= 9.2e18) {
+        throw ConversionError("numeric value out of range");
+    }
+    return static_cast<std::int64_t>(std::llround(value));
+}
+
+std::int64_t integerFromText(const std::string& text) {
+    std::string_view digits = trimmed(text);
+    if (digits.empty()) return 0;
+    if (digits.front() == '+') digits.remove_prefix(1);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) notConvertible(text, "integer value");
+    return value;
+}
+
+double doubleFromText(const std::string& text) {
+    std::string number(trimmed(text));
+    if (number.empty()) return 0.0;
+    for (char& c : number) {
+        if (c == ',') c = '.';
+    }
+    const char* begin = number.data() + (number.front() == '+' ? 1 : 0);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(begin, number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) {
+        notConvertible(text, "floating point value");
+    }
+    return value;
+}
+
+std::string textOfMoney(Money money) {
+    std::string text = money.toString();  // "1234,5600"
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == ',') text.pop_back();
+    return text;
+}
+
+std::string textOfDouble(double value) {
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, error == std::errc() ? end : buffer);
+    for (char& c : text) {
+        if (c == '.') c = ',';
+    }
+    return text;
+}
+
+std::string textOfTimestamp(const Timestamp& ts) {
+    const int seconds = ts.fractionsOfDay / 10000;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, " %02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return ts.date.toDMY() + buffer;
+}
+
+template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
+
+} // namespace
+
+std::int64_t Value::asInteger() const {
+    return std::visit(Overloaded{
+        [](std::monostate) -> std::int64_t { return 0; },
+        [](std::int64_t v) { return v; },
+        [](Money v) {
+            const std::int64_t half = Money::Scale / 2;
+            const std::int64_t s = v.scaled();
+            return (s >= 0 ? s + half : s - half) / Money::Scale;
+        },
+        [](Date v) -> std::int64_t { notConvertible(v.toDMY(), "integer value"); },
+        [](const Timestamp& v) -> std::int64_t { notConvertible(textOfTimestamp(v), "integer value"); },
+        [](double v) { return roundHalfAway(v); },
+        [](const std::string& v) { return integerFromText(v); },
+    }, v_);
+}
+
+Money Value::asMoney() const {
+    return std::visit(Overloaded{
+        [](std::monostate) { return Money(); },
+        [](std::int64_t v) {
+            if (v > std::numeric_limits<std::int64_t>::max() / Money::Scale ||
+                v < std::numeric_limits<std::int64_t>::min() / Money::Scale) {
+                throw ConversionError("numeric value out of range");
+            }
+            return Money::fromUnits(v);
+        },
+        [](Money v) { return v; },
+        [](Date v) -> Money { notConvertible(v.toDMY(), "floating point value"); },
+        [](const Timestamp& v) -> Money { notConvertible(textOfTimestamp(v), "floating point value"); },
+        [](double v) { return Money::fromScaled(roundHalfAway(v * Money::Scale)); },
+        [](const std::string& v) {
+            if (trimmed(v).empty()) return Money();
+            const auto money = Money::parse(v);
+            if (!money) notConvertible(v, "floating point value");
+            return *money;
+        },
+    }, v_);
+}
+
+Date Value::asDate() const {
+    return std::visit(Overloaded{
+        [](std::monostate) { return ZeroDate; },
+        [](std::int64_t v) -> Date { notConvertible(std::to_string(v), "date"); },
+        [](Money v) -> Date { notConvertible(textOfMoney(v), "date"); },
+        [](Date v) { return v; },
+        [](const Timestamp& v) { return v.date; },
+        [](double v) -> Date { notConvertible(textOfDouble(v), "date"); },
+        [](const std::string& v) {
+            if (trimmed(v).empty()) return ZeroDate;
+            const auto date = Date::parseDMY(trimmed(v));
+            if (!date) notConvertible(v, "date");
+            return *date;
+        },
+    }, v_);
+}
+
+Timestamp Value::asTimestamp() const {
+    if (isTimestamp()) return std::get<Timestamp>(v_);
+    if (!isText()) return Timestamp{asDate(), 0};
+    const std::string& original = std::get<std::string>(v_);
+    const std::string_view text = trimmed(original);
+    if (text.empty()) return Timestamp{ZeroDate, 0};
+    const auto blank = text.find(' ');
+    const auto date = Date::parseDMY(text.substr(0, blank));
+    if (!date) notConvertible(original, "date and time");
+    if (blank == std::string_view::npos) return Timestamp{*date, 0};
+    const std::string time(trimmed(text.substr(blank + 1)));
+    int h = 0, m = 0, s = 0;
+    const int parts = std::sscanf(time.c_str(), "%d:%d:%d", &h, &m, &s);
+    if (parts < 2 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) notConvertible(original, "date and time");
+    return Timestamp{*date, ((h * 60 + m) * 60 + s) * 10000};
+}
+
+std::string Value::asText() const {
+    return std::visit(Overloaded{
+        [](std::monostate) { return std::string(); },
+        [](std::int64_t v) { return std::to_string(v); },
+        [](Money v) { return textOfMoney(v); },
+        [](Date v) { return v.toDMY(); },
+        [](const Timestamp& v) { return textOfTimestamp(v); },
+        [](double v) { return textOfDouble(v); },
+        [](const std::string& v) { return v; },
+    }, v_);
+}
+
+double Value::asDouble() const {
+    return std::visit(Overloaded{
+        [](std::monostate) { return 0.0; },
+        [](std::int64_t v) { return static_cast<double>(v); },
+        [](Money v) { return static_cast<double>(v.scaled()) / Money::Scale; },
+        [](Date v) -> double { notConvertible(v.toDMY(), "floating point value"); },
+        [](const Timestamp& v) -> double { notConvertible(textOfTimestamp(v), "floating point value"); },
+        [](double v) { return v; },
+        [](const std::string& v) { return doubleFromText(v); },
+    }, v_);
+}
+
+} // namespace tce::db

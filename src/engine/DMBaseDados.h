@@ -1,0 +1,78 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "db/Attachment.h"
+#include "engine/UserInterface.h"
+
+namespace tce {
+
+// The two Firebird connections of the program:
+// - ConexaoTAVO, the product's year database TAVO<Ano>.FDB, on which every query of the engine
+//   and the importers runs;
+// - ConexaoPCASP, the audit court's chart database TCE_PCASP.FDB.
+// Each connects on first use. Before every connect (the first one and every reconnect) the
+// connect logic runs again: it reads TAVO.INI, checks that the client library can be loaded,
+// test-opens the database file and only then connects. When the library or the database is
+// missing it shows the error dialog and throws FatalStartupError, without attempting the
+// connection (the program ends; see FatalStartupError.h).
+class DMBaseDados {
+public:
+    // Where to connect and with which client library, as the connect logic worked it out.
+    struct Parametros {
+        std::string bibliotecaCliente;
+        db::ConnectionParams conexao;
+    };
+
+    // `pastaPrograma`: the folder of the running program (TAVO.INI and the client library are
+    // looked for there). `ui` shows the fatal start-up messages.
+    DMBaseDados(std::string pastaPrograma, UserInterface& ui);
+    ~DMBaseDados();
+    DMBaseDados(const DMBaseDados&) = delete;
+    DMBaseDados& operator=(const DMBaseDados&) = delete;
+
+    // The product connection, connected on first use (the connect logic runs first).
+    db::Attachment& ConexaoTAVO();
+    db::Attachment& conexaoTAVO() { return ConexaoTAVO(); }
+    // Disconnects (an open transaction is rolled back) and connects again, the connect logic
+    // reading the configuration anew. The Attachment is a new object: see geracaoTAVO().
+    db::Attachment& reconnectTAVO();
+    // Counts the connects of ConexaoTAVO; a query kept over the connection is stale once it
+    // changes.
+    int geracaoTAVO() const { return geracaoTAVO_; }
+    bool conectadoTAVO() const;
+
+    // The chart connection, connected on first use.
+    db::Attachment& ConexaoPCASP();
+    db::Attachment& conexaoPCASP() { return ConexaoPCASP(); }
+    bool conectadoPCASP() const;
+
+    // Both connections closed (open transactions rolled back).
+    void desconectar();
+
+    // The connect logic of each connection (BeforeConnect). Throws FatalStartupError after its
+    // message; errors of the configuration (such as DirectoryCreationError) propagate.
+    Parametros ConexaoTAVOBeforeConnect();
+    Parametros ConexaoPCASPBeforeConnect();
+
+    const std::string& pastaPrograma() const { return pastaPrograma_; }
+
+private:
+    Parametros beforeConnect(const std::string& arquivo, const char* tipoStatus, const char* tipoCaminho,
+                             const std::string& dll);
+    std::unique_ptr<db::Attachment> conectar(const Parametros& parametros);
+    [[noreturn]] void fatal(const std::string& texto);
+
+    std::string pastaPrograma_;
+    UserInterface& ui_;
+    std::unique_ptr<db::Attachment> tavo_;
+    std::unique_ptr<db::Attachment> pcasp_;
+    int geracaoTAVO_ = 0;
+};
+
+// "A DLL necessária para o correto funcionamento do sistema não foi encontrado (<lib>) !!! ..."
+std::string MensagemDllNaoEncontrada(const std::string& biblioteca);
+// "Base de Dados do sistema não encontrada <arquivo>!!! O Sistema será finalizado."
+std::string MensagemBaseNaoEncontrada(const std::string& arquivo);
+
+} // namespace tce

@@ -1,0 +1,36 @@
+#include "engine/MesPosteriorIncorporado.h"
+
+#include "db/Statement.h"
+#include "engine/DMIncorporacao.h"
+
+namespace tce {
+
+namespace {
+
+constexpr const char* SqlMaiorMesIncorporado =
+    "SELECT MAX(extract(month from despes.datae)) AS MAX_MES_INCORPORADO FROM DESPES "
+    "INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA "
+    "WHERE (DESDIS.BALCO IS NULL OR DESDIS.BALCO NOT LIKE '3211%' ) AND DESPES.VADEM<>0 "
+    "AND DESDIS.EMPRESA= ? AND extract(month FROM DESPES.DATAE) > ?";
+
+std::string NomeEntreAspas(int mes) {
+    return "\"" + DMIncorporacao::Meses.at(static_cast<std::size_t>(mes - 1)) + "\"";
+}
+
+} // namespace
+
+std::optional<int> MaiorMesIncorporadoApos(db::Attachment& conexao, int codigoEntidade, int mes) {
+    db::Statement consulta(conexao, SqlMaiorMesIncorporado);
+    const auto linhas = consulta.fetchAll({codigoEntidade, mes});
+    if (linhas.empty() || linhas.front()["MAX_MES_INCORPORADO"].isNull())
+        return std::nullopt;
+    return static_cast<int>(linhas.front()["MAX_MES_INCORPORADO"].asInteger());
+}
+
+std::string SolucaoMesPosterior(int mes, int maiorMes) {
+    if (maiorMes == mes + 1)
+        return "SOLUÇÃO: Desincorpore o mês de: " + NomeEntreAspas(maiorMes) + " ";
+    return "SOLUÇÃO: Desincorpore do mês: " + NomeEntreAspas(mes + 1) + " até: " + NomeEntreAspas(maiorMes);
+}
+
+} // namespace tce

@@ -1,0 +1,36 @@
+#include "engine/DMIncorporacao.h"
+#include "engine/RotinasIncorporacao.h"
+
+namespace tce {
+
+namespace {
+
+[[noreturn]] void Indisponivel(const std::string& rotina) {
+    throw RotinaIndisponivel("A rotina " + rotina + " ainda não está disponível nesta versão do sistema.");
+}
+
+// The engine module's routines. The undo and the apportionment come in a later version; until
+// then they report that they are not there yet.
+class RotinasDoModulo : public RotinasIncorporacao {
+public:
+    explicit RotinasDoModulo(DMIncorporacao& dm) : dm_(dm) {}
+
+    void Incorporar(int CodigoEntidade, int AnoAbertura, int AnoAtual, int IncorporarMes, int TipoIncorporacao,
+                    const std::string& PastaPlanilhas, bool RefazerAbertura) override {
+        dm_.Incorporar(CodigoEntidade, AnoAbertura, AnoAtual, IncorporarMes, TipoIncorporacao, PastaPlanilhas,
+                       RefazerAbertura);
+    }
+    void desincorporacao(int, int, const std::string&) override { Indisponivel("desincorporacao"); }
+    void RATEIO_GERAL(const std::string&, const std::string&) override { Indisponivel("RATEIO_GERAL"); }
+
+private:
+    DMIncorporacao& dm_;
+};
+
+} // namespace
+
+std::unique_ptr<RotinasIncorporacao> RotinasDoMotor(DMIncorporacao& dm) {
+    return std::make_unique<RotinasDoModulo>(dm);
+}
+
+} // namespace tce

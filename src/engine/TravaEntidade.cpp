@@ -1,0 +1,76 @@
+#include "engine/TravaEntidade.h"
+
+#include <array>
+#include <optional>
+
+#include "common/ConversionError.h"
+#include "common/Date.h"
+#include "db/Statement.h"
+
+namespace tce {
+
+namespace {
+
+// The SQL of each kind of lock; the column comes from this fixed pair only.
+struct TipoTrava {
+    std::string_view codigo;
+    const char* consulta;
+    const char* limpa;
+    const char* grava;
+};
+
+constexpr std::array<TipoTrava, 2> TiposTrava{{
+    {"TDO", "SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = ?",
+     "UPDATE TABEMPRESA SET TRAVADIARIO = NULL WHERE EMPRESA = ?",
+     "UPDATE TABEMPRESA SET TRAVADIARIO = ? WHERE EMPRESA = ?"},
+    {"TRA", "SELECT TRAVA FROM TABEMPRESA WHERE EMPRESA = ?",
+     "UPDATE TABEMPRESA SET TRAVA = NULL WHERE EMPRESA = ?",
+     "UPDATE TABEMPRESA SET TRAVA = ? WHERE EMPRESA = ?"},
+}};
+
+const TipoTrava* tipoTrava(std::string_view codigo) {
+    for (const auto& tipo : TiposTrava)
+        if (tipo.codigo == codigo)
+            return &tipo;
+    return nullptr;
+}
+
+// The stored lock date; nothing for NULL or when the entity has no row.
+std::optional<Date> travaGravada(db::Attachment& conexao, const TipoTrava& tipo, int E) {
+    db::Statement consulta(conexao, tipo.consulta);
+    const auto linha = consulta.executeReturning({E});
+    if (!linha || linha->at(0).isNull())
+        return std::nullopt;
+    return linha->at(0).asDate();
+}
+
+} // namespace
+
+std::string TIRA_TRAVA_ENTIDADE(db::Attachment& conexao, std::string_view TIPO, int E) {
+    const TipoTrava* tipo = tipoTrava(TIPO);
+    if (!tipo)
+        return {};
+    const auto data = travaGravada(conexao, *tipo, E);
+    if (!data)
+        return {};
+    db::Statement(conexao, tipo->limpa).execute({E});
+    return data->toDMY();
+}
+
+void POE_TRAVA_ENTIDADE(db::Attachment& conexao, std::string_view TIPO, int E, std::string_view DT) {
+    const TipoTrava* tipo = tipoTrava(TIPO);
+    if (!tipo)
+        return;
+    static const Date DataZero = *Date::make(1899, 12, 30);
+    const Date gravada = travaGravada(conexao, *tipo, E).value_or(DataZero);
+    if (DT.empty())
+        return;
+    const auto nova = Date::parseDMY(DT);
+    if (!nova)
+        throw ConversionError::invalidDate(DT);
+    if (*nova < gravada)
+        return;
+    db::Statement(conexao, tipo->grava).execute({*nova, E});
+}
+
+} // namespace tce

@@ -1,0 +1,54 @@
+#include "import/balancete/ColunasDetalhe.h"
+
+#include "common/CodeMasks.h"
+#include "common/FonteRecurso.h"
+#include "common/PreencheZeroEsquerda.h"
+#include "common/TrimText.h"
+#include "db/CachedTable.h"
+
+namespace tce::balancete {
+
+namespace {
+
+// Characters of a text from a 1-based position, fewer when the text is shorter.
+std::string_view Trecho(std::string_view texto, std::size_t inicio, std::size_t tamanho) {
+    return inicio - 1 < texto.size() ? texto.substr(inicio - 1, tamanho) : std::string_view{};
+}
+
+} // namespace
+
+void EscreveFonteRecurso(db::CachedTable& q, std::string_view codFontRecursos) {
+    FonteRecurso fonte = splitFonteRecurso(codFontRecursos);
+    q.setField("FONCODIGO", std::move(fonte.FONCODIGO));
+    q.setField("VINGRUPO", std::move(fonte.VINGRUPO));
+    q.setField("VINCODIGO", std::move(fonte.VINCODIGO));
+    q.setField("FONINDUSO", std::move(fonte.FONINDUSO));
+    q.setField("FONGRUPO", std::move(fonte.FONGRUPO));
+}
+
+std::optional<std::string> CodigoUnidade(std::string_view codOrgao, std::string_view codUnidadeSub) {
+    const std::string_view subunidade = trimView(Trecho(codUnidadeSub, 3, 3));
+    if (subunidade.size() != 3)
+        return PreencheZeroEsquerda(codOrgao, 2) + PreencheZeroEsquerda(codUnidadeSub, 4);
+    if (subunidade[0] != '0')
+        return std::nullopt;
+    return PreencheZeroEsquerda(codOrgao, 2) + PreencheZeroEsquerda(Trecho(codUnidadeSub, 1, 2), 2) +
+           PreencheZeroEsquerda(Trecho(codUnidadeSub, 4, 2), 2);
+}
+
+void EscreveUnidade(db::CachedTable& q, std::string_view codOrgao, std::string_view codUnidadeSub) {
+    if (auto codlo = CodigoUnidade(codOrgao, codUnidadeSub))
+        q.setField("CODLO", std::move(*codlo));
+}
+
+std::string CategoriaDespesa(std::string_view naturezaDespesa, std::string_view subElemento) {
+    std::string catec(naturezaDespesa);
+    catec += trimView(subElemento).empty() ? std::string_view("00") : subElemento;
+    return Formata_CATEC(catec);
+}
+
+std::string SubAcao(std::string_view idSubAcao) {
+    return trimView(idSubAcao).empty() ? std::string("0000") : PreencheZeroEsquerda(idSubAcao, 4);
+}
+
+} // namespace tce::balancete

@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Date.h"
+#include "common/SplitCsv.h"
+#include "import/balancete/RegistroBalancete.h"
+
+namespace tce::balancete {
+
+class FilaTipo10;
+
+// Turns the lines of BALANCETE.CSV into CONDIA_TCE rows: the dispatch by register type, the
+// register-10 queue and the rule every register follows (an opening row and a movement row, with
+// the register's detail columns). One object serves one run; each line is cut once.
+class ImportadorBalancete {
+public:
+    ImportadorBalancete(ContextoBalancete& ctx, FilaTipo10& fila);
+    ImportadorBalancete(const ImportadorBalancete&) = delete;
+    ImportadorBalancete& operator=(const ImportadorBalancete&) = delete;
+
+    // One line of the file, trimmed and not empty, in file order. A register-10 line is only
+    // queued; a line of any other type (with or without an importer in the year) withdraws the
+    // first queued register-10 line of its account.
+    void linhaDoArquivo(std::string_view linha);
+
+    // After the last line: each register-10 line still queued, in queue order, becomes its rows.
+    void liberarFila();
+
+private:
+    // Reads the positions 1..N of the register (a missing one shows its message) into campos_.
+    void lerCampos(const RegistroBalancete& registro);
+    // The rule of every register for the line in campos_.
+    void escreverLinhas(const RegistroBalancete& registro);
+    void escreverAbertura(const RegistroBalancete& registro);
+    void escreverMovimento(const RegistroBalancete& registro);
+    // Appends a row with SEQUENCIA, UG and BALCO set.
+    void novaLinha();
+
+    ContextoBalancete& ctx_;
+    FilaTipo10& fila_;
+    CsvMessageSink mensagem_;
+    CsvFields linha_;
+    std::vector<std::string> campos_;
+    Date dataAbertura_;
+    Date dataMovimento_;
+};
+
+} // namespace tce::balancete

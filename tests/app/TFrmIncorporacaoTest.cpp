@@ -1,0 +1,246 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "app/DMIcones.h"
+#include "app/InterfaceUsuarioQt.h"
+#include "app/TFrmIncorporacao.h"
+#include "db/Attachment.h"
+#include "engine/AmbienteDoPrograma.h"
+#include "engine/DMBaseDados.h"
+#include "engine/DMIncorporacao.h"
+#include "engine/RotinasIncorporacao.h"
+#include "generator/GeradorBalancete.h"
+#include "import/balancete/DMIncorporacaoAno.h"
+
+namespace tce::test {
+
+// The window's own progress controls, with the dialogs answered by the test.
+class InterfaceDeTeste : public InterfaceUsuarioQt {
+public:
+    std::vector<std::string> mensagens;
+    std::deque<bool> respostas;
+
+    void showMessage(const std::string& text, TipoIconeMsg) override { mensagens.push_back(text); }
+    bool askYesNo(const std::string& text, TipoIconeMsg) override { return responder(text); }
+    bool askYesNoWithCaption(const std::string&, const std::string& text) override { return responder(text); }
+
+private:
+    bool responder(const std::string& text) {
+        mensagens.push_back(text);
+        if (respostas.empty())
+            return false;
+        const bool resposta = respostas.front();
+        respostas.pop_front();
+        return resposta;
+    }
+};
+
+class RotinasDeTeste : public RotinasIncorporacao {
+public:
+    std::function<void()> durante;
+    int incorporacoes = 0;
+    void Incorporar(int, int, int, int, int, const std::string&, bool) override {
+        ++incorporacoes;
+        if (durante) durante();
+    }
+    void desincorporacao(int, int, const std::string&) override {}
+    void RATEIO_GERAL(const std::string&, const std::string&) override {}
+};
+
+class TFrmIncorporacaoTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AmbienteDoPrograma> ambiente;
+    std::unique_ptr<InterfaceDeTeste> ui;
+    std::unique_ptr<DMBaseDados> base;
+    std::unique_ptr<DMIncorporacao> dm;
+    std::unique_ptr<balancete::ModulosAno> modulos;
+    std::unique_ptr<DMIcones> icones;
+    std::unique_ptr<RotinasDeTeste> rotinas;
+    std::unique_ptr<TFrmIncorporacao> janela;
+
+    // A June 2019 remittance ZIP with a small trial balance.
+    std::filesystem::path remessa() {
+        const auto pasta = ambiente->raiz() / "remessas";
+        std::filesystem::create_directories(pasta);
+        return remessaBalancete(pasta, 6, 2019, balanceteDeTamanho(3, 2019));
+    }
+
+    template <class T>
+    T* controle(const char* nome) {
+        auto* achado = janela->findChild<T*>(nome);
+        if (!achado)
+            qFatal("control %s not found", nome);
+        return achado;
+    }
+
+private slots:
+    void init() {
+        ambiente = std::make_unique<AmbienteDoPrograma>();
+        ui = std::make_unique<InterfaceDeTeste>();
+        base = std::make_unique<DMBaseDados>(ambiente->pastaPrograma(), *ui);
+        dm = std::make_unique<DMIncorporacao>(*base, *ui);
+        modulos = std::make_unique<balancete::ModulosAno>(*dm);
+        icones = std::make_unique<DMIcones>();
+        rotinas = std::make_unique<RotinasDeTeste>();
+        auto& banco = dm->conexaoTAVO();
+        banco.execute("INSERT INTO CADCLI (MEXER) VALUES (2019)");
+        banco.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA MUNICIPAL DE SERRA AZUL')");
+        banco.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA MUNICIPAL DE SERRA AZUL')");
+        const std::string pastaDados = ambiente->pastaDados();
+        janela = std::make_unique<TFrmIncorporacao>(*dm, *rotinas, *ui, *icones, [pastaDados] { return pastaDados; });
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+    }
+
+    void cleanup() {
+        janela.reset();
+        rotinas.reset();
+        icones.reset();
+        modulos.reset();
+        dm.reset();
+        base.reset();
+        ui.reset();
+        ambiente.reset();
+    }
+
+    void initialState() {
+        QCOMPARE(janela->windowTitle(), QString("Versão : 1.0.0.1").replace("1.0.0.1", TFrmIncorporacao::GetBuildInfo()));
+        QVERIFY(TFrmIncorporacao::GetBuildInfo().split('.').size() == 4);
+        QCOMPARE(janela->size(), QSize(548, 479));
+        QCOMPARE(controle<QTabWidget>("pgIncorporacao")->currentIndex(), 0);
+        QCOMPARE(controle<QTabWidget>("pgIncorporacao")->tabText(0), QString("Incorporação"));
+        QCOMPARE(controle<QTabWidget>("pgIncorporacao")->tabText(1), QString("LOG"));
+
+        auto* cbMes = controle<QComboBox>("cbMes");
+        QCOMPARE(cbMes->count(), 13);
+        QCOMPARE(cbMes->itemText(0), QString("01 - Janeiro"));
+        QCOMPARE(cbMes->itemText(12), QString("13 - Encerramento"));
+        QCOMPARE(cbMes->currentIndex(), -1);
+        QCOMPARE(cbMes->currentText(), QString());
+        QCOMPARE(cbMes->maxVisibleItems(), 20);
+        QVERIFY(cbMes->hasFocus());
+
+        auto* cbEntidade = controle<QComboBox>("cbEntidade");
+        QCOMPARE(cbEntidade->count(), 2);
+        QCOMPARE(cbEntidade->itemText(1), QString("2 - CÂMARA MUNICIPAL DE SERRA AZUL"));
+        QCOMPARE(cbEntidade->currentIndex(), -1);
+        auto* cbTipo = controle<QComboBox>("cbTipoIncorporacao");
+        QCOMPARE(cbTipo->count(), 2);
+        QCOMPARE(cbTipo->itemText(1), QString("Execução Orçamentária e Extras ( ACOMPANHAMENTO MENSAL )"));
+        QCOMPARE(cbTipo->currentIndex(), -1);
+
+        QCOMPARE(controle<QLineEdit>("edtZIP")->text(), QString());
+        QCOMPARE(controle<QPushButton>("btnZIP")->text(), QString("..."));
+        auto* chk = controle<QCheckBox>("chkAberturaPelo13");
+        QVERIFY(chk->isVisible());
+        QVERIFY(!chk->isChecked());
+        QCOMPARE(chk->text(),
+                 QString("Fazer abertura do Movimento Contábil pelos arquivos do mês 13 do ano anterior (2018)"));
+        QCOMPARE(controle<QLabel>("lbInfo")->text(), QString());
+        QCOMPARE(controle<QLabel>("lbQtd")->text(), QString());
+        QCOMPARE(controle<QProgressBar>("pbInc")->value(), 0);
+        QVERIFY(controle<QPlainTextEdit>("memoLOG")->isReadOnly());
+        QVERIFY(controle<QPlainTextEdit>("memoLOG")->toPlainText().isEmpty());
+
+        auto* btnDesincorporar = controle<QPushButton>("btnDesincorporar");
+        QVERIFY(!btnDesincorporar->isEnabled());
+        QCOMPARE(btnDesincorporar->toolTip(), QString("Esse botão é ativado ao selecionar o tipo de incorporação "
+                                                      "\"Execução Orçamentária e Extras\""));
+        for (const char* nome : {"btnIncorporar", "btnCancelar", "btnFechar"})
+            QVERIFY(controle<QPushButton>(nome)->isEnabled());
+        QCOMPARE(controle<QPushButton>("btnIncorporar")->iconSize(), QSize(24, 24));
+        QVERIFY(ui->mensagens.empty());
+    }
+
+    void tabOrder() {
+        const std::vector<const char*> ordem = {"cbMes",         "cbEntidade",  "cbTipoIncorporacao",
+                                                "edtZIP",        "btnZIP",      "chkAberturaPelo13",
+                                                "btnIncorporar", "btnCancelar", "btnFechar",
+                                                "btnDesincorporar"};
+        for (std::size_t i = 0; i + 1 < ordem.size(); ++i) {
+            QWidget* proximo = controle<QWidget>(ordem[i])->nextInFocusChain();
+            while (proximo && proximo->focusPolicy() == Qt::NoFocus)
+                proximo = proximo->nextInFocusChain();
+            QCOMPARE(proximo ? proximo->objectName() : QString(), QString(ordem[i + 1]));
+        }
+    }
+
+    void undoButtonFollowsTheKind() {
+        auto* cbTipo = controle<QComboBox>("cbTipoIncorporacao");
+        auto* btnDesincorporar = controle<QPushButton>("btnDesincorporar");
+        cbTipo->setCurrentIndex(1);
+        QVERIFY(btnDesincorporar->isEnabled());
+        cbTipo->setCurrentIndex(0);
+        QVERIFY(!btnDesincorporar->isEnabled());
+    }
+
+    void controlsAreDisabledDuringARun() {
+        const auto zip = remessa();
+        controle<QComboBox>("cbMes")->setCurrentIndex(5);
+        controle<QComboBox>("cbEntidade")->setCurrentIndex(0);
+        controle<QComboBox>("cbTipoIncorporacao")->setCurrentIndex(1);
+        controle<QComboBox>("cbTipoIncorporacao")->setCurrentIndex(0);
+        auto* edtZIP = controle<QLineEdit>("edtZIP");
+        edtZIP->setFocus();
+        edtZIP->setText(QString::fromStdString(zip.string()));
+        ui->respostas = {true};
+
+        bool verificado = false;
+        rotinas->durante = [&] {
+            for (const char* nome : {"cbMes", "cbEntidade", "cbTipoIncorporacao", "edtZIP", "btnZIP",
+                                     "chkAberturaPelo13", "btnIncorporar", "btnFechar", "btnDesincorporar"})
+                QVERIFY2(!controle<QWidget>(nome)->isEnabled(), nome);
+            QVERIFY(controle<QPushButton>("btnCancelar")->isEnabled());
+            QVERIFY(!janela->close());
+            QVERIFY(janela->isVisible());
+            QTest::mouseClick(controle<QPushButton>("btnCancelar"), Qt::LeftButton);
+            QVERIFY(dm->CancelarInc);
+            verificado = true;
+        };
+        // The click takes the focus from the edit box first, which sets the ZIP name.
+        QTest::mouseClick(controle<QPushButton>("btnIncorporar"), Qt::LeftButton);
+        QVERIFY(verificado);
+        QCOMPARE(rotinas->incorporacoes, 1);
+        QCOMPARE(ui->mensagens.back(), std::string("Fim da incorporação do mês de Junho"));
+        for (const char* nome : {"cbMes", "cbEntidade", "cbTipoIncorporacao", "edtZIP", "btnZIP", "chkAberturaPelo13",
+                                 "btnIncorporar", "btnFechar", "btnCancelar"})
+            QVERIFY2(controle<QWidget>(nome)->isEnabled(), nome);
+        QVERIFY(!controle<QPushButton>("btnDesincorporar")->isEnabled());
+    }
+
+    void inconsistenciesFillTheLogTab() {
+        const auto zip = remessa();
+        controle<QComboBox>("cbMes")->setCurrentIndex(5);
+        controle<QComboBox>("cbEntidade")->setCurrentIndex(0);
+        controle<QComboBox>("cbTipoIncorporacao")->setCurrentIndex(0);
+        auto* edtZIP = controle<QLineEdit>("edtZIP");
+        edtZIP->setFocus();
+        edtZIP->setText(QString::fromStdString(zip.string()));
+        ui->respostas = {true};
+        rotinas->durante = [&] {
+            dm->LOG("Conta 1111 não encontrada");
+            dm->LOG("Fonte 999 inválida");
+        };
+        QTest::mouseClick(controle<QPushButton>("btnIncorporar"), Qt::LeftButton);
+        QCOMPARE(controle<QTabWidget>("pgIncorporacao")->currentIndex(), 1);
+        QCOMPARE(controle<QPlainTextEdit>("memoLOG")->toPlainText(),
+                 QString("Conta 1111 não encontrada\nFonte 999 inválida"));
+    }
+};
+
+} // namespace tce::test
+
+QTEST_MAIN(tce::test::TFrmIncorporacaoTest)
+#include "TFrmIncorporacaoTest.moc"

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "LayerDatabase.h"
+#include "db/CachedTable.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+
+namespace tce::db::testing {
+namespace {
+
+class CachedTableTest : public LayerDatabase {
+protected:
+    Row rowOf(const std::string& sql, const Params& params = {}) {
+        auto row = Statement(db(), sql).executeReturning(params);
+        EXPECT_TRUE(row.has_value()) << sql;
+        return row ? *row : Row();
+    }
+};
+
+TEST_F(CachedTableTest, AppliesAThousandRowsWithOneDuplicateKey) {
+    CachedTable items(db());
+    items.open("SELECT A.* FROM ITEMS A WHERE A.ID = -1");
+    for (int i = 1; i <= 1000; ++i) {
+        items.append();
+        items.setField("ID", i == 500 ? 499 : i);
+        items.setField("CODE", "C" + std::to_string(i));
+        items.setField("AMOUNT", Money::fromScaled(i));
+    }
+    EXPECT_EQ(items.changeCount(), 1000);
+    TransactionScope transaction(db());
+    EXPECT_EQ(items.applyUpdates(), 1);
+    EXPECT_NE(items.lastApplyError().find("violation of PRIMARY or UNIQUE KEY"), std::string::npos);
+    EXPECT_EQ(items.changeCount(), 1);  // the refused row stays pending
+    transaction.commit();
+    EXPECT_EQ(countFromOutside("ITEMS"), 999);
+    EXPECT_EQ(rowOf("SELECT CODE FROM ITEMS WHERE ID = 499").at(0).asText(), "C499");
+}
+
+TEST_F(CachedTableTest, OnlyAssignedFieldsAreInsertedSoDefaultsApply) {
+    CachedTable items(db());
+    items.open("SELECT A.* FROM ITEMS A WHERE A.ID = -1");
+    items.append();
+    items.setField("ID", 1);
+    items.append();
+    items.setField("ID", 2);
+    items.setField("STATE", "S");
+    items.setField("NOTE", Value());
+    TransactionScope transaction(db());
+    EXPECT_EQ(items.applyUpdates(), 0);
+    transaction.commit();
+    EXPECT_EQ(rowOf("SELECT STATE FROM ITEMS WHERE ID = 1").at(0).asText(), "N");
+    EXPECT_EQ(rowOf("SELECT STATE FROM ITEMS WHERE ID = 2").at(0).asText(), "S");
+    EXPECT_EQ(items.changeCount(), 0);
+    EXPECT_EQ(items.recordCount(), 2);  // applied rows stay as saved rows
+}
+
+TEST_F(CachedTableTest, KeysGivenByBeforeInsertLogicAreReadBack) {
+    CachedTable autoKeyed(db());
+    autoKeyed.open("SELECT * FROM AUTO_KEYED WHERE ID = -1");
+    autoKeyed.setIndexFields("ID");
+    for (const char* name : {"first", "second"}) {
+        autoKeyed.append();
+        autoKeyed.setField("ID", 0);
+        autoKeyed.setField("NAME", name);
+    }
+    autoKeyed.append();
+    autoKeyed.setField("NAME", "third");  // the key not assigned at all
+    autoKeyed.append();
+    autoKeyed.setField("ID", 100);
+    autoKeyed.setField("NAME", "own key");
+    TransactionScope transaction(db());
+    ASSERT_EQ(autoKeyed.applyUpdates(), 0);
+    transaction.commit();
+    ASSERT_TRUE(autoKeyed.findKey({2}));
+    EXPECT_EQ(autoKeyed.field("NAME").asText(), "second");
+    EXPECT_EQ(autoKeyed.field("KIND").asText(), "");  // defaults are not read back, only keys
+    ASSERT_TRUE(autoKeyed.findKey({3}));
+    EXPECT_EQ(autoKeyed.field("NAME").asText(), "third");
+    ASSERT_TRUE(autoKeyed.findKey({100}));
+    EXPECT_EQ(rowOf("SELECT NAME, KIND FROM AUTO_KEYED WHERE ID = 1").at(0).asText(), "first");
+    EXPECT_EQ(rowOf("SELECT NAME, KIND FROM AUTO_KEYED WHERE ID = 1").at(1).asText(), "XX");
+}
+
+TEST_F(CachedTableTest, EditedSavedRowsAreUpdatedByTheirPrimaryKey) {
+    db().execute("INSERT INTO PAIRS (A, B, V) VALUES (1, 'x', 10)");
+    db().execute("INSERT INTO PAIRS (A, B, V) VALUES (1, 'y', 20)");
+    CachedTable pairs(db());
+    pairs.open("SELECT * FROM PAIRS ORDER BY A, B");
+    ASSERT_TRUE(pairs.locate("A;B", {1, "y"}));
+    pairs.setField("V", 21);
+    pairs.setField("B", "z");  // the key itself changes: the row is found by its old key
+    EXPECT_EQ(pairs.changeCount(), 1);
+    TransactionScope transaction(db());
+    EXPECT_EQ(pairs.applyUpdates(), 0);
+    transaction.commit();
+    EXPECT_EQ(rowOf("SELECT V FROM PAIRS WHERE A = 1 AND B = 'z'").at(0).asInteger(), 21);
+    EXPECT_EQ(rowOf("SELECT V FROM PAIRS WHERE A = 1 AND B = 'x'").at(0).asInteger(), 10);
+    EXPECT_EQ(countFromOutside("PAIRS"), 2);
+}
+
+TEST_F(CachedTableTest, AnEditOfARowDeletedMeanwhileIsRefused) {
+    db().execute("INSERT INTO ITEMS (ID, CODE) VALUES (1, 'A')");
+    CachedTable items(db());
+    items.open("SELECT * FROM ITEMS");
+    items.setField("CODE", "B");
+    db().execute("DELETE FROM ITEMS");
+    TransactionScope transaction(db());
+    EXPECT_EQ(items.applyUpdates(), 1);
+    EXPECT_EQ(items.lastApplyError(), "Record/Key deleted");
+}
+
+TEST_F(CachedTableTest, AJoinWritesOnlyTheColumnsOfItsFirstTable) {
+    db().execute("INSERT INTO HEADS (CODE, NAME) VALUES (10, 'head')");
+    CachedTable lines(db());
+    lines.open("SELECT * FROM LINES A INNER JOIN HEADS B ON B.CODE = A.HEAD WHERE B.CODE = ?", {10});
+    lines.append();
+    lines.setField("CODE", 1);
+    lines.setField("HEAD", 10);
+    lines.setField("NAME", "line");
+    lines.setField("NAME_1", "ignored: a column of HEADS");
+    TransactionScope transaction(db());
+    EXPECT_EQ(lines.applyUpdates(), 0);
+    transaction.commit();
+    EXPECT_EQ(rowOf("SELECT NAME FROM LINES WHERE CODE = 1").at(0).asText(), "line");
+    EXPECT_EQ(rowOf("SELECT NAME FROM HEADS WHERE CODE = 10").at(0).asText(), "head");
+}
+
+TEST_F(CachedTableTest, CancelUpdatesRemovesAppendedRowsAndRestoresEditedOnes) {
+    db().execute("INSERT INTO ITEMS (ID, CODE) VALUES (1, 'A')");
+    CachedTable items(db());
+    items.open("SELECT * FROM ITEMS");
+    items.setIndexFields("CODE");
+    items.setField("CODE", "B");
+    items.append();
+    items.setField("ID", 2);
+    items.setField("CODE", "C");
+    EXPECT_EQ(items.changeCount(), 2);
+    EXPECT_TRUE(items.findKey({"C"}));
+    items.cancelUpdates();
+    EXPECT_EQ(items.changeCount(), 0);
+    EXPECT_EQ(items.recordCount(), 1);
+    EXPECT_FALSE(items.findKey({"C"}));
+    EXPECT_FALSE(items.findKey({"B"}));
+    EXPECT_TRUE(items.findKey({"A"}));
+}
+
+TEST_F(CachedTableTest, TheIndexFollowsAppendedAndEditedRows) {
+    CachedTable items(db());
+    items.open("SELECT * FROM ITEMS WHERE ID = -1");
+    items.setIndexFields("CODE;ID");
+    items.append();
+    items.setField("CODE", "X");
+    items.setField("ID", 7);
+    EXPECT_TRUE(items.findKey({"X", 7}));
+    items.setField("ID", 8);
+    EXPECT_FALSE(items.findKey({"X", 7}));
+    EXPECT_TRUE(items.findKey({"X", "8"}));
+}
+
+TEST_F(CachedTableTest, FieldsAreConvertedToTheColumnTypeWhenAssigned) {
+    CachedTable types(db());
+    types.open("SELECT * FROM TYPES WHERE ID = -1");
+    types.append();
+    types.setField("ID", "5");
+    types.setField("INT_V", "");
+    types.setField("CENTS_V", "1,005");
+    types.setField("DATE_V", "31/01/2019");
+    types.setField("TEXT_V", 42);
+    EXPECT_EQ(types.field("ID"), Value(std::int64_t{5}));
+    EXPECT_TRUE(types.field("INT_V").isNull());
+    EXPECT_EQ(types.field("CENTS_V"), Value(*Money::parse("1,01")));
+    EXPECT_EQ(types.field("DATE_V"), Value(*Date::make(2019, 1, 31)));
+    EXPECT_EQ(types.field("TEXT_V"), Value("42"));
+    EXPECT_THROW(types.setField("INT_V", "x1"), ConversionError);
+    EXPECT_THROW(types.setField("DATE_V", "32/01/2019"), ConversionError);
+    EXPECT_THROW(types.setField("NOPE", 1), FieldNotFound);
+}
+
+TEST_F(CachedTableTest, ApplyNeedsAnOpenTransaction) {
+    CachedTable items(db());
+    items.open("SELECT * FROM ITEMS WHERE ID = -1");
+    items.append();
+    items.setField("ID", 1);
+    EXPECT_THROW(items.applyUpdates(), std::logic_error);
+}
+
+TEST_F(CachedTableTest, AnApplyWithNothingPendingWritesNothing) {
+    CachedTable items(db());
+    items.open("SELECT * FROM ITEMS WHERE ID = -1");
+    TransactionScope transaction(db());
+    EXPECT_EQ(items.applyUpdates(), 0);
+}
+
+TEST_F(CachedTableTest, ReopeningDiscardsPendingRows) {
+    CachedTable items(db());
+    items.open("SELECT * FROM ITEMS WHERE ID = -1");
+    items.append();
+    items.setField("ID", 1);
+    items.open("SELECT * FROM ITEMS WHERE ID = -1");
+    EXPECT_EQ(items.changeCount(), 0);
+    EXPECT_EQ(items.recordCount(), 0);
+}
+
+TEST_F(CachedTableTest, SeveralAppliesReuseTheTableAndAddOnlyNewRows) {
+    CachedTable items(db());
+    items.open("SELECT A.* FROM ITEMS A WHERE A.ID = -1");
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 1; i <= 10; ++i) {
+            items.append();
+            items.setField("ID", round * 10 + i);
+            if (i % 2) items.setField("NOTE", "odd");  // two sets of assigned fields
+        }
+        TransactionScope transaction(db());
+        EXPECT_EQ(items.applyUpdates(), 0);
+        transaction.commit();
+    }
+    EXPECT_EQ(countFromOutside("ITEMS"), 30);
+    EXPECT_EQ(rowOf("SELECT COUNT(*) FROM ITEMS WHERE NOTE = 'odd'").at(0).asInteger(), 15);
+}
+
+} // namespace
+} // namespace tce::db::testing

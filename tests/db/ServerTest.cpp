@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "support/TestDatabase.h"
+
+namespace tce::db {
+namespace {
+
+// The test script starts a Firebird server on 127.0.0.1:3050 and gives its credentials.
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* password = std::getenv("TCE_SERVER_PASSWORD");
+        const char* user = std::getenv("TCE_SERVER_USER");
+        if (!password || !*password) GTEST_SKIP() << "TCE_SERVER_PASSWORD is not set: no Firebird server to test";
+        params_.database = "127.0.0.1:" + database_.path().string();
+        params_.user = user && *user ? user : "SYSDBA";
+        params_.password = password;
+    }
+    test::TestDatabase database_ = test::TestDatabase::empty();
+    ConnectionParams params_;
+};
+
+TEST_F(ServerTest, AttachesThroughTheServerAndWritesWithAutocommit) {
+    {
+        Attachment server(test::testClient(), params_);
+        server.execute("CREATE TABLE T (ID INTEGER, TXT VARCHAR(10))");
+        server.execute("INSERT INTO T VALUES (?, ?)", {1, "Ação"});
+        Statement read(server, "SELECT TXT FROM T WHERE ID = ?");
+        EXPECT_EQ(read.executeReturning({1})->at(0).asText(), "Ação");
+        Statement remote(server, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = "
+                                 "CURRENT_CONNECTION");
+        EXPECT_EQ(remote.executeReturning()->at(0).asText(), "TCPv4");
+    }
+    {
+        Attachment again(test::testClient(), params_);
+        EXPECT_EQ(Statement(again, "SELECT COUNT(*) FROM T").executeReturning()->at(0).asInteger(), 1);
+    }
+}
+
+TEST_F(ServerTest, AWrongPasswordIsRefusedWithoutShowingIt) {
+    params_.password += "_wrong_secret";
+    try {
+        Attachment server(test::testClient(), params_);
+        FAIL() << "no error";
+    } catch (const DbError& error) {
+        EXPECT_EQ(std::string(error.what()).find(params_.password), std::string::npos) << error.what();
+        EXPECT_NE(error.gdsCode(), 0);
+    }
+}
+
+TEST(ServerAddress, AnUnreachableServerIsADatabaseError) {
+    ConnectionParams params;
+    params.database = "127.0.0.1/1:/nowhere.fdb";
+    params.user = "SYSDBA";
+    params.password = "unused_secret";
+    try {
+        Attachment server(test::testClient(), params);
+        FAIL() << "no error";
+    } catch (const DbError& error) {
+        EXPECT_EQ(std::string(error.what()).find("unused_secret"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("127.0.0.1"), std::string::npos) << error.what();
+    }
+}
+
+} // namespace
+} // namespace tce::db

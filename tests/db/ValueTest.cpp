@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "db/DbError.h"
+#include "db/Value.h"
+
+namespace tce::db {
+namespace {
+
+Money money(const char* text) { return *Money::parse(text); }
+Date date(int y, int m, int d) { return *Date::make(y, m, d); }
+
+TEST(Value, ReadsAsTextLikeADatabaseField) {
+    const std::pair<Value, const char*> cases[] = {
+        {Value(), ""},
+        {Value(-42), "-42"},
+        {Value(money("12,5")), "12,5"},
+        {Value(money("3")), "3"},
+        {Value(money("-0,0001")), "-0,0001"},
+        {Value(date(2019, 1, 2)), "02/01/2019"},
+        {Value(Timestamp{date(2019, 1, 2), (13 * 3600 + 4 * 60 + 5) * 10000}), "02/01/2019 13:04:05"},
+        {Value(2.5), "2,5"},
+        {Value("Ação"), "Ação"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(value.asText(), text);
+}
+
+TEST(Value, ConvertsNumbersWithBrazilianConventions) {
+    EXPECT_EQ(Value("  17 ").asInteger(), 17);
+    EXPECT_EQ(Value("").asInteger(), 0);
+    EXPECT_EQ(Value().asInteger(), 0);
+    EXPECT_EQ(Value(money("2,5")).asInteger(), 3);
+    EXPECT_EQ(Value(money("-2,5")).asInteger(), -3);
+    EXPECT_EQ(Value(2.4).asInteger(), 2);
+    EXPECT_EQ(Value("1234,5678").asMoney(), money("1234,5678"));
+    EXPECT_EQ(Value(7).asMoney(), Money::fromUnits(7));
+    EXPECT_EQ(Value(0.1).asMoney(), money("0,1"));
+    EXPECT_EQ(Value("").asMoney(), Money());
+    EXPECT_DOUBLE_EQ(Value("2,25").asDouble(), 2.25);
+    EXPECT_DOUBLE_EQ(Value(money("0,0001")).asDouble(), 0.0001);
+    EXPECT_THROW(Value("12,5").asInteger(), ConversionError);
+    EXPECT_THROW(Value("abc").asMoney(), ConversionError);
+    EXPECT_THROW(Value("1,2,3").asDouble(), ConversionError);
+    EXPECT_THROW(Value(date(2019, 1, 1)).asInteger(), ConversionError);
+}
+
+TEST(Value, ConvertsDates) {
+    EXPECT_EQ(Value("31/12/2019").asDate(), date(2019, 12, 31));
+    EXPECT_EQ(Value("1.2.2019").asDate(), date(2019, 2, 1));
+    EXPECT_EQ(Value().asDate(), date(1899, 12, 30));
+    EXPECT_EQ(Value(Timestamp{date(2019, 3, 4), 5}).asDate(), date(2019, 3, 4));
+    EXPECT_EQ(Value("04/03/2019 10:20").asTimestamp(), (Timestamp{date(2019, 3, 4), (10 * 3600 + 20 * 60) * 10000}));
+    EXPECT_EQ(Value(date(2019, 3, 4)).asTimestamp(), (Timestamp{date(2019, 3, 4), 0}));
+    EXPECT_THROW(Value("29/02/2019").asDate(), ConversionError);
+    EXPECT_THROW(Value("2019-02-01").asDate(), ConversionError);
+    EXPECT_THROW(Value("04/03/2019 25:00").asTimestamp(), ConversionError);
+    EXPECT_THROW(Value(5).asDate(), ConversionError);
+}
+
+} // namespace
+} // namespace tce::db

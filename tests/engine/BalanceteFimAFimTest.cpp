@@ -1,0 +1,110 @@
+// "Incorporar" in the main window, end to end: a generated remittance ZIP of a trial balance,
+// through the window's controller, the engine's entry and the year module's driver, into
+// CONDIA_TCE.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/ControladorIncorporacao.h"
+#include "engine/FormularioFalso.h"
+#include "engine/RotinasIncorporacao.h"
+#include "generator/GeradorBalancete.h"
+#include "support/AmbienteBalancete.h"
+
+namespace fs = std::filesystem;
+
+namespace tce::test {
+namespace {
+
+// The window's month list, as the window fixes it.
+void PreencherMeses(FormularioFalso& form) {
+    form.itens[static_cast<std::size_t>(ListaEscolha::Mes)] = {
+        "01 - Janeiro", "02 - Fevereiro", "03 - Março",    "04 - Abril",    "05 - Maio",
+        "06 - Junho",   "07 - Julho",     "08 - Agosto",   "09 - Setembro", "10 - Outubro",
+        "11 - Novembro", "12 - Dezembro", "13 - Encerramento"};
+}
+
+TEST(BalanceteFimAFim, AGeneratedRemittanceIsIncorporatedFromIncorporarToTheEndMessage) {
+    AmbienteBalancete amb(2019);
+    const fs::path pastaDados = fs::path(amb.pastaPlanilhas()).parent_path().parent_path() / "dados";
+    fs::create_directories(pastaDados);
+
+    const std::vector<LinhaBalancete> linhas = {
+        {"10", "111110100", movimento("100,00", "40,00")},          // kept: no detail line of its own
+        {"10", "522110101", movimento("9,00", "0,00")},             // withdrawn by the register-11 line
+        {"11", "522110101", movimento("9,00", "0,00")},
+        {"23", "621200000", movimento("0,00", "55,55"), {"11120200"}},
+        {"99", "999"},                                              // a type without importer
+    };
+    const fs::path zip = remessaBalancete(pastaDados, 6, 2019, linhas);
+
+    FormularioFalso form;
+    auto rotinas = RotinasDoMotor(amb.dm);
+    ControladorIncorporacao controlador(amb.dm, form, *rotinas, [&] { return pastaDados.string() + "/"; });
+    controlador.FormShow();
+    PreencherMeses(form);
+    form.selecionar(ListaEscolha::Mes, 5); // "06 - Junho"
+    form.selecionar(ListaEscolha::Entidade, 0);
+    form.selecionar(ListaEscolha::TipoIncorporacao, 0);
+    form.definirTextoZIP(zip.string());
+    controlador.edtZIPExit();
+
+    amb.ui.answers = {true}; // "Tem certeza que desejar realizar a incorporação ..."
+    amb.ui.expectMessage("Fim da incorporação do mês de Junho");
+    controlador.btnIncorporarClick();
+
+    std::vector<std::string> gravadas;
+    for (const auto& linha : amb.linhasCondia(1))
+        gravadas.push_back(linha["BALCO"].asText() + "|" + linha["DATAE"].asText() + "|" +
+                           linha["DEBIT"].asMoney().toString() + "|" + linha["CREDI"].asMoney().toString() + "|" +
+                           linha["IE"].asText() + "|" + linha["CODRE"].asText() + "|" + linha["CDFUNCAO"].asText());
+    EXPECT_EQ(gravadas, (std::vector<std::string>{
+                            "522110101|30/06/2019|9,0000|0,0000|4||04",
+                            "621200000|30/06/2019|0,0000|55,5500|4|1.1.1.2.02.00.00|",
+                            "111110100|30/06/2019|100,0000|40,0000|4||",
+                        }));
+    EXPECT_TRUE(fs::exists(pastaDados / "INCORPORACAO" / "BALANCETE_12345_01_06_2019" / "BALANCETE.CSV"));
+    EXPECT_EQ(amb.ui.infoLabel, "Arquivo Atual: BALANCETE.CSV - ");
+    EXPECT_EQ(amb.ui.qtdLabel, "5 de 5");
+    EXPECT_TRUE(form.log.empty());
+    EXPECT_FALSE(controlador.emExecucao());
+}
+
+TEST(BalanceteFimAFim, ASizedRemittanceOfEveryRegisterOfTheYear) {
+    AmbienteBalancete amb(2019);
+    const fs::path pastaDados = fs::path(amb.pastaPlanilhas()).parent_path().parent_path() / "dados";
+    fs::create_directories(pastaDados);
+    const auto linhas = balanceteDeTamanho(300, 2019, 3);
+    const fs::path zip = remessaBalancete(pastaDados, 4, 2019, linhas);
+
+    FormularioFalso form;
+    auto rotinas = RotinasDoMotor(amb.dm);
+    ControladorIncorporacao controlador(amb.dm, form, *rotinas, [&] { return pastaDados.string() + "/"; });
+    controlador.FormShow();
+    PreencherMeses(form);
+    form.selecionar(ListaEscolha::Mes, 3);
+    form.selecionar(ListaEscolha::Entidade, 1);
+    form.selecionar(ListaEscolha::TipoIncorporacao, 0);
+    form.definirTextoZIP(zip.string());
+    controlador.edtZIPExit();
+
+    amb.ui.answers = {true};
+    amb.ui.allowMessages(true); // the bank registers report accounts the demo entity lacks
+    controlador.btnIncorporarClick();
+
+    ASSERT_FALSE(amb.ui.messages.empty());
+    EXPECT_EQ(amb.ui.messages[0].text, "Fim da incorporação do mês de Abril");
+    std::size_t esperadas = 0;
+    std::map<std::string, bool> detalhada;
+    for (const auto& linha : linhas)
+        if (linha.tipo != "10")
+            detalhada[linha.conta] = true;
+    for (const auto& linha : linhas)
+        if (linha.tipo != "10" || !detalhada[linha.conta])
+            ++esperadas; // every line moves in the month: one movement row each
+    EXPECT_EQ(amb.linhasCondia(2).size(), esperadas);
+    EXPECT_TRUE(amb.linhasCondia(1).empty());
+}
+
+} // namespace
+} // namespace tce::test

@@ -1,0 +1,593 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "AmbienteDoPrograma.h"
+#include "FormularioFalso.h"
+#include "common/ConversionError.h"
+#include "common/Date.h"
+#include "db/Attachment.h"
+#include "engine/ControladorIncorporacao.h"
+#include "engine/DMBaseDados.h"
+#include "engine/DMIncorporacao.h"
+#include "generator/GeradorBalancete.h"
+#include "import/balancete/DMIncorporacaoAno.h"
+#include "support/ScriptedUserInterface.h"
+
+namespace tce::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kMeses = {"01 - Janeiro", "02 - Fevereiro", "03 - Março",    "04 - Abril",
+                                         "05 - Maio",    "06 - Junho",     "07 - Julho",    "08 - Agosto",
+                                         "09 - Setembro", "10 - Outubro",  "11 - Novembro", "12 - Dezembro",
+                                         "13 - Encerramento"};
+const std::string kPrefeitura = "1 - PREFEITURA MUNICIPAL DE SERRA AZUL";
+const std::string kCamara = "2 - CÂMARA MUNICIPAL DE SERRA AZUL";
+const std::string kBalancete = "Movimento Contábil Diário Razão ( BALANCETE )";
+const std::string kExecucao = "Execução Orçamentária e Extras ( ACOMPANHAMENTO MENSAL )";
+
+constexpr int Balancete = 0;
+constexpr int Execucao = 1;
+
+const std::string kSemMes = "Selecione um mês antes de realizar a incorporação!";
+const std::string kSemEntidade = "Selecione a entidade que será incorporada!";
+const std::string kSemTipo = "Selecione o tipo da incorporação!";
+const std::string kSemZIP = "Selecione a o arquivo \".ZIP\" da remessa dos arquivos!";
+const std::string kErroExtracao = "Erro ao tentar descompactar o arquivo ZIP na pasta do banco!\r\n";
+
+const std::string kAviso13 =
+    "Como a opção \"Fazer abertura do Movimento Contábil pelos arquivos do mês 13 do ano anterior\" está marcada, "
+    "deve ser selecionado:\r\nMês: \"01\"\r\nTipo de incorporação: \"Movimento Contábil Diário Razão ( BALANCETE )\" "
+    "\r\nArquivo ZIP do mês \"13\" do ano 2018";
+
+const std::string kPerguntaRateio =
+    "Deseja efetuar o rateio dos pagamentos referentes ao mês incorporado? \r\nEssa opção efetua um rateio de todos os "
+    "cheques das ordens de pagamento de um periodo, definindo quais cheques pagaram quais empenhos, alimentando assim "
+    "uma tabela que controla quais cheques pagaram os empenhos. Poderá levar alguns minutos.";
+
+class ControladorIncorporacaoTest : public ::testing::Test {
+protected:
+    ControladorIncorporacaoTest() {
+        dm.ExercicioAtual = 2019;
+        dm.ExercicioAtualStr = "2019";
+        dm.ExercicioAbertura = 2018;
+        form.itens = {kMeses, {kPrefeitura, kCamara}, {kBalancete, kExecucao}};
+    }
+
+    // The user's choices: list indexes (-1: none) and the ZIP path (the edit box then loses focus).
+    void escolher(int mes, int entidade, int tipo, const std::string& zip) {
+        form.selecionar(ListaEscolha::Mes, mes);
+        form.selecionar(ListaEscolha::Entidade, entidade);
+        form.selecionar(ListaEscolha::TipoIncorporacao, tipo);
+        form.zip = zip;
+        c.edtZIPExit();
+    }
+
+    // A remittance ZIP of the month (01 ... 13) and year with a small BALANCETE.CSV.
+    std::string remessa(int mes, int ano = 2019) {
+        const fs::path pasta = ambiente.raiz() / "remessas";
+        fs::create_directories(pasta);
+        const fs::path zip = pasta / nomeZipRemessa(mes, ano);
+        empacotarZip(zip, {{"BALANCETE.CSV", "10;111110100;00000001;0,00;D;0,00;0,00;0,00;D\r\n"}});
+        return zip.string();
+    }
+
+    std::string pastaDaRemessa(int mes, int ano = 2019) {
+        return ambiente.pastaDados() + "INCORPORACAO/" + ControladorIncorporacao::NomeDoZIP(nomeZipRemessa(mes, ano)) +
+               "/";
+    }
+
+    db::Attachment& banco() { return dm.conexaoTAVO(); }
+
+    // A valued commitment of the entity dated in `mes` of 2019 (BALCO of its budget line as given).
+    void empenho(int ficha, int entidade, int mes, const char* valor = "100", const char* balco = "331901")
+    {
+        banco().execute("INSERT INTO DESDIS (FICHA, EMPRESA, BALCO) VALUES (?, ?, ?)", {ficha, entidade, balco});
+        banco().execute("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM) VALUES (?, ?, ?, ?)",
+                        {ficha, ficha, *Date::make(2019, mes, 10), *Money::parse(valor)});
+    }
+
+    AmbienteDoPrograma ambiente;
+    ScriptedUserInterface ui;
+    DMBaseDados base{ambiente.pastaPrograma(), ui};
+    DMIncorporacao dm{base, ui};
+    FormularioFalso form;
+    RotinasFalsas rotinas;
+    ControladorIncorporacao c{dm, form, rotinas, [this] { return ambiente.pastaDados(); }};
+};
+
+// ---- Validation ----
+
+TEST_F(ControladorIncorporacaoTest, ValidaCamposShowsOnlyTheFirstMissingChoiceAndOpensItsList) {
+    struct Caso {
+        int mes, entidade, tipo;
+        std::string mensagem;
+        std::vector<std::string> eventos;
+    };
+    const std::vector<Caso> casos = {
+        {-1, -1, -1, kSemMes, {"abrir cbMes"}},
+        {-1, 0, 0, kSemMes, {"abrir cbMes"}},
+        {5, -1, 0, kSemEntidade, {"abrir cbEntidade"}},
+        {5, 0, -1, kSemTipo, {"abrir cbTipoIncorporacao"}},
+        {5, 0, 0, kSemZIP, {"foco btnZIP", "selecionaZIP"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.mensagem);
+        form.eventos.clear();
+        escolher(caso.mes, caso.entidade, caso.tipo, "  ");
+        ui.expectMessage(caso.mensagem);
+        EXPECT_FALSE(c.ValidaCampos());
+        EXPECT_EQ(caso.eventos, form.eventos);
+        EXPECT_EQ(TipoIconeMsg::Error, ui.messages.back().kind);
+    }
+}
+
+TEST_F(ControladorIncorporacaoTest, IncorporarWithNothingChosenConvertsAndQueriesNothing) {
+    form.itens[1] = {"ABC - entidade sem número"};
+    escolher(-1, 0, -1, "");
+    ui.expectMessage(kSemMes);
+    c.btnIncorporarClick();
+    EXPECT_TRUE(rotinas.incorporar.empty());
+    EXPECT_TRUE(ui.questions.empty());
+}
+
+TEST_F(ControladorIncorporacaoTest, EmptyZipPathOpensTheDialogAndTakesTheChosenFile) {
+    escolher(5, 0, 0, "");
+    form.arquivoDoDialogo = "/remessas/BALANCETE_12345_01_06_2019.zip";
+    ui.expectMessage(kSemZIP);
+    EXPECT_FALSE(c.ValidaCampos());
+    EXPECT_EQ("/remessas/BALANCETE_12345_01_06_2019.zip", form.zip);
+    EXPECT_EQ("BALANCETE_12345_01_06_2019", c.NomeZIP());
+    EXPECT_TRUE(c.ValidaCampos()) << "the chosen ZIP's month is June";
+}
+
+TEST_F(ControladorIncorporacaoTest, CancelledDialogChangesNothing) {
+    escolher(5, 0, 0, "/a/BALANCETE_12345_01_06_2019.zip");
+    form.arquivoDoDialogo.reset();
+    c.btnZIPClick();
+    EXPECT_EQ("/a/BALANCETE_12345_01_06_2019.zip", form.zip);
+    EXPECT_EQ("BALANCETE_12345_01_06_2019", c.NomeZIP());
+}
+
+TEST_F(ControladorIncorporacaoTest, ZipMonthMustBeTheChosenMonth) {
+    escolher(5, 0, 0, "/r/BALANCETE_12345_01_06_2019.zip");
+    EXPECT_TRUE(c.ValidaCampos());
+
+    escolher(6, 0, 0, "/r/BALANCETE_12345_01_06_2019.zip");
+    ui.expectMessage("O mês do arquivo ZIP selecionado não corresponde ao mês selecionado!!\r\rMês selecionado: "
+                     "07 - Julho\rMês do arquivo ZIP: 06\r\rVerifique se foi selecionado o arquivo ZIP correto ou o "
+                     "mês correto!");
+    EXPECT_FALSE(c.ValidaCampos());
+    EXPECT_EQ(TipoIconeMsg::Warning, ui.messages.back().kind);
+
+    // The year of the ZIP is not compared without the month-13 option.
+    escolher(5, 0, 0, "/r/BALANCETE_12345_01_06_2017.zip");
+    EXPECT_TRUE(c.ValidaCampos());
+}
+
+TEST_F(ControladorIncorporacaoTest, NameWithFewerThanNineDigitsNeverMatchesAMonth) {
+    for (int mes = 0; mes < 13; ++mes) {
+        escolher(mes, 0, 0, "/r/BALANCETE_1234_0.zip");
+        ui.expectMessages(1);
+        EXPECT_FALSE(c.ValidaCampos()) << kMeses[static_cast<std::size_t>(mes)];
+    }
+}
+
+TEST_F(ControladorIncorporacaoTest, MonthThirteenOptionPassesOnlyJanuaryTrialBalanceFromPreviousYearsClosing) {
+    struct Caso {
+        int mes, tipo;
+        std::string zip;
+        bool passa;
+    };
+    const std::vector<Caso> casos = {
+        {0, Balancete, "BALANCETE_12345_01_13_2018.zip", true},
+        {1, Balancete, "BALANCETE_12345_01_13_2018.zip", false},
+        {0, Execucao, "BALANCETE_12345_01_13_2018.zip", false},
+        {0, Balancete, "BALANCETE_12345_01_01_2019.zip", false},
+        {0, Balancete, "BALANCETE_12345_01_13_2019.zip", false},
+        {0, Balancete, "BALANCETE_12345_01_12_2018.zip", false},
+    };
+    form.abertura13 = true;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.zip + " month " + std::to_string(caso.mes) + " kind " + std::to_string(caso.tipo));
+        escolher(caso.mes, 0, caso.tipo, "/r/" + caso.zip);
+        if (!caso.passa)
+            ui.expectMessage(kAviso13);
+        EXPECT_EQ(caso.passa, c.ValidaCampos());
+    }
+}
+
+TEST_F(ControladorIncorporacaoTest, YearWithoutModuleSkipsTheZipAndIsRefusedAfterTheConfirmation) {
+    // Exact match: "20" is part of the text "2017, 2018, 2019" but is no year of the program.
+    for (int ano : {2020, 20}) {
+        SCOPED_TRACE(ano);
+        dm.ExercicioAtual = ano;
+        dm.ExercicioAtualStr = std::to_string(ano);
+        escolher(6, 0, Balancete, "/r/BALANCETE_12345_01_06_2019.zip");
+        EXPECT_TRUE(c.ValidaCampos());
+        ui.answers = {true};
+        ui.expectMessage("A incorporação para o exercício de " + std::to_string(ano) + " ainda não está pronta.");
+        c.btnIncorporarClick();
+        EXPECT_TRUE(rotinas.incorporar.empty());
+        EXPECT_FALSE(fs::exists(ambiente.pastaDados() + "INCORPORACAO"));
+    }
+}
+
+// ---- The name rule ----
+
+TEST(RegraDoNomeZIP, NameMonthAndYear) {
+    struct Caso {
+        std::string caminho, nome, mes, ano;
+    };
+    const std::vector<Caso> casos = {
+        {"BALANCETE_12345_01_06_2019.zip", "BALANCETE_12345_01_06_2019", "06", "2019"},
+        {"/home/x/remessas/BALANCETE_12345_01_06_2019.ZIP", "BALANCETE_12345_01_06_2019", "06", "2019"},
+        {"C:\\Remessas\\AM_12345_02_13_2018.zip", "AM_12345_02_13_2018", "13", "2018"},
+        {"/r/a.zip.zip", "a", "", ""},
+        {"/r/BALANCETE_12345_01_06_2019", "BALANCETE_12345_01_06_2019", "06", "2019"},
+        {"/r/BALANCETE_1234_01_06.zip", "BALANCETE_1234_01_06", "6", ""},
+        {"/r/X_12345_01_06_20.zip", "X_12345_01_06_20", "06", "20"},
+        {"", "", "", ""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caminho);
+        const auto nome = ControladorIncorporacao::NomeDoZIP(caso.caminho);
+        EXPECT_EQ(caso.nome, nome);
+        EXPECT_EQ(caso.mes, ControladorIncorporacao::MesDoZIP(nome));
+        EXPECT_EQ(caso.ano, ControladorIncorporacao::AnoDoZIP(nome));
+    }
+}
+
+TEST(RegraDoNomeZIP, IncorporationFolder) {
+    EXPECT_EQ("/dados/ARQ2019/INCORPORACAO/BALANCETE_12345_01_06_2019/",
+              ControladorIncorporacao::PastaDaIncorporacao("/dados/ARQ2019/", "BALANCETE_12345_01_06_2019"));
+}
+
+TEST(RegraDoRateio, PeriodOfTheMonthWithClosingAsDecember) {
+    struct Caso {
+        int indiceMes, ano;
+        std::string mes, de, ate;
+    };
+    const std::vector<Caso> casos = {
+        {1, 2019, "02", "01.02.2019", "28.02.2019"},
+        {1, 2020, "02", "01.02.2020", "29.02.2020"},
+        {0, 2019, "01", "01.01.2019", "31.01.2019"},
+        {10, 2019, "11", "01.11.2019", "30.11.2019"},
+        {11, 2019, "12", "01.12.2019", "31.12.2019"},
+        {12, 2019, "12", "01.12.2019", "31.12.2019"},
+    };
+    for (const auto& caso : casos) {
+        const auto periodo = ControladorIncorporacao::PeriodoDoRateio(caso.indiceMes, caso.ano);
+        EXPECT_EQ(caso.mes, periodo.mes);
+        EXPECT_EQ(caso.de, periodo.dataDe);
+        EXPECT_EQ(caso.ate, periodo.dataAte);
+    }
+}
+
+// ---- The incorporation ----
+
+TEST_F(ControladorIncorporacaoTest, ConfirmationTextAndNoStopsTheRun) {
+    escolher(5, 0, Balancete, remessa(6));
+    ui.answers = {false};
+    c.btnIncorporarClick();
+    ASSERT_EQ(1u, ui.questions.size());
+    EXPECT_EQ("Tem certeza que desejar realizar a incorporação: \r\r\"Movimento Contábil Diário Razão ( BALANCETE )\""
+              "\r\rPara a entidade: \r\"1 - PREFEITURA MUNICIPAL DE SERRA AZUL\"\r\rReferente ao mês de: 06 - Junho ? "
+              "\r\r----- !!!!!!! ATENÇÃO !!!!!!! -----\r\rAo clicar em \"Sim\", todas informaçãos referente ao mês de "
+              "Junho para esta entidade serão apagadas, e inseridas novamente conforme as informações presentes nos "
+              "arquivos \".CSV\".\r\rTem certeza que deseja continuar mesmo assim?",
+              ui.questions[0].text);
+    EXPECT_EQ(TipoIconeMsg::Confirmation, ui.questions[0].kind);
+    EXPECT_TRUE(rotinas.incorporar.empty());
+    EXPECT_FALSE(fs::exists(pastaDaRemessa(6)));
+}
+
+TEST_F(ControladorIncorporacaoTest, TrialBalanceRunExtractsAndCallsIncorporar) {
+    dm.CancelarInc = true;
+    dm.LOG("de uma incorporação anterior");
+    form.log = {"de uma incorporação anterior"};
+    escolher(5, 1, Balancete, remessa(6));
+    ui.answers = {true};
+    ui.expectMessage("Fim da incorporação do mês de Junho");
+    rotinas.durante = [&] {
+        EXPECT_FALSE(dm.CancelarInc);
+        EXPECT_FALSE(dm.AberturaPelo13Ant);
+        EXPECT_TRUE(dm.ListaDeErros().empty());
+        EXPECT_TRUE(form.log.empty());
+        EXPECT_TRUE(fs::exists(pastaDaRemessa(6) + "BALANCETE.CSV"));
+    };
+    c.btnIncorporarClick();
+    ASSERT_EQ(1u, rotinas.incorporar.size());
+    const auto& chamada = rotinas.incorporar[0];
+    EXPECT_EQ(2, chamada.CodigoEntidade);
+    EXPECT_EQ(2018, chamada.AnoAbertura);
+    EXPECT_EQ(2019, chamada.AnoAtual);
+    EXPECT_EQ(5, chamada.IncorporarMes);
+    EXPECT_EQ(Balancete, chamada.TipoIncorporacao);
+    EXPECT_EQ(pastaDaRemessa(6), chamada.PastaPlanilhas);
+    EXPECT_FALSE(chamada.RefazerAbertura);
+    EXPECT_EQ(AbaIncorporacao::Incorporacao, form.aba);
+    EXPECT_TRUE(rotinas.chamadas.empty()) << "no apportionment offer for the trial balance";
+    EXPECT_EQ((std::vector<bool>{true, false}), form.mudancasDeExecucao);
+}
+
+TEST_F(ControladorIncorporacaoTest, JanuaryTrialBalanceAsksWhetherToRedoTheOpening) {
+    escolher(0, 0, Balancete, remessa(1));
+    ui.answers = {true, true};
+    ui.expectMessage("Fim da incorporação do mês de Janeiro");
+    c.btnIncorporarClick();
+    ASSERT_EQ(2u, ui.questions.size());
+    EXPECT_EQ("Deseja refazer os lançamentos de abertura? \r\r----- !!!!!!! ATENÇÃO !!!!!!! -----\r\rAo clicar em "
+              "\"Sim\", todas informaçãos referente a abertura para esta entidade serão apagadas, e inseridas "
+              "novamente conforme as informações presentes nos arquivos \".CSV\".\r\rClicando em \"Não\", as "
+              "informações de abertura não serão apagadas. Apenas as informações referente ao mês de Janeiro serão "
+              "apagadas e inseridas novamente conforme as informações presentes nos arquivos \".CSV\".\r\rDeseja "
+              "realmente refazer os lançamentos de abertura?",
+              ui.questions[1].text);
+    ASSERT_EQ(1u, rotinas.incorporar.size());
+    EXPECT_TRUE(rotinas.incorporar[0].RefazerAbertura);
+}
+
+TEST_F(ControladorIncorporacaoTest, MonthThirteenOptionAsksNothingAboutTheOpening) {
+    form.abertura13 = true;
+    escolher(0, 0, Balancete, remessa(13, 2018));
+    ui.answers = {true};
+    ui.expectMessage("Fim da incorporação do mês de Janeiro");
+    rotinas.durante = [&] { EXPECT_TRUE(dm.AberturaPelo13Ant); };
+    c.btnIncorporarClick();
+    ASSERT_EQ(1u, rotinas.incorporar.size());
+    EXPECT_FALSE(rotinas.incorporar[0].RefazerAbertura);
+    EXPECT_EQ(pastaDaRemessa(13, 2018), rotinas.incorporar[0].PastaPlanilhas);
+}
+
+TEST_F(ControladorIncorporacaoTest, InconsistenciesGoToTheLogTab) {
+    escolher(5, 0, Balancete, remessa(6));
+    ui.answers = {true};
+    rotinas.durante = [&] {
+        dm.LOG("Conta não encontrada: 1111");
+        dm.LOG("CONTA NÃO ENCONTRADA: 1111");
+        dm.LOG("Fonte inválida");
+    };
+    ui.expectMessage("Fim da incorporação do mês de Junho");
+    ui.expectMessage("Houveram algumas inconsistências ao incorporar que podem ter deixado a incorporação incompleta!"
+                     "\r\nVerifique, e se necessário, desincorpore o mês em questão, faça os ajustes e incorpore "
+                     "novamente!");
+    c.btnIncorporarClick();
+    EXPECT_EQ((std::vector<std::string>{"Conta não encontrada: 1111", "Fonte inválida"}), form.log);
+    EXPECT_EQ(AbaIncorporacao::LOG, form.aba);
+}
+
+TEST_F(ControladorIncorporacaoTest, OldFilesOfTheSameZipAreDeletedOthersStay) {
+    const fs::path pasta = pastaDaRemessa(6);
+    const fs::path outra = ambiente.pastaDados() + "INCORPORACAO/OUTRA_REMESSA";
+    fs::create_directories(pasta / "sub");
+    fs::create_directories(outra);
+    std::ofstream(pasta / "EMP.CSV") << "antigo";
+    std::ofstream(pasta / "sub" / "fica.txt") << "fica";
+    std::ofstream(outra / "EMP.CSV") << "outra";
+    escolher(5, 0, Balancete, remessa(6));
+    ui.answers = {true};
+    ui.expectMessage("Fim da incorporação do mês de Junho");
+    c.btnIncorporarClick();
+    EXPECT_FALSE(fs::exists(pasta / "EMP.CSV"));
+    EXPECT_TRUE(fs::exists(pasta / "BALANCETE.CSV"));
+    EXPECT_TRUE(fs::exists(pasta / "sub" / "fica.txt"));
+    EXPECT_TRUE(fs::exists(outra / "EMP.CSV"));
+}
+
+TEST_F(ControladorIncorporacaoTest, ZipPathNamingNoZipFailsTheExtraction) {
+    escolher(5, 0, Balancete, (ambiente.raiz() / "BALANCETE_12345_01_06_2019.zip").string());
+    ui.answers = {true};
+    ui.expectMessages(1);
+    c.btnIncorporarClick();
+    ASSERT_EQ(1u, ui.messages.size());
+    EXPECT_EQ(0u, ui.messages[0].text.rfind(kErroExtracao, 0)) << ui.messages[0].text;
+    EXPECT_GT(ui.messages[0].text.size(), kErroExtracao.size()) << "the reason follows";
+    EXPECT_TRUE(rotinas.incorporar.empty());
+    EXPECT_FALSE(form.emExecucao);
+}
+
+TEST_F(ControladorIncorporacaoTest, ZipNameThatIsNoSafeFolderNameIsRefused) {
+    const fs::path zip = ambiente.raiz() / "X:_12345_01_06_2019.zip";
+    fs::copy_file(remessa(6), zip);
+    escolher(5, 0, Balancete, zip.string());
+    ui.answers = {true};
+    ui.expectMessage(kErroExtracao + "O nome do arquivo ZIP não serve de nome de pasta: \"X:_12345_01_06_2019\"");
+    c.btnIncorporarClick();
+    EXPECT_TRUE(rotinas.incorporar.empty());
+}
+
+TEST_F(ControladorIncorporacaoTest, InvalidEntityCodeReachesTheGlobalHandlerAfterTheChecks) {
+    form.itens[1] = {"ABC - entidade sem número"};
+    escolher(5, 0, Balancete, remessa(6));
+    EXPECT_THROW(c.btnIncorporarClick(), ConversionError);
+    EXPECT_FALSE(form.emExecucao);
+}
+
+TEST_F(ControladorIncorporacaoTest, ExecutionRefusedWhileALaterMonthHoldsCommitments) {
+    empenho(1, 1, 8);
+    empenho(2, 1, 9, "100", "321101");   // carried-over account: not counted
+    empenho(3, 1, 10, "0");              // no value: not counted
+    empenho(4, 2, 12);                   // another entity
+    empenho(5, 1, 3);                    // an earlier month
+    escolher(4, 0, Execucao, remessa(5));
+    ui.expectMessage("A Incorporação não pode ser efetuada porque existem Incorporações do Mês de: \"Agosto\" para a "
+                     "empresa: 1 - PREFEITURA MUNICIPAL DE SERRA AZUL. \r\n\r\nSOLUÇÃO: Desincorpore do mês: "
+                     "\"Junho\" até: \"Agosto\"");
+    c.btnIncorporarClick();
+    EXPECT_EQ(TipoIconeMsg::Warning, ui.messages.back().kind);
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(rotinas.incorporar.empty());
+}
+
+TEST_F(ControladorIncorporacaoTest, LaterMonthRightAfterTheChosenOneProposesThatMonthAlone) {
+    empenho(1, 1, 6);
+    escolher(4, 0, Execucao, remessa(5));
+    ui.expectMessage("A Incorporação não pode ser efetuada porque existem Incorporações do Mês de: \"Junho\" para a "
+                     "empresa: 1 - PREFEITURA MUNICIPAL DE SERRA AZUL. \r\n\r\nSOLUÇÃO: Desincorpore o mês de: "
+                     "\"Junho\" ");
+    c.btnIncorporarClick();
+    EXPECT_TRUE(rotinas.incorporar.empty());
+}
+
+TEST_F(ControladorIncorporacaoTest, ClosingMonthIsComparedWithDecemberAndNeverRefused) {
+    empenho(1, 1, 12);
+    escolher(12, 0, Execucao, remessa(13));
+    ui.answers = {true, true};
+    ui.expectMessage("Fim da incorporação do mês de 13 - Encerramento");
+    c.btnIncorporarClick();
+    ASSERT_EQ(1u, rotinas.incorporar.size());
+    EXPECT_EQ(12, rotinas.incorporar[0].IncorporarMes);
+    EXPECT_EQ((std::vector<std::string>{"RATEIO_GERAL(01.12.2019,31.12.2019)"}), rotinas.chamadas);
+}
+
+TEST_F(ControladorIncorporacaoTest, ApportionmentIsOfferedAfterAnExecutionRun) {
+    escolher(1, 0, Execucao, remessa(2));
+    ui.answers = {true, true};
+    ui.expectMessage("Fim da incorporação do mês de Fevereiro");
+    rotinas.durante = [&] { EXPECT_TRUE(form.emExecucao) << "the apportionment runs in the running state too"; };
+    c.btnIncorporarClick();
+    ASSERT_EQ(2u, ui.questions.size());
+    EXPECT_EQ(kPerguntaRateio, ui.questions[1].text);
+    EXPECT_EQ((std::vector<std::string>{"RATEIO_GERAL(01.02.2019,28.02.2019)"}), rotinas.chamadas);
+
+    ui.answers = {true, false};
+    ui.expectMessage("Fim da incorporação do mês de Fevereiro");
+    c.btnIncorporarClick();
+    EXPECT_EQ(1u, rotinas.chamadas.size()) << "No: no apportionment";
+}
+
+TEST_F(ControladorIncorporacaoTest, SecondRunIsRefusedWhileOneRunsAndTheWindowStaysOpen) {
+    escolher(5, 0, Balancete, remessa(6));
+    ui.answers = {true};
+    ui.expectMessage("Fim da incorporação do mês de Junho");
+    rotinas.durante = [&] {
+        EXPECT_TRUE(form.emExecucao);
+        EXPECT_TRUE(c.emExecucao());
+        EXPECT_FALSE(c.podeFechar());
+        c.btnIncorporarClick();
+        c.btnDesincorporarClick();
+        c.btnCancelarClick();
+    };
+    c.btnIncorporarClick();
+    EXPECT_EQ(1u, rotinas.incorporar.size());
+    EXPECT_TRUE(rotinas.chamadas.empty());
+    EXPECT_TRUE(dm.CancelarInc) << "Cancelar works during a run";
+    EXPECT_FALSE(form.emExecucao);
+    EXPECT_TRUE(c.podeFechar());
+}
+
+TEST_F(ControladorIncorporacaoTest, RunningStateEndsWhenTheEngineThrows) {
+    escolher(5, 0, Balancete, remessa(6));
+    ui.answers = {true};
+    rotinas.durante = [] { throw std::runtime_error("falha do motor"); };
+    EXPECT_THROW(c.btnIncorporarClick(), std::runtime_error);
+    EXPECT_FALSE(form.emExecucao);
+    EXPECT_TRUE(c.podeFechar());
+    EXPECT_TRUE(ui.messages.empty()) << "no end message after an error";
+}
+
+TEST_F(ControladorIncorporacaoTest, CancelWithoutARunDoesNotReachTheNextRun) {
+    c.btnCancelarClick();
+    EXPECT_TRUE(dm.CancelarInc);
+    escolher(5, 0, Balancete, remessa(6));
+    ui.answers = {true};
+    ui.expectMessage("Fim da incorporação do mês de Junho");
+    rotinas.durante = [&] { EXPECT_FALSE(dm.CancelarInc); };
+    c.btnIncorporarClick();
+}
+
+// ---- The undo ----
+
+TEST_F(ControladorIncorporacaoTest, UndoChecksTheListsWithItsOwnTexts) {
+    struct Caso {
+        int mes, entidade, tipo;
+        std::string mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {-1, 0, 1, "Selecione um mês antes de realizar a Desincorporação!"},
+        {4, -1, 1, "Selecione a entidade que será Desincorporada!"},
+        {4, 0, -1, "Selecione o tipo da Desincorporação!"},
+    };
+    for (const auto& caso : casos) {
+        escolher(caso.mes, caso.entidade, caso.tipo, "");
+        ui.expectMessage(caso.mensagem);
+        c.btnDesincorporarClick();
+    }
+    EXPECT_TRUE(rotinas.chamadas.empty());
+}
+
+TEST_F(ControladorIncorporacaoTest, UndoConfirmsAndCallsDesincorporacaoWithMonthOneToThirteen) {
+    escolher(12, 1, Execucao, "");
+    ui.answers = {false, true};
+    c.btnDesincorporarClick();
+    EXPECT_TRUE(rotinas.chamadas.empty());
+    rotinas.durante = [&] { EXPECT_TRUE(form.emExecucao); };
+    c.btnDesincorporarClick();
+    ASSERT_EQ(2u, ui.questions.size());
+    EXPECT_EQ("Tem certeza que desejar realizar a desincorporação: \r\r\"Execução Orçamentária e Extras ( "
+              "ACOMPANHAMENTO MENSAL )\"\r\rPara a entidade: \r\"2 - CÂMARA MUNICIPAL DE SERRA AZUL\"\r\rReferente "
+              "ao mês de: 13 - Encerramento ? \r\r----- !!!!!!! ATENÇÃO !!!!!!! -----\r\rAo clicar em \"Sim\", todas "
+              "informaçãos referente ao mês de 13 - Encerramento para esta entidade serão apagadas.\r\rTem certeza "
+              "que deseja continuar mesmo assim?",
+              ui.questions[1].text);
+    EXPECT_EQ((std::vector<std::string>{"desincorporacao(2,13,2 - CÂMARA MUNICIPAL DE SERRA AZUL)"}),
+              rotinas.chamadas);
+    EXPECT_FALSE(form.emExecucao);
+}
+
+TEST_F(ControladorIncorporacaoTest, UndoButtonFollowsTheKind) {
+    form.selecionar(ListaEscolha::TipoIncorporacao, Execucao);
+    c.cbTipoIncorporacaoChange();
+    EXPECT_TRUE(form.desincorporarHabilitado);
+    form.selecionar(ListaEscolha::TipoIncorporacao, Balancete);
+    c.cbTipoIncorporacaoChange();
+    EXPECT_FALSE(form.desincorporarHabilitado);
+}
+
+// ---- Showing the window ----
+
+TEST_F(ControladorIncorporacaoTest, FormShowReadsTheExerciseYearAndFillsTheLists) {
+    balancete::ModulosAno modulos(dm);
+    banco().execute("INSERT INTO CADCLI (MEXER) VALUES (2019)");
+    banco().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA MUNICIPAL DE SERRA AZUL')");
+    banco().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA MUNICIPAL DE SERRA AZUL')");
+    form.itens = {kMeses, {}, {}};
+    form.selecionar(ListaEscolha::Mes, 3);
+    dm.ExercicioAtual = 0;
+    dm.CancelarInc = true;
+    form.aba = AbaIncorporacao::LOG;
+
+    c.FormShow();
+    EXPECT_EQ(2019, dm.ExercicioAtual);
+    EXPECT_EQ("2019", dm.ExercicioAtualStr);
+    EXPECT_EQ(2018, dm.ExercicioAbertura);
+    EXPECT_FALSE(dm.CancelarInc);
+    EXPECT_EQ(AbaIncorporacao::Incorporacao, form.aba);
+    EXPECT_EQ(-1, form.indiceSelecionado(ListaEscolha::Mes));
+    EXPECT_EQ((std::vector<std::string>{kPrefeitura, kCamara}), form.itens[1]);
+    EXPECT_EQ((std::vector<std::string>{kBalancete, kExecucao}), form.itens[2]);
+    EXPECT_EQ(-1, form.indiceSelecionado(ListaEscolha::Entidade));
+    EXPECT_EQ(-1, form.indiceSelecionado(ListaEscolha::TipoIncorporacao));
+    EXPECT_TRUE(form.abertura13Visivel);
+    EXPECT_EQ("Fazer abertura do Movimento Contábil pelos arquivos do mês 13 do ano anterior (2018)",
+              form.legendaAbertura13);
+    EXPECT_EQ(std::vector<std::string>{"foco cbMes"}, form.eventos);
+    EXPECT_EQ("", ui.infoLabel);
+    EXPECT_EQ("", ui.qtdLabel);
+}
+
+TEST_F(ControladorIncorporacaoTest, FormShowOf2017HidesTheMonthThirteenOptionAndOffersOnlyTheTrialBalance) {
+    balancete::ModulosAno modulos(dm);
+    banco().execute("INSERT INTO CADCLI (MEXER) VALUES (2017)");
+    c.FormShow();
+    EXPECT_FALSE(form.abertura13Visivel);
+    EXPECT_EQ((std::vector<std::string>{kBalancete}), form.itens[2]);
+    EXPECT_TRUE(form.itens[1].empty());
+}
+
+} // namespace
+} // namespace tce::test

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <stdexcept>
+#include <string>
+
+#include "config/GetEnvVarValue.h"
+#include "config/StatusConexao.h"
+#include "db/Attachment.h"
+#include "db/Statement.h"
+#include "engine/DMBaseDados.h"
+#include "engine/FatalStartupError.h"
+#include "engine/TravaEntidade.h"
+#include "EngineConfigFixture.h"
+#include "support/ScriptedUserInterface.h"
+
+namespace tce {
+namespace {
+
+std::string anoCorrente() {
+    const std::time_t agora = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&agora, &local);
+    return std::to_string(local.tm_year + 1900);
+}
+
+class DMBaseDadosTest : public test::EngineConfigFixture {
+protected:
+    test::ScriptedUserInterface ui;
+};
+
+// ---- StatusConexao ----
+
+TEST_F(DMBaseDadosTest, StatusConexaoOpensAnExistingDatabase) {
+    instalarBaseAno();
+    instalarBasePCASP();
+    EXPECT_TRUE(StatusConexao(programa, "TAVO2019.FDB", "D"));
+    EXPECT_TRUE(StatusConexao(programa, "TCE_PCASP.FDB", "TD"));
+}
+
+TEST_F(DMBaseDadosTest, StatusConexaoIsFalseAndNeverThrows) {
+    instalarBaseAno();
+    EXPECT_FALSE(StatusConexao(programa, "TAVO2018.FDB", "D"));       // missing file
+    EXPECT_FALSE(StatusConexao(programa, "TAVO2019.FDB", "TD"));      // wrong folder
+    writeTavoIni("Ano=2019\r\nCaminho_Base_Dados=" + dados + "\r\nDLL=/nonexistent/libnothing.so\r\n");
+    EXPECT_FALSE(StatusConexao(programa, "TAVO2019.FDB", "D"));       // library cannot be loaded
+    writeTavoIni("Ano=abc\r\nCaminho_Base_Dados=" + dados + "\r\n");
+    EXPECT_FALSE(StatusConexao(programa, "TAVO2019.FDB", "DA"));      // the path lookup raises
+    write(dados + "ARQ2019/", "junk.FDB", "not a database");
+    writeTavoIni("Ano=2019\r\nCaminho_Base_Dados=" + dados + "\r\n");
+    EXPECT_FALSE(StatusConexao(programa, "junk.FDB", "D"));           // not a database
+}
+
+// ---- The connect logic ----
+
+TEST_F(DMBaseDadosTest, ConnectsToTheYearDatabaseOnFirstUse) {
+    const std::string arquivo = instalarBaseAno();
+    DMBaseDados base(programa, ui);
+    EXPECT_FALSE(base.conectadoTAVO());
+    const auto parametros = base.ConexaoTAVOBeforeConnect();
+    EXPECT_EQ(parametros.conexao.database, arquivo);
+    EXPECT_EQ(parametros.conexao.charset, "WIN1252");
+    EXPECT_EQ(parametros.conexao.user, "SYSDBA");
+
+    db::Attachment& conexao = base.ConexaoTAVO();
+    EXPECT_TRUE(base.conectadoTAVO());
+    EXPECT_EQ(&base.ConexaoTAVO(), &conexao); // stays connected
+    EXPECT_EQ(base.geracaoTAVO(), 1);
+    EXPECT_NO_THROW(db::Statement(conexao, "SELECT MEXER FROM CADCLI").fetchAll());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(DMBaseDadosTest, ConnectsToTheChartDatabase) {
+    const std::string arquivo = instalarBasePCASP();
+    DMBaseDados base(programa, ui);
+    EXPECT_EQ(base.ConexaoPCASPBeforeConnect().conexao.database, arquivo);
+    db::Attachment& conexao = base.ConexaoPCASP();
+    EXPECT_TRUE(base.conectadoPCASP());
+    EXPECT_NO_THROW(db::Statement(conexao, "SELECT COUNT(*) FROM correlacao_receita").fetchAll());
+    EXPECT_FALSE(base.conectadoTAVO());
+}
+
+TEST_F(DMBaseDadosTest, MissingDatabaseShowsOneMessageAndMakesNoConnection) {
+    writeTavoIni("Ano=2019\r\nCaminho_Base_Dados=" + dados + "\r\nSenhaBD=segredo-que-nao-aparece\r\n");
+    DMBaseDados base(programa, ui);
+    ui.expectMessage("Base de Dados do sistema não encontrada TAVO2019.FDB!!! O Sistema será finalizado.");
+    EXPECT_THROW(base.ConexaoTAVO(), FatalStartupError);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TipoIconeMsg::Error);
+    EXPECT_EQ(ui.messages[0].text.find("segredo"), std::string::npos);
+    EXPECT_FALSE(base.conectadoTAVO());
+    EXPECT_EQ(base.geracaoTAVO(), 0);
+}
+
+TEST_F(DMBaseDadosTest, MissingChartDatabaseNamesItsFile) {
+    instalarBaseAno();
+    DMBaseDados base(programa, ui);
+    ui.expectMessage("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado.");
+    EXPECT_THROW(base.ConexaoPCASP(), FatalStartupError);
+    EXPECT_FALSE(base.conectadoPCASP());
+}
+
+TEST_F(DMBaseDadosTest, UnloadableClientLibraryShowsTheLibraryMessage) {
+    instalarBaseAno();
+    writeTavoIni("Ano=2019\r\nCaminho_Base_Dados=" + dados + "\r\nDLL=/nonexistent/libnothing.so\r\n");
+    DMBaseDados base(programa, ui);
+    ui.expectMessage(
+        "A DLL necessária para o correto funcionamento do sistema não foi encontrado (/nonexistent/libnothing.so) "
+        "!!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador automático e marque a opção "
+        "\"Biblioteca para Conexão (II)\" .\r\rO Sistema será finalizado.");
+    EXPECT_THROW(base.ConexaoTAVO(), FatalStartupError);
+    EXPECT_EQ(ui.messages.size(), 1u); // no second message for the database
+    EXPECT_FALSE(base.conectadoTAVO());
+}
+
+TEST_F(DMBaseDadosTest, YearAbsentLooksForTheCurrentYear) {
+    writeTavoIni("Caminho_Base_Dados=" + dados + "\r\n");
+    DMBaseDados base(programa, ui);
+    ui.expectMessage("Base de Dados do sistema não encontrada TAVO" + anoCorrente() +
+                     ".FDB!!! O Sistema será finalizado.");
+    EXPECT_THROW(base.ConexaoTAVO(), FatalStartupError);
+}
+
+TEST_F(DMBaseDadosTest, ReconnectReadsTheConfigurationAgain) {
+    instalarBaseAno("2019");
+    instalarBaseAno("2018");
+    DMBaseDados base(programa, ui);
+    EXPECT_EQ(base.ConexaoTAVO().database(), dados + "ARQ2019/TAVO2019.FDB");
+    writeTavoIni("Ano=2018\r\nCaminho_Base_Dados=" + dados + "\r\n");
+    db::Attachment& nova = base.reconnectTAVO();
+    EXPECT_EQ(nova.database(), dados + "ARQ2018/TAVO2018.FDB");
+    EXPECT_EQ(base.geracaoTAVO(), 2);
+}
+
+TEST_F(DMBaseDadosTest, OpenTransactionIsRolledBackWhenAnErrorUnwinds) {
+    instalarBaseAno();
+    DMBaseDados base(programa, ui);
+    db::Attachment& conexao = base.ConexaoTAVO();
+    db::Statement(conexao, "INSERT INTO TABEMPRESA (EMPRESA, NOME, TRAVA) VALUES (1, 'E', '2019-03-31')").execute();
+    try {
+        db::TransactionScope transacao(conexao);
+        TIRA_TRAVA_ENTIDADE(conexao, "TRA", 1);
+        throw std::runtime_error("falha no meio da incorporação");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(conexao.inTransaction());
+    const auto linhas = db::Statement(conexao, "SELECT TRAVA FROM TABEMPRESA WHERE EMPRESA = 1").fetchAll();
+    EXPECT_EQ(linhas.at(0).at(0).asText(), "31/03/2019");
+}
+
+TEST_F(DMBaseDadosTest, ReconnectRollsBackAnOpenTransaction) {
+    instalarBaseAno();
+    DMBaseDados base(programa, ui);
+    db::Attachment& conexao = base.ConexaoTAVO();
+    conexao.startTransaction();
+    db::Statement(conexao, "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (7, 'X')").execute();
+    db::Attachment& nova = base.reconnectTAVO();
+    EXPECT_TRUE(db::Statement(nova, "SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA = 7").fetchAll().empty());
+}
+
+// ---- Through the Firebird server on 127.0.0.1 (started by test.sh) ----
+
+TEST_F(DMBaseDadosTest, ConnectsThroughTheServer) {
+    const std::string usuario = GetEnvVarValue("TCE_SERVER_USER");
+    const std::string senha = GetEnvVarValue("TCE_SERVER_PASSWORD");
+    if (usuario.empty() || senha.empty())
+        GTEST_SKIP() << "TCE_SERVER_USER / TCE_SERVER_PASSWORD not set: no test server";
+    const std::string arquivo = instalarBaseAno();
+    writeTavoIni("Ano=2019\r\nServidor=127.0.0.1\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + dados + "\r\n");
+    env.set("ISC_USER", usuario);
+    env.set("ISC_PASSWORD", senha);
+    DMBaseDados base(programa, ui);
+    EXPECT_EQ(base.ConexaoTAVOBeforeConnect().conexao.database, "127.0.0.1:" + arquivo);
+    db::Attachment& conexao = base.ConexaoTAVO();
+    db::Statement(conexao, "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (3, 'Câmara')").execute();
+    EXPECT_EQ(db::Statement(conexao, "SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 3").fetchAll().at(0).at(0).asText(),
+              "Câmara");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+} // namespace
+} // namespace tce

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "engine/DMBaseDados.h"
+#include "engine/DMIncorporacao.h"
+#include "engine/ModuloAno.h"
+#include "support/ScriptedUserInterface.h"
+
+namespace tce::test {
+namespace {
+
+// A year module that records the driver calls it receives.
+class ModuloFalso : public ModuloAno {
+public:
+    explicit ModuloFalso(int ano) : ano_(ano) {}
+    struct Chamada {
+        int CodigoEntidade, ExercicioAbertura, ExercicioAtual, IncorporarMes;
+        std::string PastaPlanilhas;
+        bool RefazerAbertura;
+    };
+    std::vector<Chamada> balancete;
+    int verificacoes = 0;
+
+    int Ano() const override { return ano_; }
+    std::vector<std::string> PreencherTiposIncorporacao() const override { return {"x"}; }
+    bool VerificaArquivos(int, const std::string&) override {
+        ++verificacoes;
+        return true;
+    }
+    bool IncorporacaoMovContabDiarioBalancete(int CodigoEntidade, int ExercicioAbertura, int ExercicioAtual,
+                                              int IncorporarMes, const std::string& PastaPlanilhas,
+                                              bool RefazerAbertura) override {
+        balancete.push_back(
+            {CodigoEntidade, ExercicioAbertura, ExercicioAtual, IncorporarMes, PastaPlanilhas, RefazerAbertura});
+        return true;
+    }
+
+private:
+    int ano_;
+};
+
+class Incorporar : public testing::Test {
+protected:
+    void SetUp() override {
+        dm.ExercicioAtual = 2019;
+        dm.ExercicioAbertura = 2018;
+        dm.RegistrarModuloAno(m2017);
+        dm.RegistrarModuloAno(m2019);
+    }
+    ScriptedUserInterface ui;
+    DMBaseDados base{"/nonexistent/", ui};
+    DMIncorporacao dm{base, ui};
+    ModuloFalso m2017{2017};
+    ModuloFalso m2019{2019};
+};
+
+TEST_F(Incorporar, TrialBalanceReachesTheYearsDriverWithTheMonth1To13) {
+    dm.Incorporar(7, 2018, 2019, 0, 0, "/tmp/remessa", true);
+    dm.Incorporar(7, 2018, 2019, 12, 0, "/tmp/remessa/", true);
+    ASSERT_EQ(m2019.balancete.size(), 2u);
+    const auto& janeiro = m2019.balancete[0];
+    EXPECT_EQ(janeiro.CodigoEntidade, 7);
+    EXPECT_EQ(janeiro.ExercicioAbertura, 2018);
+    EXPECT_EQ(janeiro.ExercicioAtual, 2019);
+    EXPECT_EQ(janeiro.IncorporarMes, 1);
+    EXPECT_EQ(janeiro.PastaPlanilhas, "/tmp/remessa/"); // a trailing separator is added
+    EXPECT_TRUE(janeiro.RefazerAbertura);
+    EXPECT_EQ(m2019.balancete[1].IncorporarMes, 13);
+    EXPECT_FALSE(m2019.balancete[1].RefazerAbertura); // the question concerns January only
+    EXPECT_EQ(m2019.balancete[1].PastaPlanilhas, "/tmp/remessa/");
+    EXPECT_EQ(dm.MesIncorporacao, "13");
+    EXPECT_EQ(dm.EntidadeIncorporacao, 7);
+    EXPECT_TRUE(m2017.balancete.empty());
+}
+
+TEST_F(Incorporar, RecordsTheMonthAsTwoDigits) {
+    dm.Incorporar(3, 2018, 2019, 0, 0, "/tmp/r/", false);
+    EXPECT_EQ(dm.MesIncorporacao, "01");
+    dm.Incorporar(3, 2018, 2019, 8, 0, "/tmp/r/", false);
+    EXPECT_EQ(dm.MesIncorporacao, "09");
+}
+
+TEST_F(Incorporar, AYearWithoutModuleDoesNothingAndShowsNothing) {
+    dm.Incorporar(1, 2019, 2020, 4, 0, "/tmp/r/", false);
+    dm.Incorporar(1, 2016, 2017, 4, 1, "/tmp/r/", false); // 2017 has no execution kind
+    EXPECT_TRUE(m2019.balancete.empty());
+    EXPECT_TRUE(m2017.balancete.empty());
+    EXPECT_EQ(m2017.verificacoes, 0);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(dm.MesIncorporacao, "05"); // the common start still ran
+}
+
+TEST_F(Incorporar, TheExecutionKindIsNoTrialBalance) {
+    dm.Incorporar(1, 2018, 2019, 4, 1, "/tmp/r/", false);
+    EXPECT_TRUE(m2019.balancete.empty());
+    EXPECT_EQ(dm.EntidadeIncorporacao, 1);
+}
+
+TEST_F(Incorporar, ALaterModuleOfTheSameYearReplacesTheEarlierOne) {
+    ModuloFalso outro{2019};
+    dm.RegistrarModuloAno(outro);
+    EXPECT_EQ(dm.ModuloDoAno(2019), &outro);
+    EXPECT_EQ(dm.ModuloDoAno(2017), &m2017);
+    EXPECT_EQ(dm.ModuloDoAno(2018), nullptr);
+}
+
+} // namespace
+} // namespace tce::test

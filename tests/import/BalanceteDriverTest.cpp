@@ -1,0 +1,315 @@
+// The trial-balance driver against a real database: the register-10 queue, the deletion of the
+// month's earlier rows, the numbering, the transaction, cancel and an empty file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "common/ConversionError.h"
+#include "db/Generators.h"
+#include "db/Statement.h"
+#include "generator/GeradorBalancete.h"
+#include "support/AmbienteBalancete.h"
+
+namespace tce::test {
+namespace {
+
+// BALCO, DATAE, DEBIT, CREDI, IE of a row ("-" for NULL, amounts with their four decimals).
+std::string Resumo(const db::Row& linha) {
+    auto texto = [&](const char* coluna) {
+        const db::Value& valor = linha[coluna];
+        if (valor.isNull())
+            return std::string("-");
+        return valor.isMoney() ? valor.asMoney().toString() : valor.asText();
+    };
+    return texto("BALCO") + "|" + texto("DATAE") + "|" + texto("DEBIT") + "|" + texto("CREDI") + "|" + texto("IE");
+}
+
+std::vector<std::string> Resumos(const std::vector<db::Row>& linhas) {
+    std::vector<std::string> resumos;
+    for (const auto& linha : linhas)
+        resumos.push_back(Resumo(linha));
+    return resumos;
+}
+
+std::string L(const std::string& tipo, const std::string& conta, const std::string& debitos,
+              const std::string& creditos) {
+    return textoLinha(LinhaBalancete(tipo, conta, movimento(debitos, creditos)));
+}
+
+// Rows of earlier runs for the entities 1 and 2: January opening (IE 1 and 2) and movement,
+// February, December movement and the closing rows of month 13 (IE 33 and 34).
+constexpr const char* Semente[] = {
+    "01.01.2019|1", "01.01.2019|2", "31.01.2019|4", "28.02.2019|4", "31.12.2019|4", "31.12.2019|33", "31.12.2019|34"};
+
+void Semear(db::Attachment& conexao, int primeiraSequencia = 1) {
+    db::Statement insere(conexao, "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, IE) "
+                                  "VALUES (?, ?, 'ANTIGA', ?, 1, 0, ?)");
+    int sequencia = primeiraSequencia;
+    for (int ug : {1, 2})
+        for (std::string_view semente : Semente) {
+            const auto barra = semente.find('|');
+            insere.execute({sequencia++, ug, std::string(semente.substr(0, barra)),
+                            std::string(semente.substr(barra + 1))});
+        }
+}
+
+// The seeded rows of an entity still present, as "DD/MM/YYYY|IE".
+std::vector<std::string> Antigas(AmbienteBalancete& amb, int ug) {
+    std::vector<std::string> restantes;
+    for (const auto& linha : amb.linhasCondia(ug))
+        if (linha["BALCO"].asText() == "ANTIGA")
+            restantes.push_back(linha["DATAE"].asText() + "|" + linha["IE"].asText());
+    return restantes;
+}
+
+std::vector<std::string> Novas(AmbienteBalancete& amb, int ug = 1) {
+    std::vector<std::string> novas;
+    for (const auto& linha : amb.linhasCondia(ug))
+        if (linha["BALCO"].asText() != "ANTIGA")
+            novas.push_back(Resumo(linha));
+    return novas;
+}
+
+const std::vector<std::string> TodasAntigas = {"01/01/2019|1", "01/01/2019|2", "31/01/2019|4", "28/02/2019|4",
+                                               "31/12/2019|4", "31/12/2019|33", "31/12/2019|34"};
+
+// ---- The register-10 queue ----
+
+struct CasoFila {
+    const char* nome;
+    int ano;
+    std::vector<std::string> linhas;
+    std::vector<std::string> esperadas; // BALCO|DEBIT of the rows, in SEQUENCIA order
+};
+
+class FilaRegistro10 : public testing::TestWithParam<CasoFila> {};
+
+TEST_P(FilaRegistro10, RowsInOrder) {
+    const CasoFila& caso = GetParam();
+    AmbienteBalancete amb(caso.ano);
+    amb.escreverBalancete(caso.linhas);
+    amb.incorporar(3);
+    std::vector<std::string> obtidas;
+    for (const auto& linha : amb.linhasCondia())
+        obtidas.push_back(linha["BALCO"].asText() + "|" + linha["DEBIT"].asMoney().toString());
+    EXPECT_EQ(obtidas, caso.esperadas);
+    EXPECT_TRUE(amb.ui.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Balancete, FilaRegistro10,
+    testing::Values(
+        CasoFila{"OnlyRegister10LinesAreImportedAtTheEndInFileOrder", 2019,
+                 {L("10", "111", "1,00", "0"), L("10", "222", "2,00", "0"), L("10", "333", "3,00", "0")},
+                 {"111|1,0000", "222|2,0000", "333|3,0000"}},
+        CasoFila{"ADetailLineOfTheAccountWithdrawsItsRegister10Line", 2019,
+                 {L("10", "111", "9,00", "0"), L("18", "111", "4,00", "0"), L("18", "111", "5,00", "0")},
+                 {"111|4,0000", "111|5,0000"}},
+        CasoFila{"TwoRegister10LinesAndOneDetailLineKeepTheSecond", 2019,
+                 {L("10", "111", "1,00", "0"), L("10", "111", "2,00", "0"), L("18", "111", "7,00", "0")},
+                 {"111|7,0000", "111|2,0000"}},
+        CasoFila{"ARegister10LineAfterTheDetailLinesIsStillImported", 2019,
+                 {L("18", "111", "7,00", "0"), L("10", "111", "1,00", "0"), L("10", "222", "2,00", "0"),
+                  L("18", "333", "3,00", "0")},
+                 {"111|7,0000", "333|3,0000", "111|1,0000", "222|2,0000"}},
+        CasoFila{"ATypeWithoutImporterWithdrawsToo", 2019,
+                 {L("10", "111", "1,00", "0"), "99;111;x", L("10", "222", "2,00", "0")},
+                 {"222|2,0000"}},
+        CasoFila{"Register26In2017HasNoImporterButWithdraws", 2017,
+                 {L("10", "111", "1,00", "0"), L("26", "111", "5,00", "0")},
+                 {}},
+        CasoFila{"Register26In2018IsImported", 2018,
+                 {L("10", "111", "1,00", "0"), L("26", "111", "5,00", "0")},
+                 {"111|5,0000"}},
+        CasoFila{"Type10WithABlankIsIgnoredAndWithdraws", 2019,
+                 {L("10", "111", "1,00", "0"), "10 ;111;00000001;0,00;D;6,00;0,00;6,00;D",
+                  "10 ;222;00000001;0,00;D;6,00;0,00;6,00;D"},
+                 {}},
+        CasoFila{"BlankLinesAreSkipped", 2019,
+                 {"", "   ", L("10", "111", "1,00", "0"), "\t"},
+                 {"111|1,0000"}}),
+    [](const testing::TestParamInfo<CasoFila>& info) { return std::string(info.param.nome); });
+
+// ---- Deletion of the month's earlier rows ----
+
+struct CasoExclusao {
+    const char* nome;
+    int mes;
+    bool refazerAbertura;
+    bool aberturaPelo13;
+    std::vector<std::string> restantes; // seeded rows of entity 1 kept
+};
+
+class ExclusaoDoMes : public testing::TestWithParam<CasoExclusao> {};
+
+TEST_P(ExclusaoDoMes, OnlyTheMonthsRowsOfTheEntityAreReplaced) {
+    const CasoExclusao& caso = GetParam();
+    AmbienteBalancete amb(2019);
+    Semear(amb.conexao());
+    amb.escreverBalancete({textoLinha(LinhaBalancete("10", "NOVA", saldos("5,00", "D", "1,00", "0", "6,00", "D")))});
+    amb.incorporar(caso.mes, caso.refazerAbertura, caso.aberturaPelo13);
+
+    EXPECT_EQ(Antigas(amb, 1), caso.restantes);
+    EXPECT_EQ(Antigas(amb, 2), TodasAntigas);
+    EXPECT_FALSE(Novas(amb).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Balancete, ExclusaoDoMes,
+    testing::Values(
+        CasoExclusao{"JanuaryKeepsTheOpening", 1, false, false,
+                     {"01/01/2019|1", "01/01/2019|2", "28/02/2019|4", "31/12/2019|4", "31/12/2019|33",
+                      "31/12/2019|34"}},
+        CasoExclusao{"JanuaryRedoingTheOpening", 1, true, false,
+                     {"28/02/2019|4", "31/12/2019|4", "31/12/2019|33", "31/12/2019|34"}},
+        CasoExclusao{"FebruaryReplacesTheMonth", 2, false, false,
+                     {"01/01/2019|1", "01/01/2019|2", "31/01/2019|4", "31/12/2019|4", "31/12/2019|33",
+                      "31/12/2019|34"}},
+        CasoExclusao{"DecemberKeepsTheClosingRows", 12, false, false,
+                     {"01/01/2019|1", "01/01/2019|2", "31/01/2019|4", "28/02/2019|4", "31/12/2019|33",
+                      "31/12/2019|34"}},
+        CasoExclusao{"Month13ReplacesOnlyTheClosingRows", 13, false, false,
+                     {"01/01/2019|1", "01/01/2019|2", "31/01/2019|4", "28/02/2019|4", "31/12/2019|4"}},
+        CasoExclusao{"Month13OptionReplacesOnlyJanuarysOpeningRows", 1, false, true,
+                     {"01/01/2019|2", "31/01/2019|4", "28/02/2019|4", "31/12/2019|4", "31/12/2019|33",
+                      "31/12/2019|34"}}),
+    [](const testing::TestParamInfo<CasoExclusao>& info) { return std::string(info.param.nome); });
+
+TEST(ExclusaoDoMes2017, TheMonth13OptionDoesNotExistIn2017) {
+    AmbienteBalancete amb(2017);
+    db::Statement(amb.conexao(), "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, IE) VALUES "
+                                 "(1, 1, 'ANTIGA', '31.01.2017', 4)")
+        .execute();
+    amb.escreverBalancete({L("10", "NOVA", "1,00", "0")});
+    amb.incorporar(1, false, true); // the 2017 window never sets it; the module ignores it
+    EXPECT_EQ(Resumos(amb.linhasCondia()), std::vector<std::string>{"NOVA|31/01/2017|1,0000|0,0000|4"});
+}
+
+// ---- Numbering and the generator ----
+
+TEST(NumeracaoBalancete, NewRowsFollowTheHighestSequenciaAndTheGeneratorEndsOnTheLast) {
+    AmbienteBalancete amb(2019);
+    Semear(amb.conexao(), 488); // the highest SEQUENCIA is 501
+    db::restartGenerator(amb.conexao(), "GEN_CONDIA_TCE", 900);
+    amb.escreverBalancete({L("10", "111", "1,00", "0"), L("10", "222", "2,00", "0"), L("18", "333", "3,00", "0")});
+    amb.incorporar(3);
+
+    std::vector<std::int64_t> sequencias;
+    for (const auto& linha : amb.linhasCondia())
+        if (linha["BALCO"].asText() != "ANTIGA")
+            sequencias.push_back(linha["SEQUENCIA"].asInteger());
+    EXPECT_EQ(sequencias, (std::vector<std::int64_t>{502, 503, 504}));
+    EXPECT_EQ(amb.modulos.DMIncorporacao_2019.PK_CondiaTCE, 504);
+    EXPECT_EQ(db::generatorValue(amb.conexao(), "GEN_CONDIA_TCE"), 504);
+}
+
+// ---- The transaction ----
+
+TEST(GravacaoBalancete, ARefusedRowUndoesTheDeletionTooAndSaysSo) {
+    AmbienteBalancete amb(2019);
+    Semear(amb.conexao());
+    const std::string contaLongaDemais(25, '1'); // BALCO holds 20 characters
+    amb.escreverBalancete({L("10", "111", "1,00", "0"), L("10", contaLongaDemais, "2,00", "0")});
+    amb.ui.expectMessage("Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não foi "
+                         "realizada!\r\rPor favor entre em contato com o suporte.");
+    amb.incorporar(2);
+
+    EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
+    EXPECT_TRUE(Novas(amb).empty());
+    ASSERT_EQ(amb.ui.messages.size(), 1u);
+    EXPECT_EQ(amb.ui.messages[0].kind, TipoIconeMsg::Error);
+}
+
+TEST(GravacaoBalancete, ARunAfterARefusedOneStartsClean) {
+    AmbienteBalancete amb(2019);
+    amb.escreverBalancete({L("10", std::string(25, '1'), "2,00", "0")});
+    amb.ui.expectMessages(1);
+    amb.incorporar(2);
+    amb.escreverBalancete({L("10", "111", "1,00", "0")});
+    amb.incorporar(2);
+    EXPECT_EQ(Resumos(amb.linhasCondia()), std::vector<std::string>{"111|28/02/2019|1,0000|0,0000|4"});
+}
+
+TEST(GravacaoBalancete, AnAmountThatIsNoNumberStopsTheRunWithNothingWritten) {
+    AmbienteBalancete amb(2019);
+    Semear(amb.conexao());
+    amb.escreverBalancete({L("18", "111", "1,00", "0"), "18;222;1;100;0;D;abc;0;0;D"});
+    EXPECT_THROW(amb.incorporar(2), ConversionError);
+    EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
+    EXPECT_TRUE(Novas(amb).empty());
+}
+
+TEST(GravacaoBalancete, AnEmptyFileLeavesTheMonthUntouched) {
+    AmbienteBalancete amb(2019);
+    Semear(amb.conexao());
+    amb.escreverBalancete({});
+    amb.incorporar(1, true);
+    EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
+    EXPECT_TRUE(amb.ui.messages.empty());
+}
+
+TEST(GravacaoBalancete, LinesThatGiveNoRowLeaveTheMonthUntouched) {
+    AmbienteBalancete amb(2019);
+    Semear(amb.conexao());
+    amb.escreverBalancete({L("10", "111", "0,00", "0,00"), "99;222"});
+    amb.incorporar(2);
+    EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
+}
+
+// ---- Cancel and progress ----
+
+TEST(CancelamentoBalancete, CancelBeforeTheFirstLineWritesAndDeletesNothing) {
+    AmbienteBalancete amb(2019);
+    Semear(amb.conexao());
+    amb.escreverBalancete({L("10", "111", "1,00", "0"), L("18", "222", "1,00", "0")});
+    amb.dm.AberturaPelo13Ant = false;
+    amb.dm.CancelarInc = true;
+    amb.dm.Incorporar(1, 2018, 2019, 1, 0, amb.pastaPlanilhas(), false);
+
+    EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
+    EXPECT_TRUE(Novas(amb).empty());
+    EXPECT_EQ(amb.ui.infoLabel, "Incorporação cancelada pelo usuário!");
+    EXPECT_TRUE(amb.ui.messages.empty());
+}
+
+TEST(CancelamentoBalancete, CancelDuringTheLoopDropsTheCachedRows) {
+    AmbienteBalancete amb(2019);
+    Semear(amb.conexao());
+    amb.escreverBalancete({L("18", "111", "1,00", "0"), L("18", "222", "1,00", "0"), L("10", "333", "1,00", "0")});
+    amb.ui.onProcessEvents = [&] { amb.dm.CancelarInc = true; }; // "Cancelar" pressed while line 1 is read
+    amb.incorporar(2);
+
+    EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
+    EXPECT_TRUE(Novas(amb).empty());
+    EXPECT_EQ(amb.ui.infoLabel, "Incorporação cancelada pelo usuário!");
+}
+
+TEST(ProgressoBalancete, TheBarFollowsTheLines) {
+    AmbienteBalancete amb(2019);
+    amb.escreverBalancete({L("10", "111", "1,00", "0"), "", L("10", "222", "1,00", "0")});
+    amb.incorporar(2);
+    EXPECT_EQ(amb.ui.maximum, 3);
+    // Advanced once before the first line and once per line, never past the maximum: the first
+    // line shows 2 of 3, the last two 3 of 3.
+    EXPECT_EQ(amb.ui.positions, (std::vector<int>{0, 1, 2, 3}));
+    std::vector<std::string> quantidades;
+    for (const auto& [rotulo, texto] : amb.ui.labels)
+        if (rotulo == ProgressLabel::Qtd)
+            quantidades.push_back(texto);
+    EXPECT_EQ(quantidades, (std::vector<std::string>{"0 de 3", "2 de 3", "3 de 3", "3 de 3"}));
+    EXPECT_EQ(amb.ui.infoLabel, "Arquivo Atual: BALANCETE.CSV - ");
+}
+
+TEST(ArquivoBalancete, MissingFileChangesNothing) {
+    AmbienteBalancete amb(2019);
+    Semear(amb.conexao());
+    amb.ui.expectMessages(1);
+    amb.incorporar(2);
+    EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
+    ASSERT_EQ(amb.ui.messages.size(), 1u);
+    EXPECT_TRUE(amb.ui.messages[0].text.starts_with("Não foi possível encontrar o arquivo: "));
+}
+
+} // namespace
+} // namespace tce::test

@@ -1,0 +1,56 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/Row.h"
+#include "engine/DMBaseDados.h"
+#include "engine/DMIncorporacao.h"
+#include "import/balancete/DMIncorporacaoAno.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TestDatabase.h"
+
+namespace tce::test {
+
+// A workstation for trial-balance runs of one exercise year: a program folder whose TAVO.INI
+// points the engine at fresh copies of the year database (schema and demo seed, CADCLI.MEXER the
+// year, plus `scriptExtra`) and of the chart database (schema and demo seed), the engine with its
+// three year modules, and a folder for BALANCETE.CSV.
+class AmbienteBalancete {
+public:
+    explicit AmbienteBalancete(int ano, std::string_view scriptExtra = {});
+    // The same with another window (a benchmark's silent one) in place of `ui`.
+    AmbienteBalancete(int ano, UserInterface& janela, std::string_view scriptExtra = {});
+    ~AmbienteBalancete();
+    AmbienteBalancete(const AmbienteBalancete&) = delete;
+    AmbienteBalancete& operator=(const AmbienteBalancete&) = delete;
+
+    // Writes the lines (UTF-8 text) as BALANCETE.CSV of the incorporation folder.
+    void escreverBalancete(const std::vector<std::string>& linhas);
+    // Runs the trial-balance kind through the engine's entry, as the window does: `mes` 1-13.
+    void incorporar(int mes, bool refazerAbertura = false, bool aberturaPelo13 = false, int entidade = 1);
+
+    // The CONDIA_TCE rows of the entity, in SEQUENCIA order.
+    std::vector<db::Row> linhasCondia(int entidade = 1);
+
+    db::Attachment& conexao() { return dm.conexaoTAVO(); }
+    const std::string& pastaPlanilhas() const { return pastaPlanilhas_; }
+    int ano() const { return ano_; }
+
+    ScriptedUserInterface ui;
+
+private:
+    int ano_;
+    UserInterface& janela_;
+    std::filesystem::path raiz_;
+    std::string pastaPlanilhas_;
+
+public:
+    DMBaseDados base;
+    DMIncorporacao dm;
+    balancete::ModulosAno modulos{dm};
+};
+
+} // namespace tce::test

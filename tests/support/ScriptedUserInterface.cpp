@@ -1,0 +1,89 @@
+#include "support/ScriptedUserInterface.h"
+
+#include <gtest/gtest.h>
+
+namespace tce::test {
+
+const char* toString(TipoIconeMsg kind) {
+    switch (kind) {
+    case TipoIconeMsg::Error: return "Error";
+    case TipoIconeMsg::Warning: return "Warning";
+    case TipoIconeMsg::Information: return "Information";
+    case TipoIconeMsg::Confirmation: return "Confirmation";
+    }
+    return "?";
+}
+
+ScriptedUserInterface::~ScriptedUserInterface() {
+    if (!expected_.empty())
+        ADD_FAILURE() << expected_.size() << " expected message(s) never shown"
+                      << (expected_.front() ? ", the first: \"" + *expected_.front() + "\"" : std::string());
+    if (!answers.empty())
+        ADD_FAILURE() << answers.size() << " scripted answer(s) never asked for";
+}
+
+void ScriptedUserInterface::expectMessage(std::string text) {
+    expected_.emplace_back(std::move(text));
+}
+
+void ScriptedUserInterface::expectMessages(int n) {
+    for (int i = 0; i < n; ++i)
+        expected_.emplace_back(std::nullopt);
+}
+
+std::vector<std::string> ScriptedUserInterface::messageTexts() const {
+    std::vector<std::string> texts;
+    texts.reserve(messages.size());
+    for (const auto& m : messages)
+        texts.push_back(m.text);
+    return texts;
+}
+
+void ScriptedUserInterface::showMessage(const std::string& text, TipoIconeMsg kind) {
+    messages.push_back({text, kind});
+    if (allowAll_)
+        return;
+    if (expected_.empty()) {
+        ADD_FAILURE() << "unexpected message (" << toString(kind) << "): \"" << text << "\"";
+        return;
+    }
+    auto wanted = std::move(expected_.front());
+    expected_.pop_front();
+    if (wanted) {
+        EXPECT_EQ(*wanted, text) << "message (" << toString(kind) << ") differs from the expected text";
+    }
+}
+
+bool ScriptedUserInterface::askYesNo(const std::string& text, TipoIconeMsg kind) {
+    questions.push_back({text, kind});
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected question (" << toString(kind) << "): \"" << text << "\"";
+        return false;
+    }
+    bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void ScriptedUserInterface::setProgressMaximum(int value) {
+    maximum = value;
+    maximums.push_back(value);
+}
+
+void ScriptedUserInterface::setProgressPosition(int value) {
+    position = value;
+    positions.push_back(value);
+}
+
+void ScriptedUserInterface::setLabel(ProgressLabel label, const std::string& text) {
+    (label == ProgressLabel::Info ? infoLabel : qtdLabel) = text;
+    labels.emplace_back(label, text);
+}
+
+void ScriptedUserInterface::processEvents() {
+    ++processEventsCalls;
+    if (onProcessEvents)
+        onProcessEvents();
+}
+
+} // namespace tce::test
