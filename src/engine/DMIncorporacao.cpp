@@ -1,10 +1,10 @@
 #include "engine/DMIncorporacao.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -31,13 +31,18 @@ std::string ArquivoEntreAspas(const std::string& arquivo) {
     return "\r\"" + arquivo + "\"" + "\r\r";
 }
 
-// Reads the whole file; throws with the system's reason when it cannot.
+// Reads the whole file; throws with the system's reason when it cannot, so a read error never
+// passes for the end of the file.
 std::string LerBytes(const std::string& arquivo) {
-    std::ifstream in(arquivo, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(arquivo.c_str(), "rb"), std::fclose);
     if (!in)
         throw std::runtime_error(std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string bytes;
+    char bloco[1 << 16];
+    std::size_t lidos = 0;
+    while ((lidos = std::fread(bloco, 1, sizeof bloco, in.get())) > 0)
+        bytes.append(bloco, lidos);
+    if (std::ferror(in.get()))
         throw std::runtime_error(std::strerror(errno));
     return bytes;
 }

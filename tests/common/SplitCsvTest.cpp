@@ -19,6 +19,9 @@ struct CasoCampos {
     std::vector<std::string> campos;
 };
 
+// Names the case by its line instead of dumping its bytes.
+void PrintTo(const CasoCampos& caso, std::ostream* os) { *os << '"' << caso.linha << '"'; }
+
 class CamposDaLinha : public testing::TestWithParam<CasoCampos> {};
 
 TEST_P(CamposDaLinha, SplitCsvAndCsvFieldsAgree) {

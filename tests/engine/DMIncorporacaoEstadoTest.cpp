@@ -130,10 +130,9 @@ TEST_F(DMIncorporacaoEstadoTest, MissingFileShowsItsMessage) {
 }
 
 TEST_F(DMIncorporacaoEstadoTest, AFileThatCannotBeReadGivesNoLines) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every file";
-    const auto caminho = arquivo("BALANCETE.CSV", "10;1\r\n");
-    fs::permissions(caminho, fs::perms::none);
+    // The process's own memory file exists and opens, but reading it from offset 0 fails,
+    // for the superuser too: the read error must not pass for an empty file.
+    const std::string caminho = "/proc/self/mem";
     ui.expectMessages(1);
     EXPECT_TRUE(dm.CsvToStringList(caminho).empty());
     EXPECT_EQ(0u, ui.messages[0].text.rfind("Falha ao tentar carregar as informações do arquivo: \r\"" + caminho +

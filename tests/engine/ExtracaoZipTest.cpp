@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -140,14 +144,36 @@ TEST_F(ExtracaoZipTest, DeletingKeepsSubFoldersAndTheirContent) {
     EXPECT_EQ((std::vector<std::string>{"sub", "sub/fica.csv"}), Conteudo(destino));
 }
 
+// Marks a file immutable (or clears the mark); false when the file system or the process
+// cannot. An immutable file cannot be deleted even by the superuser.
+bool MarcarImutavel(const fs::path& arquivo, bool imutavel) {
+    const int fd = ::open(arquivo.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool feito = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (feito) {
+        flags = imutavel ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        feito = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return feito;
+}
+
 TEST_F(ExtracaoZipTest, AFileThatCannotBeDeletedFailsTheStep) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser deletes files of a read-only folder";
     fs::create_directories(destino);
-    std::ofstream(destino / "EMP.CSV") << "a";
-    fs::permissions(destino, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path preso = destino / "EMP.CSV";
+    std::ofstream(preso) << "a";
+    if (::geteuid() == 0) {
+        if (!MarcarImutavel(preso, true))
+            GTEST_SKIP() << "this file system cannot keep the superuser from deleting a file";
+    } else {
+        fs::permissions(destino, fs::perms::owner_read | fs::perms::owner_exec);
+    }
     EXPECT_THROW(ExcluirArquivosDaPasta(destino), fs::filesystem_error);
+    MarcarImutavel(preso, false);
     fs::permissions(destino, fs::perms::owner_all);
+    EXPECT_TRUE(fs::exists(preso));
 }
 
 TEST(NomeDePastaSeguro, OneFolderNameOnly) {

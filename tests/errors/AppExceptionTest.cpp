@@ -25,6 +25,9 @@ struct DatabaseCase {
     DialogKind icon;
 };
 
+// Names the case in the test list instead of dumping its bytes.
+void PrintTo(const DatabaseCase& caso, std::ostream* os) { *os << caso.name; }
+
 const std::string kAtencao = "Atenção";
 const std::string kEstrutura = "ERRO DE ESTRUTURA";
 
@@ -193,6 +196,9 @@ struct OtherCase {
     std::string caption;
     std::string text;
 };
+
+// Names the case in the test list instead of dumping its bytes.
+void PrintTo(const OtherCase& caso, std::ostream* os) { *os << caso.name; }
 
 class OtherMessage : public testing::TestWithParam<OtherCase> {};
 

@@ -83,6 +83,9 @@ struct CasoFila {
     std::vector<std::string> esperadas; // BALCO|DEBIT of the rows, in SEQUENCIA order
 };
 
+// Names the case in the test list instead of dumping its bytes.
+void PrintTo(const CasoFila& caso, std::ostream* os) { *os << caso.nome; }
+
 class FilaRegistro10 : public testing::TestWithParam<CasoFila> {};
 
 TEST_P(FilaRegistro10, RowsInOrder) {
@@ -140,6 +143,9 @@ struct CasoExclusao {
     bool aberturaPelo13;
     std::vector<std::string> restantes; // seeded rows of entity 1 kept
 };
+
+// Names the case in the test list instead of dumping its bytes.
+void PrintTo(const CasoExclusao& caso, std::ostream* os) { *os << caso.nome; }
 
 class ExclusaoDoMes : public testing::TestWithParam<CasoExclusao> {};
 

@@ -33,6 +33,9 @@ struct CasoLinhas {
     std::vector<std::string> esperadas;
 };
 
+// Names the case in the test list instead of dumping its bytes.
+void PrintTo(const CasoLinhas& caso, std::ostream* os) { *os << caso.nome; }
+
 class LinhasRegistro10 : public testing::TestWithParam<CasoLinhas> {};
 
 TEST_P(LinhasRegistro10, Rows) {
