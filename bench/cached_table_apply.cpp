@@ -5,6 +5,7 @@
 //
 //   cached_table_apply [rows]      (default 200000)
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,11 +71,12 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double bareInsertLoop(db::Attachment& db, int rows) {
+// Rows first .. first + rows - 1.
+double bareInsertLoop(db::Attachment& db, int first, int rows) {
     const auto start = Clock::now();
     db::Statement insert(db, insertSql("LEDGER_FLOOR"));
     db::TransactionScope transaction(db);
-    for (int i = 0; i < rows; ++i) insert.execute(rowValues(i));
+    for (int i = first; i < first + rows; ++i) insert.execute(rowValues(i));
     transaction.commit();
     return secondsSince(start);
 }
@@ -85,12 +87,12 @@ struct CachedTimes {
     int refused = 0;
 };
 
-CachedTimes cachedTable(db::Attachment& db, int rows) {
+CachedTimes cachedTable(db::Attachment& db, int first, int rows) {
     CachedTimes times;
     auto start = Clock::now();
     db::CachedTable table(db);
     table.open("SELECT * FROM LEDGER_CACHED WHERE SEQUENCIA = -1");
-    for (int i = 0; i < rows; ++i) {
+    for (int i = first; i < first + rows; ++i) {
         db::Params values = rowValues(i);
         table.append();
         for (std::size_t c = 0; c < ColumnCount; ++c) {
@@ -124,8 +126,14 @@ int main(int argc, char** argv) {
     }
     const double generation = secondsSince(start);
 
-    const double floor = bareInsertLoop(*db, rows);
-    const CachedTimes cached = cachedTable(*db, rows);
+    // Both paths run once untimed (rows after the measured ones), so that neither pays alone for
+    // the engine's and the heap's first use.
+    const int warmUp = std::max(rows / 20, 1);
+    bareInsertLoop(*db, rows, warmUp);
+    cachedTable(*db, rows, warmUp);
+
+    const double floor = bareInsertLoop(*db, 0, rows);
+    const CachedTimes cached = cachedTable(*db, 0, rows);
     const double cachedTotal = cached.fill + cached.apply;
 
     std::printf("rows                          %d\n", rows);

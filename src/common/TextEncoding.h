@@ -13,6 +13,9 @@ std::string win1252ToUtf8(std::string_view text);
 // valid UTF-8, becomes '?'.
 std::string utf8ToWin1252(std::string_view text);
 
+// Appends one Unicode code point as UTF-8.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 // True when every byte is below 0x80 (the text reads the same in both encodings).
 bool isAscii(std::string_view text);
 

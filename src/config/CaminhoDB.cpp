@@ -1,4 +1,5 @@
 #include "config/CaminhoDB.h"
+#include "common/AsciiCase.h"
 
 #include <sys/stat.h>
 
@@ -24,14 +25,6 @@ struct Valores {
     std::string BarraDir; // workstation side
     std::string AnoAnt;   // year-relative codes only
 };
-
-std::string upperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
 
 bool endsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
 

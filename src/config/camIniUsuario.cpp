@@ -1,4 +1,5 @@
 #include "config/camIniUsuario.h"
+#include "common/AsciiCase.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,14 +23,6 @@ namespace tce {
 namespace {
 
 constexpr char Barra = '/';
-
-std::string upperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
 
 std::string baseFolder() {
     for (const char* name : {"APPDATA", "XDG_CONFIG_HOME"}) {

@@ -184,7 +184,7 @@ Value CachedTable::coerced(std::size_t column, Value value) const {
     const ColumnInfo& info = columnInfo()[column];
     if (info.isText()) return value.isText() ? std::move(value) : Value(value.asText());
     const bool blankText =
-        value.isText() && std::get<std::string>(value.storage()).find_first_not_of(" \t") == std::string::npos;
+        value.isText() && value.textView().find_first_not_of(" \t") == std::string_view::npos;
     if (blankText) return Value();
     switch (info.kind) {
     case ColumnKind::Integer: return value.isInteger() ? std::move(value) : Value(value.asInteger());
@@ -196,8 +196,10 @@ Value CachedTable::coerced(std::size_t column, Value value) const {
     }
 }
 
-void CachedTable::setField(std::string_view name, Value value) {
-    const std::size_t column = columns().at(name);
+void CachedTable::setField(std::string_view name, Value value) { setField(columns().at(name), std::move(value)); }
+
+void CachedTable::setField(std::size_t column, Value value) {
+    if (column >= columns().size()) throw std::out_of_range("setField: no column at position " + std::to_string(column));
     if (!hasCurrentRow()) throw std::logic_error("the cached table has no current row");
     Value converted = coerced(column, std::move(value));
     const std::size_t position = currentIndex();

@@ -27,6 +27,11 @@ public:
     // ConversionError, or FieldNotFound for a column the select does not have). An appended
     // row records the field as assigned, a saved row becomes edited.
     void setField(std::string_view name, Value value);
+    // The position of a field for the positional setField, looked up once instead of per row
+    // (FieldNotFound for a column the select does not have).
+    std::size_t fieldIndex(std::string_view name) const { return columns().at(name); }
+    // The same as setField by name, for the field at `column` (a position fieldIndex gave).
+    void setField(std::size_t column, Value value);
 
     // Rows appended or edited since the last successful apply.
     int changeCount() const;

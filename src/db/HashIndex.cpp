@@ -18,7 +18,7 @@ void appendTagged(std::string& key, char tag, std::int64_t number) {
     key.append(bytes, sizeof number);
 }
 
-void appendText(std::string& key, char tag, const std::string& text) {
+void appendText(std::string& key, char tag, std::string_view text) {
     key.push_back(tag);
     const auto length = static_cast<std::uint32_t>(text.size());
     char bytes[sizeof length];
@@ -70,7 +70,10 @@ void HashIndex::appendKeyPart(std::string& key, const Value& value, ColumnKind k
     }
     switch (kind) {
     case ColumnKind::Text:
-    case ColumnKind::Blob: appendText(key, 'T', value.asText()); return;
+    case ColumnKind::Blob:
+        if (value.isText()) appendText(key, 'T', value.textView());
+        else appendText(key, 'T', value.asText());
+        return;
     case ColumnKind::Date:
     case ColumnKind::Timestamp: appendDate(key, value); return;
     case ColumnKind::Integer:

@@ -64,7 +64,7 @@ std::int64_t scaledIntegerOf(const Value& value, int decimals) {
         return std::llround(scaled);
     }
     if (value.isText()) {
-        const auto text = trimmedBlanks(std::get<std::string>(value.storage()));
+        const auto text = trimmedBlanks(value.textView());
         if (isIntegerText(text)) return rescale(Value(text).asInteger(), 0, decimals);
     }
     return rescale(value.asMoney().scaled(), 4, decimals);
@@ -137,7 +137,7 @@ void Message::write(Status& status, std::size_t i, const Value& value, const Tex
                     std::string* blobText) {
     const MessageField& f = fields_[i];
     const bool blankForNonText = value.isText() && f.type != SQL_TEXT && f.type != SQL_VARYING &&
-                                 f.type != SQL_BLOB && trimmedBlanks(std::get<std::string>(value.storage())).empty();
+                                 f.type != SQL_BLOB && trimmedBlanks(value.textView()).empty();
     if (value.isNull() || blankForNonText || f.type == SQL_NULL) {
         setNull(i, true);
         return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
 
 #include "db/DbError.h"
 
@@ -18,8 +19,8 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-[[noreturn]] void notConvertible(const std::string& text, const char* what) {
-    throw ConversionError("'" + text + "' is not a valid " + what);
+[[noreturn]] void notConvertible(std::string_view text, const char* what) {
+    throw ConversionError("'" + std::string(text) + "' is not a valid " + what);
 }
 
 // The zero date (30 December 1899), which a NULL date field reads as.
@@ -32,7 +33,7 @@ std::int64_t roundHalfAway(double value) {
     return static_cast<std::int64_t>(std::llround(value));
 }
 
-std::int64_t integerFromText(const std::string& text) {
+std::int64_t integerFromText(std::string_view text) {
     std::string_view digits = trimmed(text);
     if (digits.empty()) return 0;
     if (digits.front() == '+') digits.remove_prefix(1);
@@ -42,7 +43,7 @@ std::int64_t integerFromText(const std::string& text) {
     return value;
 }
 
-double doubleFromText(const std::string& text) {
+double doubleFromText(std::string_view text) {
     std::string number(trimmed(text));
     if (number.empty()) return 0.0;
     for (char& c : number) {
@@ -86,6 +87,24 @@ template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 } // namespace
 
+static_assert(sizeof(Text) == 16);
+static_assert(sizeof(Value) == 24);
+
+void Text::assign(std::string_view text) {
+    if (text.size() <= InlineCapacity) {
+        std::memcpy(bytes_, text.data(), text.size());
+        bytes_[Tag] = static_cast<char>(text.size());
+        return;
+    }
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("text too long for a value");
+    char* data = new char[text.size()];
+    std::memcpy(data, text.data(), text.size());
+    const auto size = static_cast<std::uint32_t>(text.size());
+    std::memcpy(bytes_, &data, sizeof data);
+    std::memcpy(bytes_ + sizeof data, &size, sizeof size);
+    bytes_[Tag] = HeapTag;
+}
+
 std::int64_t Value::asInteger() const {
     return std::visit(Overloaded{
         [](std::monostate) -> std::int64_t { return 0; },
@@ -98,7 +117,7 @@ std::int64_t Value::asInteger() const {
         [](Date v) -> std::int64_t { notConvertible(v.toDMY(), "integer value"); },
         [](const Timestamp& v) -> std::int64_t { notConvertible(textOfTimestamp(v), "integer value"); },
         [](double v) { return roundHalfAway(v); },
-        [](const std::string& v) { return integerFromText(v); },
+        [](const Text& v) { return integerFromText(v.view()); },
     }, v_);
 }
 
@@ -116,7 +135,8 @@ Money Value::asMoney() const {
         [](Date v) -> Money { notConvertible(v.toDMY(), "floating point value"); },
         [](const Timestamp& v) -> Money { notConvertible(textOfTimestamp(v), "floating point value"); },
         [](double v) { return Money::fromScaled(roundHalfAway(v * Money::Scale)); },
-        [](const std::string& v) {
+        [](const Text& text) {
+            const std::string_view v = text.view();
             if (trimmed(v).empty()) return Money();
             const auto money = Money::parse(v);
             if (!money) notConvertible(v, "floating point value");
@@ -133,7 +153,8 @@ Date Value::asDate() const {
         [](Date v) { return v; },
         [](const Timestamp& v) { return v.date; },
         [](double v) -> Date { notConvertible(textOfDouble(v), "date"); },
-        [](const std::string& v) {
+        [](const Text& text) {
+            const std::string_view v = text.view();
             if (trimmed(v).empty()) return ZeroDate;
             const auto date = Date::parseDMY(trimmed(v));
             if (!date) notConvertible(v, "date");
@@ -145,7 +166,7 @@ Date Value::asDate() const {
 Timestamp Value::asTimestamp() const {
     if (isTimestamp()) return std::get<Timestamp>(v_);
     if (!isText()) return Timestamp{asDate(), 0};
-    const std::string& original = std::get<std::string>(v_);
+    const std::string_view original = std::get<Text>(v_).view();
     const std::string_view text = trimmed(original);
     if (text.empty()) return Timestamp{ZeroDate, 0};
     const auto blank = text.find(' ');
@@ -167,7 +188,7 @@ std::string Value::asText() const {
         [](Date v) { return v.toDMY(); },
         [](const Timestamp& v) { return textOfTimestamp(v); },
         [](double v) { return textOfDouble(v); },
-        [](const std::string& v) { return v; },
+        [](const Text& v) { return v.str(); },
     }, v_);
 }
 
@@ -179,7 +200,7 @@ double Value::asDouble() const {
         [](Date v) -> double { notConvertible(v.toDMY(), "floating point value"); },
         [](const Timestamp& v) -> double { notConvertible(textOfTimestamp(v), "floating point value"); },
         [](double v) { return v; },
-        [](const std::string& v) { return doubleFromText(v); },
+        [](const Text& v) { return doubleFromText(v.view()); },
     }, v_);
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/DMIncorporacao.h"
 #include "engine/ModuloAno.h"
+#include "engine/RotinasIncorporacao.h"
 
 namespace tce {
 
@@ -25,9 +26,12 @@ std::string DoisDigitos(int mes) {
 
 // The execution kind: its frame (entity marked as incorporated, marker columns, lock date,
 // triggers, removal of an earlier run, cached queries, generators) and its driver come with the
-// execution import. Until then the run ends after the common start.
-void IncorporarExecucao(DMIncorporacao& /*dm*/, ModuloAno& /*modulo*/, int /*CodigoEntidade*/,
-                        int /*IncorporarMes*/, const std::string& /*PastaPlanilhas*/) {}
+// execution import. Until then the run says so instead of ending as if it had incorporated.
+[[noreturn]] void IncorporarExecucao(DMIncorporacao& /*dm*/, ModuloAno& /*modulo*/, int /*CodigoEntidade*/,
+                                     int /*IncorporarMes*/, const std::string& /*PastaPlanilhas*/) {
+    throw RotinaIndisponivel(
+        "A rotina IncorporacaoExecucaoOrcamentariaExtra ainda não está disponível nesta versão do sistema.");
+}
 
 } // namespace
 
@@ -59,7 +63,7 @@ void DMIncorporacao::Incorporar(int CodigoEntidade, int /*AnoAbertura*/, int Ano
     if (TipoIncorporacao == TipoBalancete)
         modulo->IncorporacaoMovContabDiarioBalancete(CodigoEntidade, ExercicioAbertura, ExercicioAtual,
                                                      IncorporarMes, PastaPlanilhas, RefazerAbertura);
-    else if (TipoIncorporacao == TipoExecucao)
+    else if (TipoIncorporacao == TipoExecucao && modulo->PreencherTiposIncorporacao().size() > TipoExecucao)
         IncorporarExecucao(*this, *modulo, CodigoEntidade, IncorporarMes, PastaPlanilhas);
 }
 

@@ -54,6 +54,24 @@ TEST_F(CachedTableTest, OnlyAssignedFieldsAreInsertedSoDefaultsApply) {
     EXPECT_EQ(items.recordCount(), 2);  // applied rows stay as saved rows
 }
 
+TEST_F(CachedTableTest, FieldsSetByPositionAreWrittenAsByName) {
+    CachedTable items(db());
+    items.open("SELECT A.* FROM ITEMS A WHERE A.ID = -1");
+    const std::size_t id = items.fieldIndex("id");
+    const std::size_t code = items.fieldIndex("CODE");
+    EXPECT_THROW(items.fieldIndex("NO_SUCH_COLUMN"), FieldNotFound);
+    items.append();
+    items.setField(id, 7);
+    items.setField(code, 12345);  // converted to the column's text as by name
+    EXPECT_THROW(items.setField(items.columns().size(), Value(1)), std::out_of_range);
+    EXPECT_EQ(items.field("CODE").asText(), "12345");
+    TransactionScope transaction(db());
+    EXPECT_EQ(items.applyUpdates(), 0);
+    transaction.commit();
+    EXPECT_EQ(rowOf("SELECT CODE, STATE FROM ITEMS WHERE ID = 7").at(0).asText(), "12345");
+    EXPECT_EQ(rowOf("SELECT CODE, STATE FROM ITEMS WHERE ID = 7").at(1).asText(), "N");  // default applied
+}
+
 TEST_F(CachedTableTest, KeysGivenByBeforeInsertLogicAreReadBack) {
     CachedTable autoKeyed(db());
     autoKeyed.open("SELECT * FROM AUTO_KEYED WHERE ID = -1");

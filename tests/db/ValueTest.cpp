@@ -56,5 +56,31 @@ TEST(Value, ConvertsDates) {
     EXPECT_THROW(Value(5).asDate(), ConversionError);
 }
 
+// Text up to 15 bytes lives inside the value, longer text on the heap: both sides of the limit
+// must survive copies, moves and self-assignment unchanged.
+TEST(Value, KeepsTextOfEveryLengthThroughCopiesAndMoves) {
+    for (std::size_t length : {0u, 1u, 14u, 15u, 16u, 17u, 300u}) {
+        std::string text(length, 'x');
+        for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
+        const Value original(text);
+        Value copy = original;
+        Value moved = std::move(copy);
+        Value assigned(1);
+        assigned = moved;
+        assigned = static_cast<const Value&>(assigned);
+        Value moveAssigned("other text that is long enough for the heap");
+        moveAssigned = std::move(moved);
+        for (const Value* value : std::initializer_list<const Value*>{&original, &assigned, &moveAssigned}) {
+            EXPECT_TRUE(value->isText()) << length;
+            EXPECT_EQ(value->asText(), text) << length;
+            EXPECT_EQ(value->textView(), text) << length;
+        }
+        EXPECT_EQ(original, moveAssigned) << length;
+        EXPECT_NE(original, Value(text + "y")) << length;
+    }
+    EXPECT_EQ(Value(std::string("a\0b", 3)).asText(), std::string("a\0b", 3));
+    EXPECT_EQ(Value(7).textView(), "");
+}
+
 } // namespace
 } // namespace tce::db

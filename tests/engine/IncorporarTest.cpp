@@ -2,6 +2,7 @@
 
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
+#include "engine/RotinasIncorporacao.h"
 #include "engine/ModuloAno.h"
 #include "support/ScriptedUserInterface.h"
 
@@ -21,7 +22,10 @@ public:
     int verificacoes = 0;
 
     int Ano() const override { return ano_; }
-    std::vector<std::string> PreencherTiposIncorporacao() const override { return {"x"}; }
+    // 2017 offers the trial balance only; later years also the execution kind.
+    std::vector<std::string> PreencherTiposIncorporacao() const override {
+        return ano_ > 2017 ? std::vector<std::string>{"balancete", "execucao"} : std::vector<std::string>{"balancete"};
+    }
     bool VerificaArquivos(int, const std::string&) override {
         ++verificacoes;
         return true;
@@ -89,8 +93,8 @@ TEST_F(Incorporar, AYearWithoutModuleDoesNothingAndShowsNothing) {
     EXPECT_EQ(dm.MesIncorporacao, "05"); // the common start still ran
 }
 
-TEST_F(Incorporar, TheExecutionKindIsNoTrialBalance) {
-    dm.Incorporar(1, 2018, 2019, 4, 1, "/tmp/r/", false);
+TEST_F(Incorporar, TheExecutionKindIsNoTrialBalanceAndSaysItIsNotAvailableYet) {
+    EXPECT_THROW(dm.Incorporar(1, 2018, 2019, 4, 1, "/tmp/r/", false), RotinaIndisponivel);
     EXPECT_TRUE(m2019.balancete.empty());
     EXPECT_EQ(dm.EntidadeIncorporacao, 1);
 }

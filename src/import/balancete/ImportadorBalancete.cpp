@@ -107,12 +107,13 @@ void ImportadorBalancete::escreverAbertura(const RegistroBalancete& registro) {
 
     novaLinha();
     auto& q = ctx_.qCondiaTCE;
-    q.setField("DATAE", dataAbertura_);
+    const Colunas& c = colunas();
+    q.setField(c.DATAE, dataAbertura_);
     if (Natureza(natureza, 'D'))
-        q.setField("DEBIT", valor);
+        q.setField(c.DEBIT, valor);
     else if (Natureza(natureza, 'C'))
-        q.setField("CREDI", valor);
-    q.setField("IE", IE(TipoIE::Abertura, campos_[1]));
+        q.setField(c.CREDI, valor);
+    q.setField(c.IE, IE(TipoIE::Abertura, campos_[1]));
     if (registro.detalhe)
         registro.detalhe(ctx_, campos_, LinhaCondia::Abertura);
 }
@@ -126,20 +127,32 @@ void ImportadorBalancete::escreverMovimento(const RegistroBalancete& registro) {
 
     novaLinha();
     auto& q = ctx_.qCondiaTCE;
-    q.setField("DATAE", dataMovimento_);
-    q.setField("DEBIT", debitos);
-    q.setField("CREDI", creditos);
-    q.setField("IE", IE(ctx_.IncorporarMes == 13 ? TipoIE::Encerramento : TipoIE::Mensal, campos_[1]));
+    const Colunas& c = colunas();
+    q.setField(c.DATAE, dataMovimento_);
+    q.setField(c.DEBIT, debitos);
+    q.setField(c.CREDI, creditos);
+    q.setField(c.IE, IE(ctx_.IncorporarMes == 13 ? TipoIE::Encerramento : TipoIE::Mensal, campos_[1]));
     if (registro.detalhe)
         registro.detalhe(ctx_, campos_, LinhaCondia::Movimento);
 }
 
 void ImportadorBalancete::novaLinha() {
     auto& q = ctx_.qCondiaTCE;
+    const Colunas& c = colunas();
     q.append();
-    q.setField("SEQUENCIA", ++ctx_.PK_CondiaTCE);
-    q.setField("UG", ctx_.CodigoEntidade);
-    q.setField("BALCO", campos_[1]);
+    q.setField(c.SEQUENCIA, ++ctx_.PK_CondiaTCE);
+    q.setField(c.UG, ctx_.CodigoEntidade);
+    q.setField(c.BALCO, campos_[1]);
+}
+
+const ImportadorBalancete::Colunas& ImportadorBalancete::colunas() {
+    if (!colunas_) {
+        const auto& q = ctx_.qCondiaTCE;
+        colunas_ = Colunas{q.fieldIndex("SEQUENCIA"), q.fieldIndex("UG"),    q.fieldIndex("BALCO"),
+                           q.fieldIndex("DATAE"),     q.fieldIndex("DEBIT"), q.fieldIndex("CREDI"),
+                           q.fieldIndex("IE")};
+    }
+    return *colunas_;
 }
 
 } // namespace tce::balancete

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,12 @@ private:
     // Appends a row with SEQUENCIA, UG and BALCO set.
     void novaLinha();
 
+    // Positions in qCondiaTCE of the columns every row gets, looked up at the first row.
+    struct Colunas {
+        std::size_t SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, IE;
+    };
+    const Colunas& colunas();
+
     ContextoBalancete& ctx_;
     FilaTipo10& fila_;
     CsvMessageSink mensagem_;
@@ -45,6 +52,7 @@ private:
     std::vector<std::string> campos_;
     Date dataAbertura_;
     Date dataMovimento_;
+    std::optional<Colunas> colunas_;
 };
 
 } // namespace tce::balancete
