@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 export TCE_SERVER_PASSWORD="t$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"
 export TCE_SERVER_USER=SYSDBA
-./scripts/firebird-server.sh start "$TCE_SERVER_PASSWORD"
 trap './scripts/firebird-server.sh stop' EXIT
+./scripts/firebird-server.sh start "$TCE_SERVER_PASSWORD"
 
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300

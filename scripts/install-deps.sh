@@ -36,11 +36,16 @@ fi
 cleanup() { [[ $created_policy -eq 1 ]] && rm -f "$policy"; return 0; }
 trap cleanup EXIT
 
+# Firebird processes running before the install are someone else's and stay untouched.
+firebird_pids() { { pgrep -x fbguard; pgrep -x firebird; } 2>/dev/null || true; }
+running_before=" $(firebird_pids | tr '\n' ' ') "
+
 export DEBIAN_FRONTEND=noninteractive
 echo "firebird3.0-server shared/firebird/enabled boolean false" | debconf-set-selections 2>/dev/null || true
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
 
-# Stop anything a package script may still have started.
-pkill -x fbguard 2>/dev/null || true
-pkill -x firebird 2>/dev/null || true
+# Stop what a package script may still have started, and nothing else.
+for pid in $(firebird_pids); do
+  [[ $running_before == *" $pid "* ]] || kill "$pid" 2>/dev/null || true
+done

@@ -191,8 +191,10 @@ QWidget* TFrmIncorporacao::CriarAbaLOG() {
     memoLOG_ = new QPlainTextEdit(tabLOG_);
     memoLOG_->setObjectName("memoLOG");
     memoLOG_->setReadOnly(true);
+    // A vertical scroll bar only: long lines wrap at the memo's width.
     memoLOG_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memoLOG_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoLOG_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoLOG_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     auto* layout = new QVBoxLayout(tabLOG_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(memoLOG_);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/AsciiCase.h"
 #include "common/TrimText.h"
 #include "config/camIniUsuario.h"
 #include "db/ClientLibrary.h"
@@ -11,15 +12,7 @@ namespace tce {
 
 namespace {
 
-bool endsWithDll(std::string_view name) {
-    if (name.size() < 4)
-        return false;
-    std::string suffix(name.substr(name.size() - 4));
-    for (char& c : suffix)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return suffix == ".dll";
-}
+bool endsWithDll(std::string_view name) { return upperAscii(name).ends_with(".DLL"); }
 
 bool isWindowsPath(std::string_view name) {
     const bool driveLetter = name.size() >= 2 && name[1] == ':' &&

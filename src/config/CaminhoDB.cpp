@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <cerrno>
 #include <filesystem>
 #include <span>
 #include <system_error>
@@ -228,7 +227,8 @@ void garantePasta(const std::string& pasta, Garante garante) {
             throw DirectoryCreationError(pasta);
         return;
     }
-    if (::mkdir(pasta.c_str(), 0777) != 0 && errno != EEXIST)
+    // Made meanwhile by someone else is fine; a file of that name is not.
+    if (::mkdir(pasta.c_str(), 0777) != 0 && !fs::is_directory(pasta, ec))
         throw DirectoryCreationError(pasta);
 }
 

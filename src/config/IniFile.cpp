@@ -6,18 +6,11 @@
 #include <unordered_set>
 
 #include "common/TextDecoding.h"
+#include "common/TrimText.h"
 
 namespace tce {
 
 namespace {
-
-std::string_view trimBlanks(std::string_view text) {
-    const auto begin = text.find_first_not_of(" \t\r\n\f\v");
-    if (begin == std::string_view::npos)
-        return {};
-    const auto end = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(begin, end - begin + 1);
-}
 
 std::string_view unquote(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
@@ -28,7 +21,7 @@ std::string_view unquote(std::string_view value) {
 } // namespace
 
 std::string IniFile::entryKey(std::string_view section, std::string_view key) {
-    return upperAscii(trimBlanks(section)) + '\n' + upperAscii(trimBlanks(key));
+    return upperAscii(trimView(section)) + '\n' + upperAscii(trimView(key));
 }
 
 IniFile IniFile::load(const std::string& path) {
@@ -51,7 +44,7 @@ IniFile IniFile::parse(std::string_view text) {
         auto end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        const std::string_view line = trimBlanks(text.substr(start, end - start));
+        const std::string_view line = trimView(text.substr(start, end - start));
         start = end + 1;
         if (line.empty() || line.front() == ';')
             continue;
@@ -66,7 +59,7 @@ IniFile IniFile::parse(std::string_view text) {
         if (!inSection || equals == std::string_view::npos)
             continue;
         ini.values_.try_emplace(entryKey(section, line.substr(0, equals)),
-                                std::string(unquote(trimBlanks(line.substr(equals + 1)))));
+                                std::string(unquote(trimView(line.substr(equals + 1)))));
     }
     return ini;
 }

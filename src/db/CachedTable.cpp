@@ -13,7 +13,7 @@ namespace tce::db {
 
 namespace {
 
-constexpr std::size_t NoChange = static_cast<std::size_t>(-1);
+constexpr std::uint32_t NoChange = static_cast<std::uint32_t>(-1);
 
 const char* const PrimaryKeySql =
     "SELECT S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS C "
@@ -30,10 +30,19 @@ Money roundedToDecimals(Money money, int decimals) {
     return Money::fromScaled(units * divisor);
 }
 
+// A number text as money with `decimals` (0 to 4) decimals, rounded once at the last of them.
+Money moneyOfText(std::string_view text, int decimals) {
+    std::int64_t factor = 1;
+    for (int i = decimals; i < 4; ++i) factor *= 10;
+    const std::int64_t raw = scaledIntegerFromText(text, decimals);
+    if (raw > INT64_MAX / factor || raw < INT64_MIN / factor) throw ConversionError("numeric value out of range");
+    return Money::fromScaled(raw * factor);
+}
+
 bool isZeroOrNull(const Value& value) {
     if (value.isNull()) return true;
-    if (value.isInteger()) return std::get<std::int64_t>(value.storage()) == 0;
-    if (value.isMoney()) return std::get<Money>(value.storage()).isZero();
+    if (value.isInteger()) return value.asInteger() == 0;
+    if (value.isMoney()) return value.asMoney().isZero();
     return false;
 }
 
@@ -47,8 +56,9 @@ struct Shape {
 
 } // namespace
 
+// One pending row (48 bytes: a large import holds one per appended row).
 struct CachedTable::Change {
-    std::size_t row = 0;
+    std::uint32_t row = 0;
     bool inserted = false;
     FieldSet assigned;
     std::unique_ptr<std::vector<Value>> original;  // an edited saved row: its values before the first edit
@@ -64,7 +74,7 @@ struct CachedTable::Impl {
     bool keyComplete = false;              // every key column is in the result
     std::unordered_map<std::string, std::unique_ptr<Shape>> inserts;
     std::unordered_map<std::string, std::unique_ptr<Shape>> updates;
-    std::vector<std::size_t> changeOfRow;  // per row: its change, or NoChange
+    std::vector<std::uint32_t> changeOfRow;  // per row: its change, or NoChange
     // The insert used for the previous row (consecutive rows mostly assign the same fields).
     FieldSet lastAssigned;
     bool lastReturning = false;
@@ -173,8 +183,8 @@ void CachedTable::append() {
     const std::size_t position = rows().size();
     rows().emplace_back(columnsPtr(), std::vector<Value>(columns().size()));
     impl_->changeOfRow.resize(position + 1, NoChange);
-    impl_->changeOfRow[position] = changes_.size();
-    changes_.push_back(Change{position, true, {}, nullptr});
+    impl_->changeOfRow[position] = static_cast<std::uint32_t>(changes_.size());
+    changes_.push_back(Change{static_cast<std::uint32_t>(position), true, {}, nullptr});
     setCurrentIndex(position);
     rowAppended(position);
 }
@@ -188,7 +198,9 @@ Value CachedTable::coerced(std::size_t column, Value value) const {
     if (blankText) return Value();
     switch (info.kind) {
     case ColumnKind::Integer: return value.isInteger() ? std::move(value) : Value(value.asInteger());
-    case ColumnKind::Money: return Value(roundedToDecimals(value.asMoney(), -info.scale));
+    case ColumnKind::Money:
+        if (value.isText()) return Value(moneyOfText(value.textView(), -info.scale));
+        return Value(roundedToDecimals(value.asMoney(), -info.scale));
     case ColumnKind::Double: return value.isDouble() ? std::move(value) : Value(value.asDouble());
     case ColumnKind::Date: return value.isDate() ? std::move(value) : Value(value.asDate());
     case ColumnKind::Timestamp: return value.isTimestamp() ? std::move(value) : Value(value.asTimestamp());
@@ -204,10 +216,11 @@ void CachedTable::setField(std::size_t column, Value value) {
     Value converted = coerced(column, std::move(value));
     const std::size_t position = currentIndex();
     if (impl_->changeOfRow.size() < rows().size()) impl_->changeOfRow.resize(rows().size(), NoChange);
-    std::size_t& changeIndex = impl_->changeOfRow[position];
+    std::uint32_t& changeIndex = impl_->changeOfRow[position];
     if (changeIndex == NoChange) {
-        changeIndex = changes_.size();
-        changes_.push_back(Change{position, false, {}, std::make_unique<std::vector<Value>>(rows()[position].values())});
+        changeIndex = static_cast<std::uint32_t>(changes_.size());
+        changes_.push_back(Change{static_cast<std::uint32_t>(position), false, {},
+                                  std::make_unique<std::vector<Value>>(rows()[position].values())});
     }
     changes_[changeIndex].assigned.add(column);
     rows()[position].at(column) = std::move(converted);
@@ -265,7 +278,7 @@ int CachedTable::applyUpdates() {
 
 void CachedTable::rebuildChangeOfRow() {
     impl_->changeOfRow.assign(rows().size(), NoChange);
-    for (std::size_t i = 0; i < changes_.size(); ++i) impl_->changeOfRow[changes_[i].row] = i;
+    for (std::size_t i = 0; i < changes_.size(); ++i) impl_->changeOfRow[changes_[i].row] = static_cast<std::uint32_t>(i);
 }
 
 void CachedTable::cancelUpdates() {

@@ -34,7 +34,7 @@ bool isNumericValue(const Value& value) { return value.isInteger() || value.isMo
 void appendNumber(std::string& key, const Value& value) {
     try {
         if (value.isInteger()) {
-            const std::int64_t v = std::get<std::int64_t>(value.storage());
+            const std::int64_t v = value.asInteger();
             if (v < INT64_MAX / Money::Scale && v > INT64_MIN / Money::Scale) {
                 appendTagged(key, 'M', v * Money::Scale);
                 return;
@@ -51,7 +51,7 @@ void appendNumber(std::string& key, const Value& value) {
 void appendDate(std::string& key, const Value& value) {
     try {
         if (value.isTimestamp()) {
-            const auto& ts = std::get<Timestamp>(value.storage());
+            const Timestamp ts = value.asTimestamp();
             appendTagged(key, 'S', std::int64_t{ts.date.firebirdDayNumber()} * 864000000 + ts.fractionsOfDay);
             return;
         }

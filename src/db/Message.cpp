@@ -39,15 +39,6 @@ std::int64_t rescale(std::int64_t raw, int from, int to) {
     return raw >= 0 ? (raw + half) / divisor : -((-raw + half) / divisor);
 }
 
-bool isIntegerText(std::string_view text) {
-    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-    if (i == text.size()) return false;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-    }
-    return true;
-}
-
 std::string_view trimmedBlanks(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -56,17 +47,14 @@ std::string_view trimmedBlanks(std::string_view text) {
 
 // The raw integer of a SMALLINT/INTEGER/BIGINT/NUMERIC field with `decimals` decimals.
 std::int64_t scaledIntegerOf(const Value& value, int decimals) {
-    if (value.isInteger()) return rescale(std::get<std::int64_t>(value.storage()), 0, decimals);
-    if (value.isMoney()) return rescale(std::get<Money>(value.storage()).scaled(), 4, decimals);
+    if (value.isInteger()) return rescale(value.asInteger(), 0, decimals);
+    if (value.isMoney()) return rescale(value.asMoney().scaled(), 4, decimals);
     if (value.isDouble()) {
-        const double scaled = std::get<double>(value.storage()) * static_cast<double>(powerOfTen(decimals));
+        const double scaled = value.asDouble() * static_cast<double>(powerOfTen(decimals));
         if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18) numericOverflow();
         return std::llround(scaled);
     }
-    if (value.isText()) {
-        const auto text = trimmedBlanks(value.textView());
-        if (isIntegerText(text)) return rescale(Value(text).asInteger(), 0, decimals);
-    }
+    if (value.isText()) return scaledIntegerFromText(value.textView(), decimals);
     return rescale(value.asMoney().scaled(), 4, decimals);
 }
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "db/Value.h"
@@ -28,17 +28,12 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
-    // Case-insensitive hashing and comparison that also take a string_view (no copy per look-up).
-    struct NoCaseHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const;
-    };
-    struct NoCaseEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
+    // Open addressing over a power-of-two table (a look-up per assigned field must be cheap):
+    // each slot holds a position + 1, or 0 when empty; names compare ignoring letter case.
+    void insertSlot(std::size_t position);
+    void grow();
     std::vector<std::string> names_;
-    std::unordered_map<std::string, std::size_t, NoCaseHash, NoCaseEqual> index_; // name -> position
+    std::vector<std::uint32_t> slots_;
 };
 
 // One row of values, with a shared reference to its column names.

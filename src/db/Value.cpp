@@ -87,8 +87,72 @@ template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 } // namespace
 
+std::int64_t scaledIntegerFromText(std::string_view text, int decimals) {
+    std::string_view number = trimmed(text);
+    if (number.empty()) return 0;
+    const bool negative = number.front() == '-';
+    if (number.front() == '-' || number.front() == '+') number.remove_prefix(1);
+    const char separator = number.find(',') != std::string_view::npos ? ',' : '.';
+    auto appendDigit = [&](std::int64_t value, int digit) {
+        if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10) {
+            throw ConversionError("numeric value out of range");
+        }
+        return value * 10 + digit;
+    };
+    std::int64_t scaled = 0;
+    int taken = 0;           // decimals taken into `scaled`
+    int firstDropped = -1;   // the first decimal beyond them, which rounds
+    bool seenSeparator = false;
+    bool anyDigit = false;
+    for (char c : number) {
+        if (c == separator && !seenSeparator) {
+            seenSeparator = true;
+            continue;
+        }
+        if (c < '0' || c > '9') notConvertible(text, "floating point value");
+        anyDigit = true;
+        if (!seenSeparator || taken < decimals) {
+            scaled = appendDigit(scaled, c - '0');
+            taken += seenSeparator ? 1 : 0;
+        } else if (firstDropped < 0) {
+            firstDropped = c - '0';
+        }
+    }
+    if (!anyDigit) notConvertible(text, "floating point value");
+    for (; taken < decimals; ++taken) scaled = appendDigit(scaled, 0);
+    if (firstDropped >= 5) {
+        if (scaled == std::numeric_limits<std::int64_t>::max()) throw ConversionError("numeric value out of range");
+        ++scaled;
+    }
+    return negative ? -scaled : scaled;
+}
+
 static_assert(sizeof(Text) == 16);
-static_assert(sizeof(Value) == 24);
+static_assert(sizeof(Value) == 16);
+
+template <class F> decltype(auto) Value::visit(F&& f) const {
+    switch (tag()) {
+    case NullTag: return f(std::monostate());
+    case IntegerTag: return f(payload<std::int64_t>());
+    case MoneyTag: return f(Money::fromScaled(payload<std::int64_t>()));
+    case DateTag: return f(payload<Date>());
+    case TimestampTag: return f(asTimestamp());
+    case DoubleTag: return f(payload<double>());
+    default: return f(text_);
+    }
+}
+
+bool Value::operator==(const Value& other) const {
+    if (isText() || other.isText()) return isText() && other.isText() && text_.view() == other.text_.view();
+    if (tag() != other.tag()) return false;
+    switch (tag()) {
+    case NullTag: return true;
+    case DoubleTag: return payload<double>() == other.payload<double>();
+    case DateTag: return payload<Date>() == other.payload<Date>();
+    case TimestampTag: return asTimestamp() == other.asTimestamp();
+    default: return payload<std::int64_t>() == other.payload<std::int64_t>();  // integer, money
+    }
+}
 
 void Text::assign(std::string_view text) {
     if (text.size() <= InlineCapacity) {
@@ -106,7 +170,7 @@ void Text::assign(std::string_view text) {
 }
 
 std::int64_t Value::asInteger() const {
-    return std::visit(Overloaded{
+    return visit(Overloaded{
         [](std::monostate) -> std::int64_t { return 0; },
         [](std::int64_t v) { return v; },
         [](Money v) {
@@ -118,11 +182,11 @@ std::int64_t Value::asInteger() const {
         [](const Timestamp& v) -> std::int64_t { notConvertible(textOfTimestamp(v), "integer value"); },
         [](double v) { return roundHalfAway(v); },
         [](const Text& v) { return integerFromText(v.view()); },
-    }, v_);
+    });
 }
 
 Money Value::asMoney() const {
-    return std::visit(Overloaded{
+    return visit(Overloaded{
         [](std::monostate) { return Money(); },
         [](std::int64_t v) {
             if (v > std::numeric_limits<std::int64_t>::max() / Money::Scale ||
@@ -142,11 +206,11 @@ Money Value::asMoney() const {
             if (!money) notConvertible(v, "floating point value");
             return *money;
         },
-    }, v_);
+    });
 }
 
 Date Value::asDate() const {
-    return std::visit(Overloaded{
+    return visit(Overloaded{
         [](std::monostate) { return ZeroDate; },
         [](std::int64_t v) -> Date { notConvertible(std::to_string(v), "date"); },
         [](Money v) -> Date { notConvertible(textOfMoney(v), "date"); },
@@ -160,13 +224,16 @@ Date Value::asDate() const {
             if (!date) notConvertible(v, "date");
             return *date;
         },
-    }, v_);
+    });
 }
 
 Timestamp Value::asTimestamp() const {
-    if (isTimestamp()) return std::get<Timestamp>(v_);
+    if (isTimestamp()) {
+        const auto packed = payload<PackedTimestamp>();
+        return Timestamp{Date::fromFirebirdDayNumber(packed.dayNumber), packed.fractionsOfDay};
+    }
     if (!isText()) return Timestamp{asDate(), 0};
-    const std::string_view original = std::get<Text>(v_).view();
+    const std::string_view original = text_.view();
     const std::string_view text = trimmed(original);
     if (text.empty()) return Timestamp{ZeroDate, 0};
     const auto blank = text.find(' ');
@@ -181,7 +248,7 @@ Timestamp Value::asTimestamp() const {
 }
 
 std::string Value::asText() const {
-    return std::visit(Overloaded{
+    return visit(Overloaded{
         [](std::monostate) { return std::string(); },
         [](std::int64_t v) { return std::to_string(v); },
         [](Money v) { return textOfMoney(v); },
@@ -189,11 +256,11 @@ std::string Value::asText() const {
         [](const Timestamp& v) { return textOfTimestamp(v); },
         [](double v) { return textOfDouble(v); },
         [](const Text& v) { return v.str(); },
-    }, v_);
+    });
 }
 
 double Value::asDouble() const {
-    return std::visit(Overloaded{
+    return visit(Overloaded{
         [](std::monostate) { return 0.0; },
         [](std::int64_t v) { return static_cast<double>(v); },
         [](Money v) { return static_cast<double>(v.scaled()) / Money::Scale; },
@@ -201,7 +268,7 @@ double Value::asDouble() const {
         [](const Timestamp& v) -> double { notConvertible(textOfTimestamp(v), "floating point value"); },
         [](double v) { return v; },
         [](const Text& v) { return doubleFromText(v.view()); },
-    }, v_);
+    });
 }
 
 } // namespace tce::db

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/TextEncoding.h"
+
 namespace tce::errors {
 namespace {
 
@@ -46,24 +48,6 @@ std::u32string decode(std::string_view text) {
     return out;
 }
 
-void encode(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 char32_t asciiUpper(char32_t c) { return (c >= U'a' && c <= U'z') ? c - (U'a' - U'A') : c; }
 
 std::u32string widen(std::string_view ascii, bool upper) {
@@ -103,7 +87,7 @@ std::string MessageChars::copy(long long index, long long count) const {
     const long long end = std::min(size, index - 1 + count);
     std::string out;
     for (long long i = index - 1; i < end; ++i)
-        encode(chars_[static_cast<std::size_t>(i)], out);
+        appendUtf8(out, chars_[static_cast<std::size_t>(i)]);
     return out;
 }
 

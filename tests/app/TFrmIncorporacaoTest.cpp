@@ -153,6 +153,9 @@ private slots:
         QCOMPARE(controle<QProgressBar>("pbInc")->value(), 0);
         QVERIFY(controle<QPlainTextEdit>("memoLOG")->isReadOnly());
         QVERIFY(controle<QPlainTextEdit>("memoLOG")->toPlainText().isEmpty());
+        QCOMPARE(controle<QPlainTextEdit>("memoLOG")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(controle<QPlainTextEdit>("memoLOG")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(controle<QPlainTextEdit>("memoLOG")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 
         auto* btnDesincorporar = controle<QPushButton>("btnDesincorporar");
         QVERIFY(!btnDesincorporar->isEnabled());

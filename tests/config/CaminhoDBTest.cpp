@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,71 @@ TEST_F(CaminhoDBServidor, OneLevelFolderWithoutItsParentRaises) {
 TEST_F(CaminhoDBServidor, AllLevelsFolderThatCannotBeMadeRaises) {
     write(dir, "ARQ2019", "a file where the folder should be");
     EXPECT_THROW(CaminhoDB(programa, "DE"), DirectoryCreationError);
+}
+
+TEST_F(CaminhoDBServidor, OneLevelFolderBlockedByAFileRaises) {
+    fs::create_directories(dir + "ARQ2019");
+    const std::vector<Caso> casos = {{"RTM", dir + "RTM/"}, {"TPD", dir + "ARQ2019/TEMP/"},
+                                     {"TPB", dir + "ARQ2019/TEMP/"}};
+    for (const auto& caso : casos) {
+        std::string arquivo = caso.esperado;
+        arquivo.pop_back();
+        std::ofstream(arquivo) << "a file where the folder should be";
+        try {
+            CaminhoDB(programa, caso.codigo);
+            ADD_FAILURE() << caso.codigo << ": no error";
+        } catch (const DirectoryCreationError& e) {
+            EXPECT_EQ(std::string(e.what()), "Não é possível criar o diretório: " + caso.esperado) << caso.codigo;
+        }
+        fs::remove(arquivo);
+    }
+}
+
+TEST_F(CaminhoDBServidor, PhotoDatabaseNamedByItsFile) {
+    struct CasoFoto {
+        std::string camFoto;
+        std::string bf;
+        std::string bkf;
+    };
+    const std::vector<CasoFoto> casos = {
+        {"D:\\FOTOS\\TAVOFOTOS.fdb", "FOTOSRV:D:\\FOTOS\\TAVOFOTOS.fdb", "D:\\FOTOS\\TAVOFOTOS.fdb"},
+        {"/fotos/Base.FDB", "FOTOSRV:/fotos/Base.FDB", "/fotos/Base.FDB"},
+        {"D:\\FOT.FDB\\", "FOTOSRV:D:\\FOT.FDB\\FOTOS\\TAVOFOTOS.FDB", "D:\\FOT.FDB\\FOTOS\\TAVOFOTOS.FDB"},
+        {"D:\\FOTOS\\BASE.GDB", "FOTOSRV:D:\\FOTOS\\BASE.GDBFOTOS\\TAVOFOTOS.FDB", "D:\\FOTOS\\BASE.GDBFOTOS\\TAVOFOTOS.FDB"},
+    };
+    for (const auto& caso : casos) {
+        writeTavoIni("Ano=2019\r\nServidor=SRV\r\nServidorFOTOS=FOTOSRV\r\nCaminho_Base_Fotos=" + caso.camFoto + "\r\n");
+        EXPECT_EQ(CaminhoDB(programa, "BF"), caso.bf) << caso.camFoto;
+        EXPECT_EQ(CaminhoDB(programa, "BKF"), caso.bkf) << caso.camFoto;
+    }
+}
+
+TEST_F(CaminhoDBServidor, TableDefinitionAndPhotoFoldersFallBackToTheServerFolder) {
+    const std::string outro = root + "outro/Tavo_8/";
+    struct CasoPasta {
+        std::string linhas;
+        std::string td;
+        std::string df;
+        std::string tb;
+    };
+    const std::string tavo8 = root + "srv/TAVO_8";
+    const std::vector<CasoPasta> casos = {
+        {"Diretorio_Servidor_TABDEF=" + outro + "\r\nDiretorio_Servidor_FOTOS=" + outro + "fotos/\r\n",
+         root + "outro/Tavo_8/TABDEF/", outro + "fotos/FOTOS/", "SRV:C:\\TAVO_8\\TABDEF\\"},
+        {"Diretorio_Servidor_TABDEF=\"   \"\r\nDiretorio_Servidor_FOTOS=\" \"\r\n", tavo8 + "/TABDEF/",
+         dir + "FOTOS/", "SRV:C:\\TAVO_8\\TABDEF\\"},
+        {"ServidorTABDEF=\r\nCaminho_Base_Dados_TABDEF=\r\n", tavo8 + "/TABDEF/", dir + "FOTOS/",
+         "SRV:C:\\TAVO_8\\TABDEF\\"},
+        {"ServidorTABDEF=DBSRV\r\nCaminho_Base_Dados_TABDEF=/tabdef\r\n", tavo8 + "/TABDEF/", dir + "FOTOS/",
+         "DBSRV:/tabdef\\TABDEF\\"},
+    };
+    for (const auto& caso : casos) {
+        writeTavoIni("Ano=2019\r\nServidor=SRV\r\nCaminho_Base_Dados=C:\\tavo_8\\dados\\\r\nDiretorio_Servidor=" + dir +
+                     "\r\n" + caso.linhas);
+        EXPECT_EQ(CaminhoDB(programa, "TD"), caso.td) << caso.linhas;
+        EXPECT_EQ(CaminhoDB(programa, "DF"), caso.df) << caso.linhas;
+        EXPECT_EQ(CaminhoDB(programa, "TB"), caso.tb) << caso.linhas;
+    }
 }
 
 TEST_F(CaminhoDBServidor, YearRelativeCodesNeedANumericYear) {

@@ -184,11 +184,15 @@ TEST_F(CachedTableTest, FieldsAreConvertedToTheColumnTypeWhenAssigned) {
     types.setField("CENTS_V", "1,005");
     types.setField("DATE_V", "31/01/2019");
     types.setField("TEXT_V", 42);
+    types.setField("MONEY_V", "2,00004999");  // rounded once, at the column's decimals
     EXPECT_EQ(types.field("ID"), Value(std::int64_t{5}));
     EXPECT_TRUE(types.field("INT_V").isNull());
     EXPECT_EQ(types.field("CENTS_V"), Value(*Money::parse("1,01")));
     EXPECT_EQ(types.field("DATE_V"), Value(*Date::make(2019, 1, 31)));
     EXPECT_EQ(types.field("TEXT_V"), Value("42"));
+    EXPECT_EQ(types.field("MONEY_V"), Value(*Money::parse("2,0000")));
+    types.setField("CENTS_V", "1,00499");
+    EXPECT_EQ(types.field("CENTS_V"), Value(*Money::parse("1,00")));
     EXPECT_THROW(types.setField("INT_V", "x1"), ConversionError);
     EXPECT_THROW(types.setField("DATE_V", "32/01/2019"), ConversionError);
     EXPECT_THROW(types.setField("NOPE", 1), FieldNotFound);

@@ -80,6 +80,15 @@ TEST_F(StatementTypes, ParametersAreConvertedToTheTypeTheStatementAsksFor) {
         {"TEXT_V", money("12,5"), "12,5"},
         {"TEXT_V", date(2019, 1, 2), "02/01/2019"},
         {"DOUBLE_V", "2,5", 2.5},
+        // Text is rounded once, at the column's own decimals, whatever their number.
+        {"FINE_V", "1,234567", 1.234567},
+        {"FINE_V", "-0,0000015", -0.000002},
+        {"FINE_V", money("1,5"), 1.5},
+        {"CENTS_V", "1,00499", money("1,00")},
+        {"CENTS_V", "-1,005", money("-1,01")},
+        {"MONEY_V", "0,00005", money("0,0001")},
+        {"INT_V", "2,5", std::int64_t{3}},
+        {"INT_V", "1.49999", std::int64_t{1}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(roundTrip(c.column, c.written), c.read) << c.column << " " << c.written.asText();

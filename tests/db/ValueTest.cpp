@@ -56,6 +56,51 @@ TEST(Value, ConvertsDates) {
     EXPECT_THROW(Value(5).asDate(), ConversionError);
 }
 
+TEST(Value, NumberTextIsScaledToAnyNumberOfDecimalsWithOneRounding) {
+    const struct {
+        const char* text;
+        int decimals;
+        std::int64_t scaled;
+    } cases[] = {
+        {"1,005", 2, 101},        {"-1,005", 2, -101},      {"1,00499", 2, 100},
+        {"1,234567", 6, 1234567}, {" +7 ", 3, 7000},         {"2.5", 0, 3},
+        {"1.49999", 0, 1},        {"0,0000015", 6, 2},      {"", 4, 0},
+        {"12,", 1, 120},          {",5", 1, 5},             {"9223372036854775807", 0, INT64_MAX},
+    };
+    for (const auto& c : cases) EXPECT_EQ(scaledIntegerFromText(c.text, c.decimals), c.scaled) << c.text;
+    for (const char* text : {"1,2,3", "1.000,5", "abc", "-", ",", "1e5", "9223372036854775808", "922337203685477580,8"}) {
+        EXPECT_THROW(scaledIntegerFromText(text, text[0] == '9' ? 1 : 2), ConversionError) << text;
+    }
+}
+
+// Every kind keeps its value and its kind through copies and moves, and equals only itself.
+TEST(Value, KeepsEveryKindThroughCopiesAndMovesAndComparesByKind) {
+    const Value values[] = {
+        Value(),
+        Value(std::int64_t{-9223372036854775807 - 1}),
+        Value(money("-12,3456")),
+        Value(date(1, 1, 1)),
+        Value(date(9999, 12, 31)),
+        Value(Timestamp{date(2019, 12, 31), 863999999}),
+        Value(-0.5),
+        Value("short"),
+        Value(std::string(40, 'z')),
+    };
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        Value copy = values[i];
+        Value moved = std::move(copy);
+        EXPECT_TRUE(copy.isNull()) << i;  // a moved-from value is NULL
+        Value assigned("long text that lives on the heap, replaced");
+        assigned = moved;
+        EXPECT_EQ(assigned, values[i]) << i;
+        EXPECT_EQ(assigned.asText(), values[i].asText()) << i;
+        for (std::size_t k = 0; k < std::size(values); ++k) EXPECT_EQ(values[i] == values[k], i == k) << i << " " << k;
+    }
+    EXPECT_NE(Value(1), Value(Money::fromUnits(1)));
+    EXPECT_EQ(Value(Timestamp{date(2019, 5, 6), 7}).asTimestamp(), (Timestamp{date(2019, 5, 6), 7}));
+    EXPECT_EQ(Value(date(2019, 5, 6)).asDate(), date(2019, 5, 6));
+}
+
 // Text up to 15 bytes lives inside the value, longer text on the heap: both sides of the limit
 // must survive copies, moves and self-assignment unchanged.
 TEST(Value, KeepsTextOfEveryLengthThroughCopiesAndMoves) {

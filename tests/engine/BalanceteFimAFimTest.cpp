@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 
+#include "db/Statement.h"
 #include "engine/ControladorIncorporacao.h"
 #include "engine/FormularioFalso.h"
 #include "engine/RotinasIncorporacao.h"
@@ -24,10 +27,37 @@ void PreencherMeses(FormularioFalso& form) {
         "11 - Novembro", "12 - Dezembro", "13 - Encerramento"};
 }
 
-TEST(BalanceteFimAFim, AGeneratedRemittanceIsIncorporatedFromIncorporarToTheEndMessage) {
-    AmbienteBalancete amb(2019);
+// The window of a workstation, its month list filled, with the remittance ZIP of `linhas` for
+// `mes` (1-12) chosen for the entity at `entidade` of the list, trial-balance kind.
+struct Janela {
+    Janela(AmbienteBalancete& amb, const fs::path& pastaDados, int mes, int entidade,
+           const std::vector<LinhaBalancete>& linhas)
+        : rotinas(RotinasDoMotor(amb.dm)),
+          controlador(amb.dm, form, *rotinas, [pastaDados] { return pastaDados.string() + "/"; }) {
+        const fs::path zip = remessaBalancete(pastaDados, mes, amb.ano(), linhas);
+        controlador.FormShow();
+        PreencherMeses(form);
+        form.selecionar(ListaEscolha::Mes, mes - 1);
+        form.selecionar(ListaEscolha::Entidade, entidade);
+        form.selecionar(ListaEscolha::TipoIncorporacao, 0);
+        form.definirTextoZIP(zip.string());
+        controlador.edtZIPExit();
+    }
+
+    FormularioFalso form;
+    std::unique_ptr<RotinasIncorporacao> rotinas;
+    ControladorIncorporacao controlador;
+};
+
+fs::path PastaDados(AmbienteBalancete& amb) {
     const fs::path pastaDados = fs::path(amb.pastaPlanilhas()).parent_path().parent_path() / "dados";
     fs::create_directories(pastaDados);
+    return pastaDados;
+}
+
+TEST(BalanceteFimAFim, AGeneratedRemittanceIsIncorporatedFromIncorporarToTheEndMessage) {
+    AmbienteBalancete amb(2019);
+    const fs::path pastaDados = PastaDados(amb);
 
     const std::vector<LinhaBalancete> linhas = {
         {"10", "111110100", movimento("100,00", "40,00")},          // kept: no detail line of its own
@@ -36,22 +66,11 @@ TEST(BalanceteFimAFim, AGeneratedRemittanceIsIncorporatedFromIncorporarToTheEndM
         {"23", "621200000", movimento("0,00", "55,55"), {"11120200"}},
         {"99", "999"},                                              // a type without importer
     };
-    const fs::path zip = remessaBalancete(pastaDados, 6, 2019, linhas);
-
-    FormularioFalso form;
-    auto rotinas = RotinasDoMotor(amb.dm);
-    ControladorIncorporacao controlador(amb.dm, form, *rotinas, [&] { return pastaDados.string() + "/"; });
-    controlador.FormShow();
-    PreencherMeses(form);
-    form.selecionar(ListaEscolha::Mes, 5); // "06 - Junho"
-    form.selecionar(ListaEscolha::Entidade, 0);
-    form.selecionar(ListaEscolha::TipoIncorporacao, 0);
-    form.definirTextoZIP(zip.string());
-    controlador.edtZIPExit();
+    Janela janela(amb, pastaDados, 6, 0, linhas); // "06 - Junho"
 
     amb.ui.answers = {true}; // "Tem certeza que desejar realizar a incorporação ..."
     amb.ui.expectMessage("Fim da incorporação do mês de Junho");
-    controlador.btnIncorporarClick();
+    janela.controlador.btnIncorporarClick();
 
     std::vector<std::string> gravadas;
     for (const auto& linha : amb.linhasCondia(1))
@@ -66,31 +85,18 @@ TEST(BalanceteFimAFim, AGeneratedRemittanceIsIncorporatedFromIncorporarToTheEndM
     EXPECT_TRUE(fs::exists(pastaDados / "INCORPORACAO" / "BALANCETE_12345_01_06_2019" / "BALANCETE.CSV"));
     EXPECT_EQ(amb.ui.infoLabel, "Arquivo Atual: BALANCETE.CSV - ");
     EXPECT_EQ(amb.ui.qtdLabel, "5 de 5");
-    EXPECT_TRUE(form.log.empty());
-    EXPECT_FALSE(controlador.emExecucao());
+    EXPECT_TRUE(janela.form.log.empty());
+    EXPECT_FALSE(janela.controlador.emExecucao());
 }
 
 TEST(BalanceteFimAFim, ASizedRemittanceOfEveryRegisterOfTheYear) {
     AmbienteBalancete amb(2019);
-    const fs::path pastaDados = fs::path(amb.pastaPlanilhas()).parent_path().parent_path() / "dados";
-    fs::create_directories(pastaDados);
     const auto linhas = balanceteDeTamanho(300, 2019, 3);
-    const fs::path zip = remessaBalancete(pastaDados, 4, 2019, linhas);
-
-    FormularioFalso form;
-    auto rotinas = RotinasDoMotor(amb.dm);
-    ControladorIncorporacao controlador(amb.dm, form, *rotinas, [&] { return pastaDados.string() + "/"; });
-    controlador.FormShow();
-    PreencherMeses(form);
-    form.selecionar(ListaEscolha::Mes, 3);
-    form.selecionar(ListaEscolha::Entidade, 1);
-    form.selecionar(ListaEscolha::TipoIncorporacao, 0);
-    form.definirTextoZIP(zip.string());
-    controlador.edtZIPExit();
+    Janela janela(amb, PastaDados(amb), 4, 1, linhas);
 
     amb.ui.answers = {true};
     amb.ui.allowMessages(true); // the bank registers report accounts the demo entity lacks
-    controlador.btnIncorporarClick();
+    janela.controlador.btnIncorporarClick();
 
     ASSERT_FALSE(amb.ui.messages.empty());
     EXPECT_EQ(amb.ui.messages[0].text, "Fim da incorporação do mês de Abril");
@@ -104,6 +110,30 @@ TEST(BalanceteFimAFim, ASizedRemittanceOfEveryRegisterOfTheYear) {
             ++esperadas; // every line moves in the month: one movement row each
     EXPECT_EQ(amb.linhasCondia(2).size(), esperadas);
     EXPECT_TRUE(amb.linhasCondia(1).empty());
+}
+
+TEST(BalanceteFimAFim, CancelDuringTheRunWritesNothingAndTheWindowStillEnds) {
+    AmbienteBalancete amb(2019);
+    db::Statement(amb.conexao(), "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, IE) "
+                                 "VALUES (1, 1, 'ANTIGA', '31.03.2019', 1, 0, 4)")
+        .execute();
+    Janela janela(amb, PastaDados(amb), 3, 0,
+                  {{"18", "111", movimento("1,00", "0,00")}, {"10", "222", movimento("2,00", "0,00")}});
+
+    amb.ui.answers = {true};
+    amb.ui.expectMessage("Fim da incorporação do mês de Março");
+    amb.ui.onProcessEvents = [&] {
+        if (amb.ui.infoLabel == "Arquivo Atual: BALANCETE.CSV - ")
+            amb.dm.CancelarInc = true; // "Cancelar" pressed while the file is being read
+    };
+    janela.controlador.btnIncorporarClick();
+
+    std::vector<std::string> gravadas;
+    for (const auto& linha : amb.linhasCondia(1))
+        gravadas.push_back(linha["BALCO"].asText());
+    EXPECT_EQ(gravadas, std::vector<std::string>{"ANTIGA"});
+    EXPECT_EQ(amb.ui.infoLabel, "Incorporação cancelada pelo usuário!");
+    EXPECT_FALSE(janela.controlador.emExecucao());
 }
 
 } // namespace

@@ -589,5 +589,18 @@ TEST_F(ControladorIncorporacaoTest, FormShowOf2017HidesTheMonthThirteenOptionAnd
     EXPECT_TRUE(form.itens[1].empty());
 }
 
+TEST_F(ControladorIncorporacaoTest, KindsOfIncorporationFollowTheYearModules) {
+    balancete::ModulosAno modulos(dm);
+    const std::vector<std::pair<int, std::vector<std::string>>> casos = {
+        {2016, {}},
+        {2017, {kBalancete}},
+        {2018, {kBalancete, kExecucao}},
+        {2019, {kBalancete, kExecucao}},
+        {2020, {}},
+    };
+    for (const auto& [ano, tipos] : casos)
+        EXPECT_EQ(tipos, dm.CarregarTipoIncorporacao(ano)) << ano;
+}
+
 } // namespace
 } // namespace tce::test

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "config/GetEnvVarValue.h"
 #include "config/StatusConexao.h"
 #include "db/Attachment.h"
+#include "db/ClientLibrary.h"
 #include "db/Statement.h"
 #include "engine/DMBaseDados.h"
 #include "engine/FatalStartupError.h"
@@ -119,6 +121,31 @@ TEST_F(DMBaseDadosTest, YearAbsentLooksForTheCurrentYear) {
     ui.expectMessage("Base de Dados do sistema não encontrada TAVO" + anoCorrente() +
                      ".FDB!!! O Sistema será finalizado.");
     EXPECT_THROW(base.ConexaoTAVO(), FatalStartupError);
+}
+
+TEST_F(DMBaseDadosTest, YearAbsentFindsTheCurrentYearsDatabaseInTheFolderWithoutAYear) {
+    const std::string pasta = dados + "ARQ/";
+    std::filesystem::create_directories(pasta);
+    const std::string arquivo = pasta + "TAVO" + anoCorrente() + ".FDB";
+    std::filesystem::copy_file(test::TestDatabase::yearDatabase().path(), arquivo);
+    writeTavoIni("Caminho_Base_Dados=" + dados + "\r\n");
+    DMBaseDados base(programa, ui);
+    EXPECT_EQ(base.ConexaoTAVO().database(), arquivo);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(DMBaseDadosTest, WindowsClientLibraryNamesMeanThePlatformLibraryOnBothConnections) {
+    instalarBaseAno();
+    instalarBasePCASP();
+    for (const char* dll : {"", "DLL=\r\n", "DLL=FBCLIENT.DLL\r\n", "DLL=C:\\Firebird\\fbclient.dll\r\n"}) {
+        writeTavoIni("Ano=2019\r\nCaminho_Base_Dados=" + dados + "\r\n" + dll);
+        DMBaseDados base(programa, ui);
+        EXPECT_EQ(base.ConexaoTAVOBeforeConnect().bibliotecaCliente, db::ClientLibrary::DefaultName) << dll;
+        EXPECT_EQ(base.ConexaoPCASPBeforeConnect().bibliotecaCliente, db::ClientLibrary::DefaultName) << dll;
+        EXPECT_NO_THROW(base.ConexaoTAVO()) << dll;
+        EXPECT_NO_THROW(base.ConexaoPCASP()) << dll;
+    }
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(DMBaseDadosTest, ReconnectReadsTheConfigurationAgain) {

@@ -182,6 +182,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "31/12/2019|34"}}),
     [](const testing::TestParamInfo<CasoExclusao>& info) { return std::string(info.param.nome); });
 
+TEST(ExclusaoDoMes12, OnlyTheClosingRowsOf31DecemberOutliveADecemberRun) {
+    AmbienteBalancete amb(2019);
+    db::Statement insere(amb.conexao(), "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, IE) "
+                                        "VALUES (?, 1, 'ANTIGA', ?, 1, 0, ?)");
+    insere.execute({1, std::string("15.12.2019"), 33});
+    insere.execute({2, std::string("31.12.2019"), 33});
+    insere.execute({3, std::string("31.12.2019"), 4});
+    insere.execute({4, std::string("31.12.2019"), db::Value()});
+    amb.escreverBalancete({L("10", "NOVA", "1,00", "0")});
+    amb.incorporar(12);
+    EXPECT_EQ(Antigas(amb, 1), std::vector<std::string>{"31/12/2019|33"});
+}
+
 TEST(ExclusaoDoMes2017, TheMonth13OptionDoesNotExistIn2017) {
     AmbienteBalancete amb(2017);
     db::Statement(amb.conexao(), "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, IE) VALUES "
@@ -191,6 +204,73 @@ TEST(ExclusaoDoMes2017, TheMonth13OptionDoesNotExistIn2017) {
     amb.incorporar(1, false, true); // the 2017 window never sets it; the module ignores it
     EXPECT_EQ(Resumos(amb.linhasCondia()), std::vector<std::string>{"NOVA|31/01/2017|1,0000|0,0000|4"});
 }
+
+// ---- The bank sub-account look-up set of each year ----
+
+// A bank account of entity 1 whose court code differs from its CONTA_XML, with a sub-account of
+// the source 100.
+constexpr const char* ContaComCodigoTce =
+    "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, BALCO_TCE, NOME_COMPLETO, CODIGO_TCE, CONTA_XML, DV_CONTA_XML, "
+    "AGENCIA_XML, DVAGENCIA_XML, BANCO, AGENCIA, CONTAC) VALUES ('55555-1', 1, '311201', '111110601', "
+    "'BANCO COM CODIGO', '77777', '55555', '1', '4321', '0', '001', '4321', '55555-1');\n"
+    "INSERT INTO DESCON_DETALHE (CONTAD, CONTA, CONTADNUM, DESCRICAO, BALCO_TAVO, BALCO_TCE, FONINDUSO, FONGRUPO, "
+    "FONCODIGO, VINGRUPO, VINCODIGO, VINTIPO, SALDOINICIAL, DEBIT, CREDI, SALDO) VALUES (0, '55555-1', 1, "
+    "'BANCO COM CODIGO', '311201', '111110601', '0', '00', '01', '000', '000', '110', 0, 0, 0, 0);\n";
+
+std::string Cliente(const char* cgc, int mexer) {
+    return "UPDATE CADCLI SET CGC = '" + std::string(cgc) + "', MEXER = " + std::to_string(mexer) + ";\n";
+}
+
+constexpr const char* CgcClienteAntigo = "21401757/0001-67";
+
+struct CasoContaBancaria {
+    const char* nome;
+    int ano;
+    std::string script; // run on the year database before the run
+    const char* conta;  // bank account and source of a register-17 line
+    const char* fonte;
+    bool achada;        // found in the look-up set by account and source
+};
+
+// Names the case in the test list instead of dumping its bytes.
+void PrintTo(const CasoContaBancaria& caso, std::ostream* os) { *os << caso.nome; }
+
+class ContasBancariasDoAno : public testing::TestWithParam<CasoContaBancaria> {};
+
+// The sub-account 2 of 10234-5 has FONGRUPO 20, FONCODIGO 01 and VINGRUPO 001: the three-digit
+// source 101, or 2001 as FONGRUPO followed by FONCODIGO.
+TEST_P(ContasBancariasDoAno, TheLookUpSetKeysFollowTheYearAndTheClient) {
+    const CasoContaBancaria& caso = GetParam();
+    AmbienteBalancete amb(caso.ano, caso.script);
+    amb.escreverBalancete(
+        {textoLinha(LinhaBalancete("17", "111110601", movimento("1,00", "0,00"), {"F", caso.conta, caso.fonte}))});
+    amb.incorporar(3);
+
+    ASSERT_EQ(amb.linhasCondia().size(), 1u);
+    const std::string naoAchada = "CódigoTCE: " + std::string(caso.conta) + ", Fonte: " + caso.fonte;
+    const bool achada = std::ranges::none_of(amb.dm.ListaDeErros(), [&](const std::string& erro) {
+        return erro.find(naoAchada) != std::string::npos;
+    });
+    EXPECT_EQ(achada, caso.achada);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Balancete, ContasBancariasDoAno,
+    testing::Values(
+        CasoContaBancaria{"OldClientOf2017KeepsGroupAndCode", 2017, Cliente(CgcClienteAntigo, 2017), "10234", "2001", true},
+        CasoContaBancaria{"OldClientOf2017HasNoThreeDigitSource", 2017, Cliente(CgcClienteAntigo, 2017), "10234", "101", false},
+        CasoContaBancaria{"OldClientOf2017BeforeItsYearToo", 2017, Cliente(CgcClienteAntigo, 2016), "10234", "2001", true},
+        CasoContaBancaria{"OldClientMovedPast2017GetsThreeDigits", 2017, Cliente(CgcClienteAntigo, 2018), "10234", "101", true},
+        CasoContaBancaria{"OtherClientOf2017GetsThreeDigits", 2017, Cliente("18245678/0001-90", 2017), "10234", "101", true},
+        CasoContaBancaria{"OtherClientOf2017HasNoGroupAndCode", 2017, Cliente("18245678/0001-90", 2017), "10234", "2001", false},
+        CasoContaBancaria{"OldClientIn2018GetsThreeDigits", 2018, Cliente(CgcClienteAntigo, 2017), "10234", "101", true},
+        CasoContaBancaria{"OldClientIn2019GetsThreeDigits", 2019, Cliente(CgcClienteAntigo, 2017), "10234", "101", true},
+        // 2018 and 2019 know a bank account by its court code first, 2017 only by CONTA_XML.
+        CasoContaBancaria{"CourtCodeIn2019", 2019, ContaComCodigoTce, "77777", "100", true},
+        CasoContaBancaria{"CourtCodeReplacesContaXmlIn2018", 2018, ContaComCodigoTce, "55555", "100", false},
+        CasoContaBancaria{"ContaXmlIn2017", 2017, ContaComCodigoTce, "55555", "100", true},
+        CasoContaBancaria{"NoCourtCodeIn2017", 2017, ContaComCodigoTce, "77777", "100", false}),
+    [](const testing::TestParamInfo<CasoContaBancaria>& info) { return std::string(info.param.nome); });
 
 // ---- Numbering and the generator ----
 

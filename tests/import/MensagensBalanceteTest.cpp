@@ -87,6 +87,7 @@ TEST(CorrelacaoReceita, OpeningsOfTheMonth13OptionTakeTheCorrelatedCode) {
         Linha("25", "621200005", {"F", "11125001"}, fechamento),     // in RECTAB, not mapped: message
         Linha("23", "621200006", {"11120200"}, saldos("0,00", "D", "1,00", "0,00", "0,00", "D")), // closing 0
         Linha("28", "111100007", {"10234", "100"}, fechamento),
+        Linha("28", "111100008", {"10234", "100"}, saldos("9,00", "D", "1,00", "0,00", "0,00", "D")), // closing 0
     });
     ambiente.incorporar(1, false, true);
     const auto rows = ambiente.linhasCondia();
@@ -197,6 +198,70 @@ TEST(RegraBancaria, SubAccountSourceWinsOverTheSplit) {
     EXPECT_TRUE(ambiente.dm.ListaDeErros().empty());
 }
 
+// The bank account's court code is DESCON.CODIGO_TCE when it has one (2018 and 2019) and
+// DESCON.CONTA_XML in 2017; CONDIA_TCE.CONTA_XML takes the code that was found.
+constexpr const char* ContaComCodigoTce =
+    "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, BALCO_TCE, NOME_COMPLETO, CODIGO_TCE, CONTA_XML, DV_CONTA_XML, "
+    "AGENCIA_XML, DVAGENCIA_XML, BANCO, AGENCIA, CONTAC) "
+    "VALUES ('40111-2', 1, '311201', '111110601', 'CONTA X', '777', '40111', '2', '5555', '3', '237', '5555', '40111-2');\n"
+    "INSERT INTO DESCON_DETALHE (CONTAD, CONTA, CONTADNUM, DESCRICAO, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, "
+    "VINCODIGO, VINTIPO, SALDOINICIAL, DEBIT, CREDI, SALDO) "
+    "VALUES (0, '40111-2', 1, 'X', '0', '00', '01', '000', '000', '110', 0, 0, 0, 0);\n";
+
+TEST(RegraBancaria, TheCourtCodeOfTheBankAccountByYear) {
+    struct Caso { int ano; const char* codCTB; const char* contaXml; std::vector<std::string> mensagens; };
+    const std::vector<Caso> casos = {
+        {2017, "40111", "40111", {}},
+        {2017, "777", "", {SemSubconta("777", "100"), SemConta("777")}},
+        {2018, "777", "777", {}},
+        {2018, "40111", "", {SemSubconta("40111", "100"), SemConta("40111")}},
+        {2019, "777", "777", {}},
+        {2019, "20456", "20456", {}}, // no CODIGO_TCE: CONTA_XML
+    };
+    for (const auto& caso : casos) {
+        AmbienteBalancete ambiente(caso.ano, ContaComCodigoTce);
+        const std::string fonte = std::string(caso.codCTB) == "20456" ? "118" : "100";
+        ambiente.escreverBalancete({Linha("17", "111100001", {"F", caso.codCTB, fonte})});
+        ambiente.incorporar(4);
+        const auto rows = ambiente.linhasCondia();
+        ASSERT_EQ(rows.size(), 1u) << caso.ano << " " << caso.codCTB;
+        if (*caso.contaXml)
+            EXPECT_EQ(Texto(rows[0], "CONTA_XML"), caso.contaXml) << caso.ano << " " << caso.codCTB;
+        else
+            EXPECT_TRUE(rows[0]["CONTA_XML"].isNull()) << caso.ano << " " << caso.codCTB;
+        EXPECT_EQ(ambiente.dm.ListaDeErros(), caso.mensagens) << caso.ano << " " << caso.codCTB;
+    }
+}
+
+// One client of 2017 keeps its sub-accounts' source as FONGRUPO followed by FONCODIGO; the sub-account
+// of 10234-5 with FONGRUPO 20 and FONCODIGO 01 is then found for the source 2001, not for 101.
+TEST(RegraBancaria, TheSourceOfTheSubAccountsOfTheOldClientOf2017) {
+    struct Caso { int ano; const char* mexer; const char* fonte; bool achada; };
+    const std::vector<Caso> casos = {
+        {2017, "2017", "2001", true}, {2017, "2017", "101", false},
+        {2017, "2016", "2001", true},
+        {2017, "2018", "101", true},  {2017, "2018", "2001", false}, // a later year of the client's data
+        {2018, "2018", "101", true},  {2018, "2017", "2001", false},
+        {2019, "2017", "101", true},
+    };
+    for (const auto& caso : casos) {
+        AmbienteBalancete ambiente(caso.ano, "UPDATE CADCLI SET CGC = '21401757/0001-67', MEXER = " +
+                                                 std::string(caso.mexer) + ";\n");
+        ambiente.escreverBalancete({Linha("17", "111100001", {"F", "10234", caso.fonte})});
+        ambiente.incorporar(4);
+        const auto rows = ambiente.linhasCondia();
+        const std::string onde = std::to_string(caso.ano) + " MEXER " + caso.mexer + " source " + caso.fonte;
+        ASSERT_EQ(rows.size(), 1u) << onde;
+        EXPECT_EQ(Texto(rows[0], "CONTA"), "10234-5") << onde;
+        // Found: the sub-account's own source parts; otherwise those of the split.
+        EXPECT_EQ(Texto(rows[0], "FONCODIGO"), caso.achada || caso.fonte[0] == '1' ? "01" : "02") << onde;
+        EXPECT_EQ(Texto(rows[0], "VINGRUPO"), caso.achada || caso.fonte[0] == '1' ? "001" : "000") << onde;
+        const std::vector<std::string> mensagens =
+            caso.achada ? std::vector<std::string>{} : std::vector<std::string>{SemSubconta("10234", caso.fonte)};
+        EXPECT_EQ(ambiente.dm.ListaDeErros(), mensagens) << onde;
+    }
+}
+
 // ---- Registers of another year's layout ----
 
 TEST(RegistrosDoAno, ARegisterTheYearDoesNotKnowWritesNothing) {
@@ -228,6 +293,7 @@ TEST(CodigosConvertidos, AMalformedCodeStopsTheRunOnlyWhenARowIsWritten) {
         {"18", {"1"}},
         {"20", {"123", "1", "", "122", "339039", "", "100"}},
         {"11", {"02", "0A003", "04", "122", "0004", "2001", "", "319011", "01", "100"}},
+        {"11", {"02", "01003", "", "122", "0004", "2001", "", "319011", "01", "100"}},
         {"17", {"F", "10234", ""}},
     };
     for (const auto& caso : casos) {
@@ -239,6 +305,32 @@ TEST(CodigosConvertidos, AMalformedCodeStopsTheRunOnlyWhenARowIsWritten) {
 
         ambiente.escreverBalancete({Linha("15", "521100002", {"P"}), Linha(caso.tipo, "521100001", caso.detalhe)});
         EXPECT_THROW(ambiente.incorporar(6), ConversionError) << caso.tipo;
+        EXPECT_TRUE(ambiente.linhasCondia().empty()) << caso.tipo;
+    }
+}
+
+// Codes are converted in the order their columns are assigned: with two malformed codes, the error
+// names the first.
+TEST(CodigosConvertidos, TheFirstMalformedCodeInAssignmentOrderIsReported) {
+    struct Caso { const char* tipo; std::vector<std::string> detalhe; const char* nomeado; };
+    const std::vector<Caso> casos = {
+        {"24", {"X", "Y1003"}, "'X'"},                                                   // organ before unit
+        {"24", {"X", "Y1"}, "'X'"},                                                      // the same, short unit
+        {"24", {"02", "Y1003"}, "'Y1'"},
+        {"11", {"02", "01003", "F", "S", "0004", "2001", "", "319011", "01", "100"}, "'F'"}, // function first
+        {"14", {"02", "01003", "", "F", "122", "0004", "2001", "", "319011", "01", "1A0", "1", "2018"}, "'F'"},
+        {"27", {"X", "01003", "1A0", "F"}, "'A0'"},                                      // source before CODLO
+    };
+    for (const auto& caso : casos) {
+        AmbienteBalancete ambiente(2019);
+        ambiente.escreverBalancete({Linha(caso.tipo, "521100001", caso.detalhe)});
+        try {
+            ambiente.incorporar(6);
+            ADD_FAILURE() << caso.tipo << " " << caso.nomeado << ": no error";
+        } catch (const ConversionError& erro) {
+            EXPECT_EQ(std::string(erro.what()), std::string(caso.nomeado) + " is not a valid integer value")
+                << caso.tipo;
+        }
         EXPECT_TRUE(ambiente.linhasCondia().empty()) << caso.tipo;
     }
 }

@@ -27,13 +27,18 @@ void EscreveFonteRecurso(db::CachedTable& q, std::string_view codFontRecursos) {
 }
 
 std::optional<std::string> CodigoUnidade(std::string_view codOrgao, std::string_view codUnidadeSub) {
+    // Each part is converted in its own statement, so a malformed organ is the one reported
+    // before a malformed unit code.
     const std::string_view subunidade = trimView(Trecho(codUnidadeSub, 3, 3));
-    if (subunidade.size() != 3)
-        return PreencheZeroEsquerda(codOrgao, 2) + PreencheZeroEsquerda(codUnidadeSub, 4);
-    if (subunidade[0] != '0')
+    const bool unidadeCurta = subunidade.size() != 3;
+    if (!unidadeCurta && subunidade[0] != '0')
         return std::nullopt;
-    return PreencheZeroEsquerda(codOrgao, 2) + PreencheZeroEsquerda(Trecho(codUnidadeSub, 1, 2), 2) +
-           PreencheZeroEsquerda(Trecho(codUnidadeSub, 4, 2), 2);
+    std::string codlo = PreencheZeroEsquerda(codOrgao, 2);
+    if (unidadeCurta)
+        return codlo + PreencheZeroEsquerda(codUnidadeSub, 4);
+    codlo += PreencheZeroEsquerda(Trecho(codUnidadeSub, 1, 2), 2);
+    codlo += PreencheZeroEsquerda(Trecho(codUnidadeSub, 4, 2), 2);
+    return codlo;
 }
 
 void EscreveUnidade(db::CachedTable& q, std::string_view codOrgao, std::string_view codUnidadeSub) {

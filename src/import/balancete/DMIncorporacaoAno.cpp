@@ -235,7 +235,8 @@ void TDMIncorporacaoAno::ExcluirMovimentacao(int CodigoEntidade, int TipoIncorpo
         mes = 12;
         sql += " AND IE > 30"; // only the closing rows, dated 31 December
     } else if (IncorporarMes == 12) {
-        sql += " AND (IE IS NULL OR IE <= 30)"; // December keeps the closing rows of month 13
+        // December keeps the closing rows of month 13 (IE above 30, dated 31 December).
+        sql += " AND (IE IS NULL OR IE <= 30 OR EXTRACT(DAY FROM DATAE) <> 31)";
     } else if (IncorporarMes == 1 && !RefazerAbertura) {
         sql += " AND IE NOT IN (1,2)"; // January keeps its opening rows
     }

@@ -27,9 +27,6 @@ constexpr ColunaCopiada ColunasBanco[] = {
     {"CONTAD", "CONTAD"},
 };
 
-const std::string IndiceContaFonte = "CONTA_XML;FONTE";
-const std::string IndiceConta = "CONTA_XML";
-
 const std::string AberturaMensagem =
     "INCORPORAÇÃO BALANCETE: Não foi possível localizar uma conta bancário/detalhamento com as seguintes "
     "informações: \r\n";
@@ -39,35 +36,27 @@ void Copia(db::CachedTable& q, const db::Query& conjunto, std::span<const Coluna
         q.setField(coluna.condia, conjunto.field(coluna.conjunto).asText());
 }
 
-// The second search, on the bank account alone: copies its bank columns when found.
-bool CopiaContaBancaria(ContextoBalancete& ctx, db::Query& contas, const std::string& codCTB) {
-    if (db::Query* porConta = ctx.consultas.contasBancariasPorConta) {
-        if (!porConta->findKey({db::Value(codCTB)}))
-            return false;
-        Copia(ctx.qCondiaTCE, *porConta, ColunasBanco);
-        return true;
-    }
-    contas.setIndexFields(IndiceConta);
-    const bool achou = contas.findKey({db::Value(codCTB)});
-    if (achou)
-        Copia(ctx.qCondiaTCE, contas, ColunasBanco);
-    contas.setIndexFields(IndiceContaFonte);
-    return achou;
+db::Query& ConjuntoAberto(db::Query* conjunto, const char* nome) {
+    if (!conjunto)
+        throw std::logic_error(std::string("trial balance: look-up set not open: ") + nome);
+    return *conjunto;
 }
 
 } // namespace
 
 void AplicaRegraBancaria(ContextoBalancete& ctx, const std::string& codCTB, const std::string& codFontRecursos) {
-    if (!ctx.consultas.contasBancarias)
-        throw std::logic_error("trial balance: look-up set not open: bank sub-accounts");
-    db::Query& contas = *ctx.consultas.contasBancarias;
+    // The sub-accounts by bank account and source, and the same rows by bank account alone.
+    db::Query& contas = ConjuntoAberto(ctx.consultas.contasBancarias, "bank sub-accounts");
+    db::Query& porConta = ConjuntoAberto(ctx.consultas.contasBancariasPorConta, "bank accounts");
     if (contas.findKey({db::Value(codCTB), db::Value(codFontRecursos)})) {
         Copia(ctx.qCondiaTCE, contas, ColunasFonte);
         Copia(ctx.qCondiaTCE, contas, ColunasBanco);
         return;
     }
     ctx.dm.LOG(AberturaMensagem + "CódigoTCE: " + codCTB + ", " + "Fonte: " + codFontRecursos + "\r\n");
-    if (!CopiaContaBancaria(ctx, contas, codCTB))
+    if (porConta.findKey({db::Value(codCTB)}))
+        Copia(ctx.qCondiaTCE, porConta, ColunasBanco);
+    else
         ctx.dm.LOG(AberturaMensagem + "CódigoTCE: " + codCTB + "\r\n");
 }
 
