@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "common/DecimalText.h"
 #include "db/DbError.h"
 
 namespace tce::db {
@@ -88,43 +89,14 @@ template <class... F> Overloaded(F...) -> Overloaded<F...>;
 } // namespace
 
 std::int64_t scaledIntegerFromText(std::string_view text, int decimals) {
-    std::string_view number = trimmed(text);
-    if (number.empty()) return 0;
-    const bool negative = number.front() == '-';
-    if (number.front() == '-' || number.front() == '+') number.remove_prefix(1);
-    const char separator = number.find(',') != std::string_view::npos ? ',' : '.';
-    auto appendDigit = [&](std::int64_t value, int digit) {
-        if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10) {
-            throw ConversionError("numeric value out of range");
-        }
-        return value * 10 + digit;
-    };
-    std::int64_t scaled = 0;
-    int taken = 0;           // decimals taken into `scaled`
-    int firstDropped = -1;   // the first decimal beyond them, which rounds
-    bool seenSeparator = false;
-    bool anyDigit = false;
-    for (char c : number) {
-        if (c == separator && !seenSeparator) {
-            seenSeparator = true;
-            continue;
-        }
-        if (c < '0' || c > '9') notConvertible(text, "floating point value");
-        anyDigit = true;
-        if (!seenSeparator || taken < decimals) {
-            scaled = appendDigit(scaled, c - '0');
-            taken += seenSeparator ? 1 : 0;
-        } else if (firstDropped < 0) {
-            firstDropped = c - '0';
-        }
+    const ScaledDecimal number = parseScaledDecimal(text, decimals);
+    switch (number.status) {
+    case DecimalTextStatus::Ok: return number.scaled;
+    case DecimalTextStatus::Blank: return 0;
+    case DecimalTextStatus::OutOfRange: throw ConversionError("numeric value out of range");
+    case DecimalTextStatus::NotANumber: break;
     }
-    if (!anyDigit) notConvertible(text, "floating point value");
-    for (; taken < decimals; ++taken) scaled = appendDigit(scaled, 0);
-    if (firstDropped >= 5) {
-        if (scaled == std::numeric_limits<std::int64_t>::max()) throw ConversionError("numeric value out of range");
-        ++scaled;
-    }
-    return negative ? -scaled : scaled;
+    notConvertible(text, "floating point value");
 }
 
 static_assert(sizeof(Text) == 16);
