@@ -14,21 +14,10 @@
 namespace tce::test {
 namespace {
 
-// BALCO, DATAE, DEBIT, CREDI, IE of a row ("-" for NULL, amounts with their four decimals).
-std::string Resumo(const db::Row& linha) {
-    auto texto = [&](const char* coluna) {
-        const db::Value& valor = linha[coluna];
-        if (valor.isNull())
-            return std::string("-");
-        return valor.isMoney() ? valor.asMoney().toString() : valor.asText();
-    };
-    return texto("BALCO") + "|" + texto("DATAE") + "|" + texto("DEBIT") + "|" + texto("CREDI") + "|" + texto("IE");
-}
-
 std::vector<std::string> Resumos(const std::vector<db::Row>& linhas) {
     std::vector<std::string> resumos;
     for (const auto& linha : linhas)
-        resumos.push_back(Resumo(linha));
+        resumos.push_back(ResumoCondia(linha));
     return resumos;
 }
 
@@ -67,7 +56,7 @@ std::vector<std::string> Novas(AmbienteBalancete& amb, int ug = 1) {
     std::vector<std::string> novas;
     for (const auto& linha : amb.linhasCondia(ug))
         if (linha["BALCO"].asText() != "ANTIGA")
-            novas.push_back(Resumo(linha));
+            novas.push_back(ResumoCondia(linha));
     return novas;
 }
 

@@ -8,17 +8,6 @@
 namespace tce::test {
 namespace {
 
-// BALCO, DATAE, DEBIT, CREDI, IE of a row ("-" for NULL; amounts with their four decimals).
-std::string Resumo(const db::Row& linha) {
-    auto texto = [&](const char* coluna) {
-        const db::Value& valor = linha[coluna];
-        if (valor.isNull())
-            return std::string("-");
-        return valor.isMoney() ? valor.asMoney().toString() : valor.asText();
-    };
-    return texto("BALCO") + "|" + texto("DATAE") + "|" + texto("DEBIT") + "|" + texto("CREDI") + "|" + texto("IE");
-}
-
 std::string L10(const std::string& conta, const Saldos& s) {
     return textoLinha(LinhaBalancete("10", conta, s));
 }
@@ -45,7 +34,7 @@ TEST_P(LinhasRegistro10, Rows) {
     amb.incorporar(caso.mes, caso.refazerAbertura, caso.aberturaPelo13);
     std::vector<std::string> obtidas;
     for (const auto& linha : amb.linhasCondia())
-        obtidas.push_back(Resumo(linha));
+        obtidas.push_back(ResumoCondia(linha));
     EXPECT_EQ(obtidas, caso.esperadas);
     EXPECT_TRUE(amb.ui.messages.empty());
 }
@@ -109,7 +98,7 @@ TEST(LinhasRegistro10, AMissingClosingNatureIsReportedWhenQueuedAndWhenImported)
     amb.ui.expectMessage(mensagem);
     amb.incorporar(6);
     ASSERT_EQ(amb.linhasCondia().size(), 1u);
-    EXPECT_EQ(Resumo(amb.linhasCondia()[0]), "111|30/06/2019|4,0000|0,0000|4");
+    EXPECT_EQ(ResumoCondia(amb.linhasCondia()[0]), "111|30/06/2019|4,0000|0,0000|4");
 }
 
 TEST(LinhasRegistro10, ALineWithoutTheAccountColumnReportsEveryMissingPositionInOrder) {
@@ -140,7 +129,7 @@ TEST(AberturaPelo13, RevenueCodesComeFromTheCorrelationOfTheExerciseYear) {
 
     const auto linhas = amb.linhasCondia();
     ASSERT_EQ(linhas.size(), 2u);
-    EXPECT_EQ(Resumo(linhas[0]), "621200000|01/01/2019|-|10,0000|1");
+    EXPECT_EQ(ResumoCondia(linhas[0]), "621200000|01/01/2019|-|10,0000|1");
     EXPECT_EQ(linhas[0]["CODRE"].asText(), "1.1.1.2.50.01.00"); // MG, 2019: not the 2018 or the SP code
     EXPECT_TRUE(linhas[1]["CODRE"].isNull());                  // not correlated: no code, no message
     EXPECT_TRUE(amb.dm.ListaDeErros().empty());

@@ -85,4 +85,14 @@ std::vector<db::Row> AmbienteBalancete::linhasCondia(int entidade) {
     return linhas;
 }
 
+std::string ResumoCondia(const db::Row& linha) {
+    auto texto = [&](const char* coluna) {
+        const db::Value& valor = linha[coluna];
+        if (valor.isNull())
+            return std::string("-");
+        return valor.isMoney() ? valor.asMoney().toString() : valor.asText();
+    };
+    return texto("BALCO") + "|" + texto("DATAE") + "|" + texto("DEBIT") + "|" + texto("CREDI") + "|" + texto("IE");
+}
+
 } // namespace tce::test

@@ -53,4 +53,8 @@ public:
     balancete::ModulosAno modulos{dm};
 };
 
+// BALCO, DATAE, DEBIT, CREDI, IE of a CONDIA_TCE row ("-" for NULL, amounts with their four
+// decimals), to compare rows as text.
+std::string ResumoCondia(const db::Row& linha);
+
 } // namespace tce::test
