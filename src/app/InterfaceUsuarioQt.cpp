@@ -12,6 +12,18 @@ namespace {
 constexpr qint64 IntervaloEventosMs = 50;
 }
 
+// A change is painted at once, unless the last immediate painting is less than 50 ms old: then
+// the widget is only marked for painting, which the next pass of the event loop does. A run that
+// changes the bar and the labels on every line of a large file so keeps its speed.
+void InterfaceUsuarioQt::pintar(QWidget* controle) {
+    if (ultimaPintura_.isValid() && ultimaPintura_.elapsed() < IntervaloEventosMs) {
+        controle->update();
+        return;
+    }
+    controle->repaint();
+    ultimaPintura_.restart();
+}
+
 void InterfaceUsuarioQt::definirControles(QWidget* janela, QProgressBar* barraInc, QLabel* infoInc, QLabel* qtdInc) {
     janela_ = janela;
     barraInc_ = barraInc;
@@ -35,14 +47,14 @@ void InterfaceUsuarioQt::setProgressMaximum(int maximum) {
     if (!barraInc_)
         return;
     barraInc_->setMaximum(maximum);
-    barraInc_->repaint();
+    pintar(barraInc_);
 }
 
 void InterfaceUsuarioQt::setProgressPosition(int position) {
     if (!barraInc_)
         return;
     barraInc_->setValue(position);
-    barraInc_->repaint();
+    pintar(barraInc_);
 }
 
 void InterfaceUsuarioQt::setLabel(ProgressLabel label, const std::string& text) {
@@ -50,7 +62,7 @@ void InterfaceUsuarioQt::setLabel(ProgressLabel label, const std::string& text) 
     if (!alvo)
         return;
     alvo->setText(QString::fromStdString(text));
-    alvo->repaint();
+    pintar(alvo);
 }
 
 void InterfaceUsuarioQt::processEvents() {

@@ -28,11 +28,14 @@ public:
     void processEvents() override;
 
 private:
+    void pintar(QWidget* controle);
+
     QPointer<QWidget> janela_;
     QPointer<QProgressBar> barraInc_;
     QPointer<QLabel> infoInc_;
     QPointer<QLabel> qtdInc_;
     QElapsedTimer ultimaVez_;
+    QElapsedTimer ultimaPintura_;
 };
 
 } // namespace tce
