@@ -2,16 +2,11 @@
 
 #include <limits>
 
+#include "common/TrimText.h"
+
 namespace tce {
 
 namespace {
-
-std::string_view withoutBlanks(std::string_view text) {
-    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // value * 10 + digit, or false when it would not fit in 64 bits.
 bool appendDigit(std::int64_t& value, int digit) {
@@ -23,7 +18,7 @@ bool appendDigit(std::int64_t& value, int digit) {
 } // namespace
 
 ScaledDecimal parseScaledDecimal(std::string_view text, int decimals) {
-    std::string_view number = withoutBlanks(text);
+    std::string_view number = trimBlanksView(text);
     if (number.empty()) return {0, DecimalTextStatus::Blank};
     const bool negative = number.front() == '-';
     if (number.front() == '-' || number.front() == '+') number.remove_prefix(1);

@@ -20,4 +20,12 @@ inline std::string_view trimView(std::string_view text) {
 
 inline std::string trimText(std::string_view text) { return std::string(trimView(text)); }
 
+// Removes leading and trailing spaces, tabs, CRs and LFs only (number and date texts).
+inline std::string_view trimBlanksView(std::string_view text) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 } // namespace tce

@@ -7,18 +7,12 @@
 #include <stdexcept>
 
 #include "common/DecimalText.h"
+#include "common/TrimText.h"
 #include "db/DbError.h"
 
 namespace tce::db {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 [[noreturn]] void notConvertible(std::string_view text, const char* what) {
     throw ConversionError("'" + std::string(text) + "' is not a valid " + what);
@@ -35,7 +29,7 @@ std::int64_t roundHalfAway(double value) {
 }
 
 std::int64_t integerFromText(std::string_view text) {
-    std::string_view digits = trimmed(text);
+    std::string_view digits = trimBlanksView(text);
     if (digits.empty()) return 0;
     if (digits.front() == '+') digits.remove_prefix(1);
     std::int64_t value = 0;
@@ -45,7 +39,7 @@ std::int64_t integerFromText(std::string_view text) {
 }
 
 double doubleFromText(std::string_view text) {
-    std::string number(trimmed(text));
+    std::string number(trimBlanksView(text));
     if (number.empty()) return 0.0;
     for (char& c : number) {
         if (c == ',') c = '.';
@@ -173,7 +167,7 @@ Money Value::asMoney() const {
         [](double v) { return Money::fromScaled(roundHalfAway(v * Money::Scale)); },
         [](const Text& text) {
             const std::string_view v = text.view();
-            if (trimmed(v).empty()) return Money();
+            if (trimBlanksView(v).empty()) return Money();
             const auto money = Money::parse(v);
             if (!money) notConvertible(v, "floating point value");
             return *money;
@@ -191,8 +185,8 @@ Date Value::asDate() const {
         [](double v) -> Date { notConvertible(textOfDouble(v), "date"); },
         [](const Text& text) {
             const std::string_view v = text.view();
-            if (trimmed(v).empty()) return ZeroDate;
-            const auto date = Date::parseDMY(trimmed(v));
+            if (trimBlanksView(v).empty()) return ZeroDate;
+            const auto date = Date::parseDMY(trimBlanksView(v));
             if (!date) notConvertible(v, "date");
             return *date;
         },
@@ -206,13 +200,13 @@ Timestamp Value::asTimestamp() const {
     }
     if (!isText()) return Timestamp{asDate(), 0};
     const std::string_view original = text_.view();
-    const std::string_view text = trimmed(original);
+    const std::string_view text = trimBlanksView(original);
     if (text.empty()) return Timestamp{ZeroDate, 0};
     const auto blank = text.find(' ');
     const auto date = Date::parseDMY(text.substr(0, blank));
     if (!date) notConvertible(original, "date and time");
     if (blank == std::string_view::npos) return Timestamp{*date, 0};
-    const std::string time(trimmed(text.substr(blank + 1)));
+    const std::string time(trimBlanksView(text.substr(blank + 1)));
     int h = 0, m = 0, s = 0;
     const int parts = std::sscanf(time.c_str(), "%d:%d:%d", &h, &m, &s);
     if (parts < 2 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) notConvertible(original, "date and time");
