@@ -29,8 +29,7 @@ std::string DoisDigitos(int mes) {
 // execution import. Until then the run says so instead of ending as if it had incorporated.
 [[noreturn]] void IncorporarExecucao(DMIncorporacao& /*dm*/, ModuloAno& /*modulo*/, int /*CodigoEntidade*/,
                                      int /*IncorporarMes*/, const std::string& /*PastaPlanilhas*/) {
-    throw RotinaIndisponivel(
-        "A rotina IncorporacaoExecucaoOrcamentariaExtra ainda não está disponível nesta versão do sistema.");
+    throw RotinaIndisponivel("IncorporacaoExecucaoOrcamentariaExtra");
 }
 
 } // namespace

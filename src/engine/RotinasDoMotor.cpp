@@ -6,7 +6,7 @@ namespace tce {
 namespace {
 
 [[noreturn]] void Indisponivel(const std::string& rotina) {
-    throw RotinaIndisponivel("A rotina " + rotina + " ainda não está disponível nesta versão do sistema.");
+    throw RotinaIndisponivel(rotina);
 }
 
 // The engine module's routines. The undo and the apportionment come in a later version; until

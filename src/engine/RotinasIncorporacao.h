@@ -25,7 +25,8 @@ public:
 // A routine this build does not have yet.
 class RotinaIndisponivel : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit RotinaIndisponivel(const std::string& rotina)
+        : std::runtime_error("A rotina " + rotina + " ainda não está disponível nesta versão do sistema.") {}
 };
 
 // The routines of the engine module.
