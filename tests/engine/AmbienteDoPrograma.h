@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "support/TestDatabase.h"
 
@@ -9,10 +10,11 @@ namespace tce::test {
 
 // A program folder whose TAVO.INI (local variant, Servidor empty) points at a fresh year
 // database <raiz>/ARQ2019/TAVO2019.FDB, opened by the embedded engine as the user that created
-// the test databases (its owner).
+// the test databases (its owner). The database is a copy of the year schema, or the one given.
 class AmbienteDoPrograma {
 public:
-    AmbienteDoPrograma() {
+    AmbienteDoPrograma() : AmbienteDoPrograma(TestDatabase::yearDatabase()) {}
+    explicit AmbienteDoPrograma(TestDatabase banco) : banco_(std::move(banco)) {
         namespace fs = std::filesystem;
         fs::create_directories(pastaPrograma_);
         fs::create_directories(raiz_ / "ARQ2019");
@@ -27,7 +29,7 @@ public:
     const std::filesystem::path& raiz() const { return raiz_; }
 
 private:
-    TestDatabase banco_ = TestDatabase::yearDatabase();
+    TestDatabase banco_;
     std::filesystem::path raiz_ = banco_.folder() / "TAVO_8";
     std::filesystem::path pastaPrograma_ = raiz_ / "programa";
 };

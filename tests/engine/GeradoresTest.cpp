@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Date.h"
+#include "db/Generators.h"
+#include "db/Statement.h"
+#include "engine/Geradores.h"
+#include "support/TestDatabase.h"
+
+namespace tce::test {
+namespace {
+
+// Each generator the re-alignment restarts and the key column it follows.
+struct Chave {
+    const char* gerador;
+    const char* tabela;
+    const char* coluna;
+};
+const std::vector<Chave> kChaves = {
+    {"GEN_DESPES", "DESPES", "PKEMP"},        {"GEN_DESSUB", "DESPES", "PKEMP"},
+    {"GEN_ORDPAG", "ORDPAG", "ORDPG"},        {"GEN_CHEQORD", "CHEQORD", "CHEQORD"},
+    {"GEN_ORDCRE", "ORDCRE", "ORDCRE"},       {"GEN_ORDCAI", "ORDCAI", "REG"},
+    {"GEN_RECEIT", "RECEIT", "NLANC"},        {"GEN_TIPO_EXTRA_ID", "TIPO_EXTRA", "CODIGO"},
+    {"GEN_TRANSFERENCIA", "TRANSFERENCIA", "NTRANSF"},
+};
+
+class Geradores : public testing::Test {
+protected:
+    db::Attachment& conexao() { return *conexao_; }
+    std::int64_t valor(const std::string& sql) {
+        return db::Statement(conexao(), sql).executeReturning()->at(0).asInteger();
+    }
+    std::int64_t proximo(const std::string& gerador) {
+        return valor("SELECT NEXT VALUE FOR " + gerador + " FROM RDB$DATABASE");
+    }
+    std::vector<std::vector<std::int64_t>> contador() {
+        std::vector<std::vector<std::int64_t>> linhas;
+        for (const auto& linha :
+             db::Statement(conexao(), "SELECT NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK FROM GEN_ID_CONTAS").fetchAll())
+            linhas.push_back({linha.at(0).asInteger(), linha.at(1).asInteger(), linha.at(2).asInteger(),
+                              linha.at(3).asInteger(), linha.at(4).asInteger()});
+        return linhas;
+    }
+    void empenho(int pkemp, int nempg, const char* tpem, int ficha, int ano) {
+        conexao().execute("INSERT INTO DESPES (PKEMP, NEMPG, TPEM, FICHA, DATAE) VALUES (?, ?, ?, ?, ?)",
+                          {pkemp, nempg, tpem, ficha, *Date::make(ano, 6, 1)});
+    }
+
+    TestDatabase banco = TestDatabase::yearDatabase();
+    std::unique_ptr<db::Attachment> conexao_ = banco.attach();
+};
+
+TEST_F(Geradores, ThisServerGivesTheRestartValuePlusOneAsTheNextValue) {
+    db::restartGenerator(conexao(), "GEN_DESPES", 41);
+    EXPECT_EQ(proximo("GEN_DESPES"), 42);
+    db::restartGenerator(conexao(), "GEN_DESPES", 0);
+    EXPECT_EQ(proximo("GEN_DESPES"), 1);
+}
+
+TEST_F(Geradores, EmptyTablesRestartEveryGeneratorAtZeroAndOrdcreAtOne) {
+    for (const auto& chave : kChaves)
+        db::restartGenerator(conexao(), chave.gerador, 500);
+    conexao().execute("INSERT INTO GEN_ID_CONTAS (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK) VALUES (7, 7, 7, 7, 7)");
+    conexao().execute("INSERT INTO GEN_ID_CONTAS (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK) VALUES (8, 8, 8, 8, 8)");
+
+    AjustaGeradores(conexao(), 2019);
+
+    for (const auto& chave : kChaves)
+        EXPECT_EQ(db::generatorValue(conexao(), chave.gerador), std::string(chave.gerador) == "GEN_ORDCRE" ? 1 : 0)
+            << chave.gerador;
+    EXPECT_EQ(contador(), (std::vector<std::vector<std::int64_t>>{{0, 0, 0, 0, 0}}));
+}
+
+TEST_F(Geradores, TheProductsNextKeysLieAboveEveryStoredKey) {
+    empenho(500, 1, "OR", 10, 2019);
+    conexao().execute("INSERT INTO DESSUB (PKEMP, NUMSUB) VALUES (900, 1)"); // GEN_DESSUB follows DESPES
+    conexao().execute("INSERT INTO ORDPAG (ORDPG) VALUES (70)");
+    conexao().execute("INSERT INTO CHEQORD (CHEQORD) VALUES (33)");
+    conexao().execute("INSERT INTO ORDCRE (ORDCRE) VALUES (12)");
+    conexao().execute("INSERT INTO ORDCAI (REG) VALUES (9)");
+    conexao().execute("INSERT INTO RECEIT (NLANC) VALUES (44)");
+    conexao().execute("INSERT INTO TIPO_EXTRA (CODIGO) VALUES (5)");
+    conexao().execute("INSERT INTO TRANSFERENCIA (NTRANSF) VALUES (8)");
+
+    AjustaGeradores(conexao(), 2019);
+
+    const std::map<std::string, std::int64_t> esperados = {
+        {"GEN_DESPES", 501}, {"GEN_DESSUB", 501}, {"GEN_ORDPAG", 71},        {"GEN_CHEQORD", 34},
+        {"GEN_ORDCRE", 14},  {"GEN_ORDCAI", 10},  {"GEN_RECEIT", 45},        {"GEN_TIPO_EXTRA_ID", 6},
+        {"GEN_TRANSFERENCIA", 9}};
+    for (const auto& chave : kChaves) {
+        const std::int64_t maior =
+            valor(std::string("SELECT MAX(") + chave.coluna + ") FROM " + chave.tabela);
+        const std::int64_t seguinte = proximo(chave.gerador);
+        EXPECT_GT(seguinte, maior) << chave.gerador;
+        EXPECT_EQ(seguinte, esperados.at(chave.gerador)) << chave.gerador;
+    }
+    // The product's own inserts (TB_DESPES, TB_ORDPAG) find free keys.
+    EXPECT_NO_THROW(conexao().execute("INSERT INTO DESPES (PKEMP) VALUES (0)"));
+    EXPECT_NO_THROW(conexao().execute("INSERT INTO ORDPAG (ORDPG) VALUES (0)"));
+}
+
+TEST_F(Geradores, TheCounterRowLimitsTheCommitmentNumbersToTheExerciseYear) {
+    empenho(1, 40, "OR", 10, 2019);
+    empenho(2, 90, "OR", 10, 2018);     // another year
+    empenho(3, 15, "EX", 9001, 2019);
+    empenho(4, 70, "EX", 12, 2019);     // not a ficha 9___
+    empenho(5, 80, "EX", 90011, 2019);  // five characters
+    empenho(6, 60, "EX", 9002, 2018);   // another year
+    empenho(7, 65, "ES", 9003, 2019);   // budgetary
+    conexao().execute("INSERT INTO ORDPAG (ORDPG) VALUES (23)");
+
+    AjustaGeradores(conexao(), 2019);
+    EXPECT_EQ(contador(), (std::vector<std::vector<std::int64_t>>{{65, 23, 15, 0, 23}}));
+    AjustaGeradores(conexao(), 2018);
+    EXPECT_EQ(contador(), (std::vector<std::vector<std::int64_t>>{{90, 23, 60, 0, 23}}));
+}
+
+} // namespace
+} // namespace tce::test
