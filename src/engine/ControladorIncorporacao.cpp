@@ -149,9 +149,7 @@ std::string ControladorIncorporacao::TextoConfirmacaoDesincorporacao(const std::
 }
 
 std::string ControladorIncorporacao::TextoMesPosterior(int mes, int maiorMes, const std::string& entidade) {
-    return "A Incorporação não pode ser efetuada porque existem Incorporações do Mês de: \"" +
-           DMIncorporacao::Meses.at(static_cast<std::size_t>(maiorMes - 1)) + "\" para a empresa: " + entidade +
-           ". " + "\r\n" + "\r\n" + SolucaoMesPosterior(mes, maiorMes);
+    return TextoRecusaMesPosterior("Incorporação", mes, maiorMes, entidade);
 }
 
 // ---- Show and close ----

@@ -33,4 +33,10 @@ std::string SolucaoMesPosterior(int mes, int maiorMes) {
     return "SOLUÇÃO: Desincorpore do mês: " + NomeEntreAspas(mes + 1) + " até: " + NomeEntreAspas(maiorMes);
 }
 
+std::string TextoRecusaMesPosterior(std::string_view operacao, int mes, int maiorMes, const std::string& entidade) {
+    return "A " + std::string(operacao) + " não pode ser efetuada porque existem Incorporações do Mês de: " +
+           NomeEntreAspas(maiorMes) + " para a empresa: " + entidade + ". " + "\r\n" + "\r\n" +
+           SolucaoMesPosterior(mes, maiorMes);
+}
+
 } // namespace tce

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tce {
 
@@ -14,5 +15,10 @@ std::optional<int> MaiorMesIncorporadoApos(db::Attachment& conexao, int codigoEn
 // The solution line of that refusal: undo the month `maiorMes` alone when it follows `mes`,
 // else the months from the one after `mes` to `maiorMes`.
 std::string SolucaoMesPosterior(int mes, int maiorMes);
+
+// The whole refusal, for the operation named "Incorporação" or "Desincorporação": "A <operação>
+// não pode ser efetuada porque existem Incorporações do Mês de: "<maiorMes>" para a empresa:
+// <entidade>. ", two CR LF and the solution line.
+std::string TextoRecusaMesPosterior(std::string_view operacao, int mes, int maiorMes, const std::string& entidade);
 
 } // namespace tce

@@ -1,4 +1,5 @@
 #include "engine/DMIncorporacao.h"
+#include "engine/Desincorporacao.h"
 #include "engine/RotinasIncorporacao.h"
 
 namespace tce {
@@ -9,8 +10,8 @@ namespace {
     throw RotinaIndisponivel(rotina);
 }
 
-// The engine module's routines. The undo and the apportionment come in a later version; until
-// then they report that they are not there yet.
+// The engine module's routines. The apportionment comes in a later version; until then it reports
+// that it is not there yet.
 class RotinasDoModulo : public RotinasIncorporacao {
 public:
     explicit RotinasDoModulo(DMIncorporacao& dm) : dm_(dm) {}
@@ -20,7 +21,9 @@ public:
         dm_.Incorporar(CodigoEntidade, AnoAbertura, AnoAtual, IncorporarMes, TipoIncorporacao, PastaPlanilhas,
                        RefazerAbertura);
     }
-    void desincorporacao(int, int, const std::string&) override { Indisponivel("desincorporacao"); }
+    void desincorporacao(int CodigoEntidade, int Mes, const std::string& nomeEntidade) override {
+        tce::desincorporacao(dm_, CodigoEntidade, Mes, nomeEntidade);
+    }
     void RATEIO_GERAL(const std::string&, const std::string&) override { Indisponivel("RATEIO_GERAL"); }
 
 private:

@@ -1,0 +1,86 @@
+#include "engine/Desincorporacao.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "db/Attachment.h"
+#include "engine/DMIncorporacao.h"
+#include "engine/DataTrava.h"
+#include "engine/Desincorpora.h"
+#include "engine/FatalStartupError.h"
+#include "engine/Gatilhos.h"
+#include "engine/Geradores.h"
+#include "engine/MesPosteriorIncorporado.h"
+#include "engine/PatchEsquema.h"
+#include "engine/TravaEntidade.h"
+
+namespace tce {
+
+namespace {
+
+constexpr const char* TravaGeral = "TRA";
+
+std::string MesComDoisDigitos(int mes) {
+    char texto[16];
+    std::snprintf(texto, sizeof texto, "%02d", mes);
+    return texto;
+}
+
+bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& nomeEntidade) {
+    const auto maiorMes = MaiorMesIncorporadoApos(dm.conexaoTAVO(), CodigoEntidade, Mes);
+    if (!maiorMes)
+        return false;
+    dm.DispararMsg(TextoRecusaMesPosterior("Desincorporação", Mes, *maiorMes, nomeEntidade), TipoIconeMsg::Warning);
+    return true;
+}
+
+void RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& dataTrava) {
+    CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
+    db::Attachment& conexao = dm.conexaoTAVO();
+    Desliga_Triggers(conexao);
+    TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
+    Desincorpora(conexao, CodigoEntidade, Mes);
+    AjustaGeradores(conexao, dm.ExercicioAtual);
+    LIGA_TRIGGERS(conexao);
+    POE_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade, dataTrava);
+}
+
+// After an error: the triggers on and the lock date set, the second even when the first fails
+// (whose error is then thrown).
+void RestauraBase(DMIncorporacao& dm, int CodigoEntidade, const std::string& dataTrava) {
+    db::Attachment& conexao = dm.conexaoTAVO();
+    std::exception_ptr erroGatilhos;
+    try {
+        LIGA_TRIGGERS(conexao);
+    } catch (...) {
+        erroGatilhos = std::current_exception();
+    }
+    POE_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade, dataTrava);
+    if (erroGatilhos)
+        std::rethrow_exception(erroGatilhos);
+}
+
+} // namespace
+
+void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& nomeEntidade) {
+    if (RecusadoPorMesPosterior(dm, CodigoEntidade, Mes, nomeEntidade))
+        return;
+    dm.EntidadeIncorporacao = CodigoEntidade;
+    dm.MesIncorporacao = MesComDoisDigitos(Mes);
+    const std::string dataTrava = DataDaTrava(Mes, dm.ExercicioAtual);
+    try {
+        RemoveMes(dm, CodigoEntidade, Mes, dataTrava);
+    } catch (const FatalStartupError&) {
+        throw; // the program ends; its message has been shown
+    } catch (const std::exception& erro) {
+        RestauraBase(dm, CodigoEntidade, dataTrava);
+        dm.DispararMsg(std::string("Ocorreu algum erro na Desincorporação! Entre em contato com o suporte!\r\n") +
+                           erro.what(),
+                       TipoIconeMsg::Error);
+        return;
+    }
+    dm.DispararMsg("Desincorporação realizada com sucesso!", TipoIconeMsg::Information);
+}
+
+} // namespace tce

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+namespace tce {
+
+class DMIncorporacao;
+
+// The undo of execution month `Mes` (1-13) of entity `CodigoEntidade`, started by the main window's
+// "Desincorporar"; `nomeEntidade` is the entity as the window shows it. It reports to the user
+// itself and returns normally:
+// - while a later month of the entity holds commitments of a value other than 0 (outside the
+//   carried-over lines 3211): the warning "A Desincorporação não pode ser efetuada porque existem
+//   Incorporações do Mês de: ..." with its solution line; nothing is changed;
+// - otherwise the run state takes the entity and the month (EntidadeIncorporacao,
+//   MesIncorporacao), and in this order: the marker columns are added where missing, the
+//   product's triggers switched off, the entity's lock date cleared, the month's rows removed (all
+//   or none), the generators re-aligned, the triggers switched on, the lock date set to the last
+//   day of the month (December for 13, of ExercicioAtual); then "Desincorporação realizada com
+//   sucesso!";
+// - on an error in those steps: the triggers are switched on and the lock date is set (each
+//   taking effect at once), and "Ocorreu algum erro na Desincorporação! Entre em contato com o
+//   suporte!" is shown with the error's text on the next line. The removal is all or none, so the
+//   month is either wholly removed or untouched.
+// An error of the later-month query, or of switching the triggers on or setting the lock date
+// after an error, leaves the routine (for the global exception handler).
+void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& nomeEntidade);
+
+} // namespace tce
