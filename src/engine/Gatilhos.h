@@ -22,7 +22,8 @@ inline constexpr std::array<std::string_view, 18> GatilhosDesligados = {
     "TB_ANULA_RESERVA",             "TI_RESERVA_SALDOFICHA",       "TU_RESERVA"};
 
 // Switched on afterwards, in this order: every trigger switched off above (TD_DESALD_SALDOFICHA
-// included, so none stays off) and five more that the product needs active.
+// included, so that none stays off after a run or an undo) and five that are only ever switched
+// on (TI_DESCSUB_DESCO, TU_DESCSUB, TU_DESCSUB_DESCO, TI_TRANSFENTIDADE, TU_TRANSFENTIDADE).
 inline constexpr std::array<std::string_view, 23> GatilhosLigados = {
     "TI_DESALD_SALDOFICHA",         "TU_DESALD_SALDOFICHA",        "TD_DESALD_SALDOFICHA",
     "TU_DESPES_SALDOFICHA",         "TU_DESDIS_SALDOFICHA",        "TU_DESCEMP",
