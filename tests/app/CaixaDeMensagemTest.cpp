@@ -152,11 +152,11 @@ private slots:
         QTest::addColumn<bool>("linhasInteiras");
         QTest::addColumn<bool>("maisLargaQue500");
         QTest::newRow("short") << "Selecione o tipo da incorporação!" << true << false;
-        QTest::newRow("month-13 option") << "Como a opção \"Fazer abertura do Movimento Contábil\" está marcada, deve ser "
+        QTest::newRow("wider than 500 pixels") << "Como a opção \"Fazer abertura do Movimento Contábil\" está marcada, deve ser "
                                             "selecionado:\r\nMês: \"01\"\r\nTipo de incorporação: \"Movimento Contábil "
                                             "Diário Razão ( BALANCETE )\" \r\nArquivo ZIP do mês \"13\" do ano 2018"
                                          << true << true;
-        // Lines wider than any screen.
+        // Lines wider than any screen: wrapped at blanks, within the screen.
         const QString atencao = "Ao clicar em \"Sim\", todas informaçãos referente ao mês de Junho para esta entidade "
                                 "serão apagadas, e inseridas novamente conforme as informações presentes nos arquivos "
                                 "\".CSV\".";
@@ -173,9 +173,6 @@ private slots:
         QFETCH(bool, maisLargaQue500);
         const auto vista = Responder(
             [&] { CaixaDeMensagem::Mostrar(nullptr, texto.toStdString(), TipoIconeMsg::Warning); }, "Ok");
-        QVERIFY2(vista.tamanho.width() <= vista.larguraDaTela,
-                 qPrintable(QString("%1 > %2").arg(vista.tamanho.width()).arg(vista.larguraDaTela)));
-        QCOMPARE(vista.tamanho.width() > 500, maisLargaQue500);
         QStringList linhas;
         for (const QString& linha : vista.texto.split('\n'))
             linhas << linha.trimmed();
@@ -190,6 +187,9 @@ private slots:
                 inteira = inteira || linha.contains(balancete);
             QVERIFY2(inteira, qPrintable(vista.linhasExibidas.join(" | ")));
         }
+        QVERIFY2(vista.tamanho.width() <= vista.larguraDaTela,
+                 qPrintable(QString("%1 > %2").arg(vista.tamanho.width()).arg(vista.larguraDaTela)));
+        QCOMPARE(vista.tamanho.width() > 500, maisLargaQue500);
     }
 
     void keyNamesOfTheToolkitArePortuguese() {
