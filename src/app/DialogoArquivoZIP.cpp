@@ -8,13 +8,13 @@
 namespace tce {
 
 DialogoArquivoZIP::DialogoArquivoZIP(QWidget* dono, const QString& caminhoDigitado)
-    : QFileDialog(dono, "Abrir", PastaInicial(caminhoDigitado)), colunas_(new DatasETamanhosNoLocal(this)) {
+    : QFileDialog(dono, "Abrir", PastaInicial(caminhoDigitado)) {
     setObjectName("selecionaZIP");
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
     setNameFilter("Arquivo ZIP (*.ZIP *.zip)");
-    setProxyModel(colunas_);
+    setProxyModel(new DatasETamanhosNoLocal(this));
     setDirectory(PastaInicial(caminhoDigitado));
     const QFileInfo digitado(caminhoDigitado.trimmed());
     if (digitado.isAbsolute() && digitado.isFile())

@@ -3,8 +3,6 @@
 
 namespace tce {
 
-class DatasETamanhosNoLocal;
-
 // The open-file dialog for the remittance ZIP (`selecionaZIP`): the toolkit's own dialog, not
 // the desktop's, so that all its texts, sizes and dates are the program's Portuguese ones.
 // It opens in PastaInicial(caminhoDigitado) with the typed file, when it exists, selected.
@@ -17,9 +15,6 @@ public:
     // absolute and that folder exists (the path itself when it names a folder, else the folder
     // that holds it); otherwise the user's home folder. Never the working folder.
     static QString PastaInicial(const QString& caminhoDigitado);
-
-private:
-    DatasETamanhosNoLocal* colunas_;
 };
 
 } // namespace tce
