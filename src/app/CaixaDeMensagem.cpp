@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 
+#include "CaixaAjustadaAoTexto.h"
 #include "errors/DialogTexts.h"
 
 namespace tce::CaixaDeMensagem {
@@ -36,7 +37,7 @@ QString Texto(std::string_view texto) { return QString::fromUtf8(texto.data(), s
 QString Botao(errors::DialogButton botao) { return Texto(errors::dialogButtonText(botao)); }
 
 QMessageBox* Caixa(QWidget* dono, const QString& legenda, const std::string& texto, QMessageBox::Icon icone) {
-    auto* caixa = new QMessageBox(icone, legenda, ComQuebrasDeLinha(texto), QMessageBox::NoButton, dono);
+    auto* caixa = new CaixaAjustadaAoTexto(icone, legenda, ComQuebrasDeLinha(texto), QMessageBox::NoButton, dono);
     caixa->setAttribute(Qt::WA_DeleteOnClose, false);
     caixa->setTextFormat(Qt::PlainText);
     return caixa;

@@ -11,7 +11,8 @@ class QWidget;
 namespace tce {
 
 // Modal message boxes with the Portuguese captions and buttons of the program's dialogs.
-// Texts use "\r" and "\r\n" as line breaks, as the messages of the engine do.
+// Texts use "\r" and "\r\n" as line breaks, as the messages of the engine do. Each box is as wide
+// as its longest line, within the screen (CaixaAjustadaAoTexto).
 namespace CaixaDeMensagem {
 
 // One "Ok" button; the caption of the kind ("Erro", "Aviso", "Informação", "Confirme").

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "DMIcones.h"
+#include "DialogoArquivoZIP.h"
 #include "InterfaceUsuarioQt.h"
 #include "TratamentoExcecoes.h"
 #include "app/Version.h"
@@ -353,12 +353,7 @@ void TFrmIncorporacao::focarBotaoZIP() {
 }
 
 std::optional<std::string> TFrmIncorporacao::escolherArquivoZIP() {
-    QFileDialog selecionaZIP(this, "Abrir");
-    selecionaZIP.setObjectName("selecionaZIP");
-    selecionaZIP.setOption(QFileDialog::DontUseNativeDialog);
-    selecionaZIP.setFileMode(QFileDialog::ExistingFile);
-    selecionaZIP.setAcceptMode(QFileDialog::AcceptOpen);
-    selecionaZIP.setNameFilter("Arquivo ZIP (*.ZIP *.zip)");
+    DialogoArquivoZIP selecionaZIP(this, edtZIP_->text());
     if (selecionaZIP.exec() != QDialog::Accepted || selecionaZIP.selectedFiles().isEmpty())
         return std::nullopt;
     return Utf8(selecionaZIP.selectedFiles().constFirst());

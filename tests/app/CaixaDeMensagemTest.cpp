@@ -1,7 +1,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -18,7 +21,30 @@ struct CaixaVista {
     QString texto;
     QMessageBox::Icon icone = QMessageBox::NoIcon;
     QStringList botoes;
+    QSize tamanho;
+    int larguraDaTela = 0;
+    // The text as the box shows it, line by line.
+    QStringList linhasExibidas;
 };
+
+// The lines a label shows: each line of its text, broken where it does not fit the label's
+// width (a label that does not wrap would cut it off instead).
+QStringList LinhasExibidas(const QLabel& rotulo) {
+    QStringList linhas;
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::WordWrap);
+    for (const QString& paragrafo : rotulo.text().split('\n')) {
+        QTextLayout disposicao(paragrafo, rotulo.font());
+        disposicao.setTextOption(opcao);
+        disposicao.beginLayout();
+        for (QTextLine linha = disposicao.createLine(); linha.isValid(); linha = disposicao.createLine()) {
+            linha.setLineWidth(rotulo.contentsRect().width());
+            linhas << paragrafo.mid(linha.textStart(), linha.textLength()).trimmed();
+        }
+        disposicao.endLayout();
+    }
+    return linhas;
+}
 
 class CaixaDeMensagemTest : public QObject {
     Q_OBJECT
@@ -41,6 +67,10 @@ class CaixaDeMensagemTest : public QObject {
             for (QAbstractButton* botao : caixa->buttons())
                 vista.botoes << botao->text();
             vista.botoes.sort();
+            vista.tamanho = caixa->size();
+            vista.larguraDaTela = caixa->screen()->availableGeometry().width();
+            if (const auto* rotulo = caixa->findChild<QLabel*>("qt_msgbox_label"))
+                vista.linhasExibidas = LinhasExibidas(*rotulo);
             for (QAbstractButton* botao : caixa->buttons())
                 if (botao->text() == clicar) {
                     botao->click();
@@ -115,6 +145,51 @@ private slots:
         QCOMPARE(vista.titulo, QString("ERRO DE ESTRUTURA"));
         QCOMPARE(vista.botoes, QStringList{"OK"});
         QCOMPARE(vista.texto, QString("O Campo \"X\"\nAtualize"));
+    }
+
+    void boxIsAsWideAsItsTextWithinTheScreen_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("linhasInteiras");
+        QTest::addColumn<bool>("maisLargaQue500");
+        QTest::newRow("short") << "Selecione o tipo da incorporação!" << true << false;
+        QTest::newRow("wider than 500 pixels") << "Como a opção \"Fazer abertura do Movimento Contábil\" está marcada, deve ser "
+                                            "selecionado:\r\nMês: \"01\"\r\nTipo de incorporação: \"Movimento Contábil "
+                                            "Diário Razão ( BALANCETE )\" \r\nArquivo ZIP do mês \"13\" do ano 2018"
+                                         << true << true;
+        // Lines wider than any screen: wrapped at blanks, within the screen.
+        const QString atencao = "Ao clicar em \"Sim\", todas informaçãos referente ao mês de Junho para esta entidade "
+                                "serão apagadas, e inseridas novamente conforme as informações presentes nos arquivos "
+                                "\".CSV\".";
+        QTest::newRow("confirmation")
+            << "Tem certeza que desejar realizar a incorporação: \r\r\"Movimento Contábil Diário Razão ( BALANCETE )\"\r\r"
+               "Para a entidade: \r\"1 - PREFEITURA MUNICIPAL DE SERRA AZUL\"\r\r" + atencao + " " + atencao + " " + atencao +
+                   "\r\rTem certeza que deseja continuar mesmo assim?"
+            << false << true;
+    }
+
+    void boxIsAsWideAsItsTextWithinTheScreen() {
+        QFETCH(QString, texto);
+        QFETCH(bool, linhasInteiras);
+        QFETCH(bool, maisLargaQue500);
+        const auto vista = Responder(
+            [&] { CaixaDeMensagem::Mostrar(nullptr, texto.toStdString(), TipoIconeMsg::Warning); }, "Ok");
+        QStringList linhas;
+        for (const QString& linha : vista.texto.split('\n'))
+            linhas << linha.trimmed();
+        if (linhasInteiras)
+            QCOMPARE(vista.linhasExibidas, linhas);
+        else
+            QVERIFY(vista.linhasExibidas.size() > linhas.size());
+        const QString balancete = "\"Movimento Contábil Diário Razão ( BALANCETE )\"";
+        if (texto.contains(balancete)) {
+            bool inteira = false;
+            for (const QString& linha : vista.linhasExibidas)
+                inteira = inteira || linha.contains(balancete);
+            QVERIFY2(inteira, qPrintable(vista.linhasExibidas.join(" | ")));
+        }
+        QVERIFY2(vista.tamanho.width() <= vista.larguraDaTela,
+                 qPrintable(QString("%1 > %2").arg(vista.tamanho.width()).arg(vista.larguraDaTela)));
+        QCOMPARE(vista.tamanho.width() > 500, maisLargaQue500);
     }
 
     void keyNamesOfTheToolkitArePortuguese() {

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -221,6 +222,49 @@ private slots:
                                  "btnIncorporar", "btnFechar", "btnCancelar"})
             QVERIFY2(controle<QWidget>(nome)->isEnabled(), nome);
         QVERIFY(!controle<QPushButton>("btnDesincorporar")->isEnabled());
+    }
+
+    // "..." opens the dialog in the folder of the typed ZIP, or else in the home folder, never in
+    // the working folder; choosing a file there fills the edit box.
+    void zipButtonOpensTheDialogWhereTheTypedPathIs() {
+        const auto zip = remessa();
+        const QString pastaDeTrabalho = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(ambiente->raiz().string())));
+        auto* edtZIP = controle<QLineEdit>("edtZIP");
+        const struct {
+            QString digitado;
+            QString pasta;
+        } casos[] = {
+            {QString::fromStdString(zip.string()), QString::fromStdString(zip.parent_path().string())},
+            {QString(), QDir::homePath()},
+            {QString::fromStdString((ambiente->raiz() / "sem_pasta" / "remessa.zip").string()), QDir::homePath()},
+        };
+        for (const auto& caso : casos) {
+            edtZIP->setText(caso.digitado);
+            QString aberta;
+            QTimer::singleShot(0, this, [&] {
+                auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialogo != nullptr);
+                QCOMPARE(dialogo->objectName(), QString("selecionaZIP"));
+                aberta = dialogo->directory().absolutePath();
+                dialogo->reject();
+            });
+            QTest::mouseClick(controle<QPushButton>("btnZIP"), Qt::LeftButton);
+            QCOMPARE(aberta, caso.pasta);
+            QCOMPARE(edtZIP->text(), caso.digitado);
+        }
+
+        edtZIP->clear();
+        QTimer::singleShot(0, this, [&] {
+            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialogo != nullptr);
+            dialogo->setDirectory(QString::fromStdString(zip.parent_path().string()));
+            dialogo->selectFile(QString::fromStdString(zip.filename().string()));
+            static_cast<QDialog*>(dialogo)->accept();
+        });
+        QTest::mouseClick(controle<QPushButton>("btnZIP"), Qt::LeftButton);
+        QCOMPARE(edtZIP->text(), QString::fromStdString(zip.string()));
+        QVERIFY(QDir::setCurrent(pastaDeTrabalho));
     }
 
     void inconsistenciesFillTheLogTab() {

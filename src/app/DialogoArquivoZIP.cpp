@@ -1,0 +1,34 @@
+#include "DialogoArquivoZIP.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "DatasETamanhosNoLocal.h"
+
+namespace tce {
+
+DialogoArquivoZIP::DialogoArquivoZIP(QWidget* dono, const QString& caminhoDigitado)
+    : QFileDialog(dono, "Abrir", PastaInicial(caminhoDigitado)) {
+    setObjectName("selecionaZIP");
+    setOption(QFileDialog::DontUseNativeDialog);
+    setFileMode(QFileDialog::ExistingFile);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setNameFilter("Arquivo ZIP (*.ZIP *.zip)");
+    setProxyModel(new DatasETamanhosNoLocal(this));
+    setDirectory(PastaInicial(caminhoDigitado));
+    const QFileInfo digitado(caminhoDigitado.trimmed());
+    if (digitado.isAbsolute() && digitado.isFile())
+        selectFile(digitado.fileName());
+}
+
+QString DialogoArquivoZIP::PastaInicial(const QString& caminhoDigitado) {
+    const QFileInfo digitado(caminhoDigitado.trimmed());
+    if (!caminhoDigitado.trimmed().isEmpty() && digitado.isAbsolute()) {
+        const QFileInfo pasta(digitado.isDir() ? digitado.absoluteFilePath() : digitado.absolutePath());
+        if (pasta.isDir())
+            return pasta.absoluteFilePath();
+    }
+    return QDir::homePath();
+}
+
+} // namespace tce
