@@ -80,11 +80,16 @@ void Extras(std::string& sql, const SementeExecucao& s) {
                Valores({std::to_string(t.codigo), Texto(t.codigoTce), std::to_string(t.codTipo),
                         std::to_string(t.codSubtipo), std::to_string(t.codDesdobra), Texto(t.descricao),
                         Texto(t.descricao)});
-    for (const auto& f : s.fichasExtra)
+    for (const auto& f : s.fichasExtra) {
         sql += "INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO, "
                "COD_TIPOEXTRA) VALUES " +
                Valores({std::to_string(f.extra), std::to_string(s.entidade), Texto(f.balco), ColunasFonte(f.fonte),
                         std::to_string(f.tipoExtra)});
+        sql += "INSERT INTO DESDIS (FICHA, EMPRESA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO, EXTRA, BALCO) "
+               "VALUES " +
+               Valores({std::to_string(f.extra), std::to_string(s.entidade), ColunasFonte(f.fonte), "'S'",
+                        Texto(f.balco)});
+    }
 }
 
 void Convenios(std::string& sql, const SementeExecucao& s) {

@@ -50,7 +50,10 @@ struct TipoExtraSemente {
     std::string descricao;
 };
 
-// An extra-budgetary ficha (EXTRA) of the entity, bound to a kind, for one source.
+// An extra-budgetary ficha (EXTRA) of the entity, bound to a kind, for one source. The product
+// also keeps it as a budget line (DESDIS with the same number, EXTRA "S" and the same BALCO): the
+// commitment of an extra-budgetary payment points at it, and the paid-orders look-up tells an
+// extra-budgetary order by that line.
 struct FichaExtraSemente {
     int extra = 0;
     int tipoExtra = 0;

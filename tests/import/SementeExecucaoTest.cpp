@@ -182,6 +182,12 @@ TEST_P(BancoSemeado, WithholdingsAndExtraPaymentsFindTheirKindAndFicha) {
                   1)
             << b.codigoTce << " " << b.subTipo << " " << b.fonte;
     }
+    // The extra-budgetary fichas are budget lines too, outside the earlier years' account, so an
+    // order paid on one of them reads as extra-budgetary.
+    EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM EXTRA E INNER JOIN DESDIS D ON D.FICHA = E.EXTRA "
+                     "WHERE E.EMPRESA = 1 AND D.EXTRA = 'S' AND D.BALCO = E.BALCO AND D.BALCO NOT LIKE '3211%'",
+                     {}),
+              static_cast<std::int64_t>(mes_.semente.fichasExtra.size()));
     // The third kind of EXT 10 is new to the entity.
     EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM TIPO_EXTRA WHERE CODIGO_TCE = ?", {"1050"}), 0);
 }
