@@ -1,29 +1,14 @@
 #include "generator/GeradorBalancete.h"
 
-#include <zip.h>
-
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <stdexcept>
 
 #include "common/Money.h"
-#include "common/TextEncoding.h"
 
 namespace tce::test {
 
 namespace {
-
-constexpr std::string_view CRLF = "\r\n";
-
-// Amount text with a decimal comma and two decimals, from cents.
-std::string Centavos(long long centavos) {
-    const bool negativo = centavos < 0;
-    const long long absoluto = negativo ? -centavos : centavos;
-    char texto[40];
-    std::snprintf(texto, sizeof texto, "%s%lld,%02lld", negativo ? "-" : "", absoluto / 100, absoluto % 100);
-    return texto;
-}
 
 Money Quantia(std::string_view texto) {
     if (auto valor = Money::parse(texto))
@@ -32,7 +17,7 @@ Money Quantia(std::string_view texto) {
 }
 
 std::string TextoQuantia(Money valor) {
-    return Centavos(valor.scaled() / (Money::Scale / 100));
+    return quantiaArquivo(valor.scaled() / (Money::Scale / 100));
 }
 
 // Accounts of the detail registers, by the kind of account they usually break down.
@@ -163,15 +148,15 @@ std::vector<LinhaBalancete> balanceteDeTamanho(int contas, int ano, unsigned sem
             const long long creditos = qualquer(3) == 0 ? 0 : centavos(5'000'000);
             debitosConta += debitos;
             creditosConta += creditos;
-            partesDaConta.emplace_back(std::string(detalhe.tipo), conta, movimento(Centavos(debitos), Centavos(creditos)),
+            partesDaConta.emplace_back(std::string(detalhe.tipo), conta, movimento(quantiaArquivo(debitos), quantiaArquivo(creditos)),
                                        ValoresDetalhe(detalhe, qualquer(1 + static_cast<int>(detalhe.variantes.size()))));
         }
         if (partes == 0) {
             debitosConta = centavos(9'000'000);
             creditosConta = centavos(9'000'000);
         }
-        Saldos totais = movimento(Centavos(debitosConta), Centavos(creditosConta));
-        totais.saldoInicial = Centavos(centavos(20'000'000));
+        Saldos totais = movimento(quantiaArquivo(debitosConta), quantiaArquivo(creditosConta));
+        totais.saldoInicial = quantiaArquivo(centavos(20'000'000));
         linhas.emplace_back("10", conta, totais);
         for (auto& parte : partesDaConta)
             linhas.push_back(std::move(parte));
@@ -180,58 +165,15 @@ std::vector<LinhaBalancete> balanceteDeTamanho(int contas, int ano, unsigned sem
 }
 
 std::string bytesBalancete(const std::vector<LinhaBalancete>& linhas) {
-    std::string texto;
-    for (const auto& linha : linhas) {
-        texto += textoLinha(linha);
-        texto += CRLF;
-    }
-    return utf8ToWin1252(texto);
-}
-
-void escreverLinhas(const std::filesystem::path& arquivo, const std::vector<std::string>& linhas) {
-    std::string texto;
-    for (const auto& linha : linhas) {
-        texto += linha;
-        texto += CRLF;
-    }
-    std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
-    saida << utf8ToWin1252(texto);
-    if (!saida)
-        throw std::runtime_error("cannot write " + arquivo.string());
+    std::vector<std::string> textos;
+    textos.reserve(linhas.size());
+    for (const auto& linha : linhas)
+        textos.push_back(textoLinha(linha));
+    return bytesDeLinhas(textos);
 }
 
 void escreverBalancete(const std::filesystem::path& arquivo, const std::vector<LinhaBalancete>& linhas) {
-    std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
-    saida << bytesBalancete(linhas);
-    if (!saida)
-        throw std::runtime_error("cannot write " + arquivo.string());
-}
-
-std::string nomeZipRemessa(int mes, int ano, std::string_view municipio, std::string_view orgao) {
-    char texto[96];
-    std::snprintf(texto, sizeof texto, "BALANCETE_%.*s_%.*s_%02d_%04d.zip", static_cast<int>(municipio.size()),
-                  municipio.data(), static_cast<int>(orgao.size()), orgao.data(), mes, ano);
-    return texto;
-}
-
-void empacotarZip(const std::filesystem::path& zip, const std::vector<std::pair<std::string, std::string>>& arquivos) {
-    int erro = 0;
-    zip_t* arquivoZip = zip_open(zip.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-    if (arquivoZip == nullptr)
-        throw std::runtime_error("cannot create " + zip.string());
-    for (const auto& [nome, bytes] : arquivos) {
-        zip_source_t* fonte = zip_source_buffer(arquivoZip, bytes.data(), bytes.size(), 0);
-        if (fonte == nullptr || zip_file_add(arquivoZip, nome.c_str(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-            if (fonte != nullptr)
-                zip_source_free(fonte);
-            zip_discard(arquivoZip);
-            throw std::runtime_error("cannot add " + nome + " to " + zip.string());
-        }
-    }
-    if (zip_close(arquivoZip) < 0) {
-        zip_discard(arquivoZip);
-        throw std::runtime_error("cannot write " + zip.string());
-    }
+    escreverBytes(arquivo, bytesBalancete(linhas));
 }
 
 std::filesystem::path remessaBalancete(const std::filesystem::path& pasta, int mes, int ano,

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "generator/ArquivosRemessa.h"
+
 namespace tce::test {
 
 // Layout of one register type of BALANCETE.CSV: N is the position of its last column (a line
@@ -72,15 +74,6 @@ std::vector<LinhaBalancete> balanceteDeTamanho(int contas, int ano, unsigned sem
 
 // Writes BALANCETE.CSV lines to a file: Windows-1252, CR LF after every line.
 void escreverBalancete(const std::filesystem::path& arquivo, const std::vector<LinhaBalancete>& linhas);
-void escreverLinhas(const std::filesystem::path& arquivo, const std::vector<std::string>& linhas);
-
-// The remittance ZIP's name: "BALANCETE_" + municipality + "_" + organ + "_" + month (two digits)
-// + "_" + year + ".zip"; with a five-digit municipality and a two-digit organ the month is the 8th
-// and 9th digit of the name and the year the 10th to 13th.
-std::string nomeZipRemessa(int mes, int ano, std::string_view municipio = "12345", std::string_view orgao = "01");
-
-// Packs files (name inside the ZIP, bytes) into `zip` (replaced when it exists).
-void empacotarZip(const std::filesystem::path& zip, const std::vector<std::pair<std::string, std::string>>& arquivos);
 
 // A remittance ZIP named by nomeZipRemessa in `pasta` holding BALANCETE.CSV; returns its path.
 std::filesystem::path remessaBalancete(const std::filesystem::path& pasta, int mes, int ano,
