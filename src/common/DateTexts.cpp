@@ -33,17 +33,20 @@ std::string formataData(std::string_view data) {
 }
 
 int Retorna_ultimo_dia_mes(int Wmes, int Wano) {
-    // The day before the first day of the next month.
-    const std::int64_t nextMonth = std::int64_t{Wmes} + 1;
-    if (nextMonth > 12) {
-        requireCalendarYear(std::int64_t{Wano} + 1);
+    // The day before the first day of the next month (a month above 12 means January of the
+    // next year); both days must lie in the calendar.
+    if (Wmes < 0)
+        throw ConversionError("Invalid argument to date encode");
+    const std::int64_t ano = Wano;
+    requireCalendarYear(ano);
+    if (Wmes >= 12) {
+        requireCalendarYear(ano + 1);
         return 31;
     }
-    requireCalendarYear(Wano);
-    if (nextMonth < 1)
-        throw ConversionError("Invalid argument to date encode");
-    if (nextMonth == 1)
+    if (Wmes == 0) {
+        requireCalendarYear(ano - 1);
         return 31; // 31 December of the year before
+    }
     return Date::daysInMonth(Wano, Wmes);
 }
 

@@ -41,6 +41,12 @@ TEST(UltimoDiaMes, EveryMonthAndTheClosing) {
     EXPECT_THROW(Retorna_ultimo_dia_mes(13, 9999), ConversionError);
     EXPECT_THROW(Retorna_ultimo_dia_mes(12, 9999), ConversionError) << "the day before 1 January 10000";
     EXPECT_EQ(Retorna_ultimo_dia_mes(12, 9998), 31);
+    EXPECT_EQ(Retorna_ultimo_dia_mes(0, 2019), 31) << "31 December 2018";
+    EXPECT_EQ(Retorna_ultimo_dia_mes(1, 1), 31);
+    for (const auto& [mes, ano] : {std::pair{12, 0}, {13, 0}, {0, 1}, {1, 10000}})
+        EXPECT_THROW(Retorna_ultimo_dia_mes(mes, ano), ConversionError) << "a day outside the years 1 to 9999: "
+                                                                       << mes << "/" << ano;
+    EXPECT_THROW(RetornaDataInc(13, 0), ConversionError) << "never \"31/12/0\"";
 }
 
 // Arguments at the ends of int once overflowed when stepped to the next month or year.
