@@ -56,9 +56,22 @@ std::string Aspas(std::string_view texto) { return "\"" + std::string(texto) + "
     throw ErroExtracaoZip("A entrada " + Aspas(nome) + " do arquivo ZIP " + std::string(motivo));
 }
 
-[[noreturn]] void RecusarPeloLimite(std::string_view nome, std::uint64_t limite) {
-    RecusarEntrada(nome, "passa do limite de " + TextoTamanho(limite) + " para os arquivos extraídos da remessa.");
-}
+// What the limit still allows of the bytes one extraction gives; every entry spends from it.
+class Cota {
+public:
+    explicit Cota(std::uint64_t limite) : limite_(limite), restante_(limite) {}
+    // Refuses the entry `nome` when `bytes` more would pass the limit.
+    void gastar(std::string_view nome, std::uint64_t bytes) {
+        if (bytes > restante_)
+            RecusarEntrada(nome, "passa do limite de " + TextoTamanho(limite_) +
+                                     " para os arquivos extraídos da remessa.");
+        restante_ -= bytes;
+    }
+
+private:
+    std::uint64_t limite_;
+    std::uint64_t restante_;
+};
 
 std::string TextoDoErro(zip_error_t* erro) {
     const int sistema = zip_error_system_type(erro) == ZIP_ET_SYS ? zip_error_code_system(erro) : 0;
@@ -197,10 +210,9 @@ void CriarPastaDeDestino(const fs::path& pasta, Escritos& escritos) {
         GarantirPasta(*pastaQueFalta, escritos);
 }
 
-// Copies one entry to `destino` block by block; `restante` is what the limit still allows and
-// shrinks by every byte written.
-void GravarEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path& destino, std::uint64_t limite,
-                   std::uint64_t& restante, Escritos& escritos) {
+// Copies one entry to `destino` block by block, every byte written spent from `cota`.
+void GravarEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path& destino, Cota& cota,
+                   Escritos& escritos) {
     EntradaZip origem(zip_fopen_index(arquivo, entrada.indice, 0));
     if (!origem)
         throw ErroExtracaoZip("Não foi possível ler a entrada " + Aspas(entrada.nome) +
@@ -217,9 +229,7 @@ void GravarEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path&
                                   " do arquivo ZIP: " + TextoDoErro(zip_file_get_error(origem.get())));
         if (lidos == 0)
             break;
-        if (static_cast<std::uint64_t>(lidos) > restante)
-            RecusarPeloLimite(entrada.nome, limite);
-        restante -= static_cast<std::uint64_t>(lidos);
+        cota.gastar(entrada.nome, static_cast<std::uint64_t>(lidos));
         for (zip_int64_t gravados = 0; gravados < lidos;) {
             const auto n = ::write(saida.get(), bloco.data() + gravados, static_cast<std::size_t>(lidos - gravados));
             if (n < 0)
@@ -231,8 +241,8 @@ void GravarEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path&
         FalhaAoGravar(destino, errno);
 }
 
-void ExtrairEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path& pasta, std::uint64_t limite,
-                    std::uint64_t& restante, Escritos& escritos) {
+void ExtrairEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path& pasta, Cota& cota,
+                    Escritos& escritos) {
     fs::path atual = pasta;
     const std::size_t pastas = entrada.pasta ? entrada.nomes.size() : entrada.nomes.size() - 1;
     for (std::size_t i = 0; i < pastas; ++i) {
@@ -240,7 +250,7 @@ void ExtrairEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path
         GarantirPasta(atual, escritos);
     }
     if (!entrada.pasta)
-        GravarEntrada(arquivo, entrada, atual / entrada.nomes.back(), limite, restante, escritos);
+        GravarEntrada(arquivo, entrada, atual / entrada.nomes.back(), cota, escritos);
 }
 
 Zip AbrirZip(const std::string& arquivoZip) {
@@ -294,21 +304,18 @@ void DescompactarZip(const std::string& arquivoZip, const fs::path& pasta, std::
     Zip arquivo = AbrirZip(arquivoZip);
     const auto total = zip_get_num_entries(arquivo.get(), 0);
     std::vector<EntradaSegura> entradas;
-    std::uint64_t restante = limite;
+    Cota declarada(limite);
     for (zip_int64_t i = 0; i < total; ++i) {
         entradas.push_back(VerificarEntrada(arquivo.get(), static_cast<zip_uint64_t>(i)));
-        const auto& entrada = entradas.back();
-        if (entrada.tamanhoDeclarado > restante)
-            RecusarPeloLimite(entrada.nome, limite);
-        restante -= entrada.tamanhoDeclarado;
+        declarada.gastar(entradas.back().nome, entradas.back().tamanhoDeclarado);
     }
     RecusarNomesRepetidos(entradas);
 
     Escritos escritos;
     CriarPastaDeDestino(pasta, escritos);
-    restante = limite;
+    Cota gravada(limite); // the headers may lie: the bytes written count as well
     for (const auto& entrada : entradas)
-        ExtrairEntrada(arquivo.get(), entrada, pasta, limite, restante, escritos);
+        ExtrairEntrada(arquivo.get(), entrada, pasta, gravada, escritos);
     escritos.concluir();
 }
 
