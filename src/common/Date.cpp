@@ -30,12 +30,18 @@ void civilFromDays(long z, int& y, int& m, int& d) {
 
 constexpr long FirebirdEpochFromUnix = 40587; // 1858-11-17 .. 1970-01-01
 
+// No day, month or year of a date is larger; a larger digit run is refused before it can grow.
+constexpr int LargestDatePart = 9999;
+
+// The value of a run of decimal digits (leading zeros allowed); nothing for an empty run, a
+// character that is not a digit, or a value above LargestDatePart.
 std::optional<int> parseDigits(std::string_view text) {
     if (text.empty()) return std::nullopt;
     int value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
+        if (value > LargestDatePart) return std::nullopt;
     }
     return value;
 }

@@ -13,7 +13,8 @@ public:
 
     // Nothing when the triple is not a real date.
     static std::optional<Date> make(int year, int month, int day);
-    // "DD/MM/YYYY" (the text form the product uses); also accepts "." as separator.
+    // "DD/MM/YYYY" (the text form the product uses); also accepts "." as separator. Each part
+    // is a run of digits; a part above 9999 is refused, never read modulo some width.
     static std::optional<Date> parseDMY(std::string_view text);
     // Eight digits DDMMYYYY, as in the remittance files.
     static std::optional<Date> parseDDMMYYYY(std::string_view digits);

@@ -1,5 +1,7 @@
 #include "common/DateTexts.h"
 
+#include <cstdint>
+
 #include "common/ConversionError.h"
 #include "common/Date.h"
 #include "common/PreencheZeroEsquerda.h"
@@ -13,7 +15,8 @@ std::string_view piece(std::string_view text, std::size_t from, std::size_t leng
     return from < text.size() ? text.substr(from, length) : std::string_view();
 }
 
-void requireCalendarYear(int year) {
+// Wide enough that a year or month next to the limits of int can be stepped by one.
+void requireCalendarYear(std::int64_t year) {
     if (year < 1 || year > 9999)
         throw ConversionError("Invalid argument to date encode");
 }
@@ -30,17 +33,20 @@ std::string formataData(std::string_view data) {
 }
 
 int Retorna_ultimo_dia_mes(int Wmes, int Wano) {
-    // The day before the first day of the next month.
-    const int nextMonth = Wmes + 1;
-    if (nextMonth > 12) {
-        requireCalendarYear(Wano + 1);
+    // The day before the first day of the next month (a month above 12 means January of the
+    // next year); both days must lie in the calendar.
+    if (Wmes < 0)
+        throw ConversionError("Invalid argument to date encode");
+    const std::int64_t ano = Wano;
+    requireCalendarYear(ano);
+    if (Wmes >= 12) {
+        requireCalendarYear(ano + 1);
         return 31;
     }
-    requireCalendarYear(Wano);
-    if (nextMonth < 1)
-        throw ConversionError("Invalid argument to date encode");
-    if (nextMonth == 1)
+    if (Wmes == 0) {
+        requireCalendarYear(ano - 1);
         return 31; // 31 December of the year before
+    }
     return Date::daysInMonth(Wano, Wmes);
 }
 

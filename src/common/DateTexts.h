@@ -9,7 +9,8 @@ namespace tce {
 std::string formataData(std::string_view data);
 
 // The last day of month `Wmes` of `Wano`; a month above 12 (13, the year-end closing) gives 31.
-// Throws ConversionError for a year outside 1..9999.
+// Throws ConversionError for a negative month, and when the month's last day or the first day
+// of the month after it lies outside the years 1..9999.
 int Retorna_ultimo_dia_mes(int Wmes, int Wano);
 
 // The last day of the month as "DD/MM/YYYY"; a month above 12 counts as 12:

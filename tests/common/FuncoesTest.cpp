@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include "common/CodeMasks.h"
 #include "common/ConversionError.h"
 #include "common/DateTexts.h"
@@ -36,6 +39,27 @@ TEST(UltimoDiaMes, EveryMonthAndTheClosing) {
     EXPECT_EQ(Retorna_ultimo_dia_mes(13, 2019), 31);
     EXPECT_THROW(Retorna_ultimo_dia_mes(5, 0), ConversionError);
     EXPECT_THROW(Retorna_ultimo_dia_mes(13, 9999), ConversionError);
+    EXPECT_THROW(Retorna_ultimo_dia_mes(12, 9999), ConversionError) << "the day before 1 January 10000";
+    EXPECT_EQ(Retorna_ultimo_dia_mes(12, 9998), 31);
+    EXPECT_EQ(Retorna_ultimo_dia_mes(0, 2019), 31) << "31 December 2018";
+    EXPECT_EQ(Retorna_ultimo_dia_mes(1, 1), 31);
+    for (const auto& [mes, ano] : {std::pair{12, 0}, {13, 0}, {0, 1}, {1, 10000}})
+        EXPECT_THROW(Retorna_ultimo_dia_mes(mes, ano), ConversionError) << "a day outside the years 1 to 9999: "
+                                                                       << mes << "/" << ano;
+    EXPECT_THROW(RetornaDataInc(13, 0), ConversionError) << "never \"31/12/0\"";
+}
+
+// Arguments at the ends of int once overflowed when stepped to the next month or year.
+TEST(UltimoDiaMes, ExtremeArgumentsAreConversionErrors) {
+    constexpr int Maior = std::numeric_limits<int>::max();
+    constexpr int Menor = std::numeric_limits<int>::min();
+    const std::pair<int, int> casos[] = {{13, Maior},   {Maior, Maior}, {2, Maior}, {Menor, 2019},
+                                         {2, Menor},    {13, Menor},    {-1, 2019}, {Maior, 9999}};
+    for (const auto& [mes, ano] : casos)
+        EXPECT_THROW(Retorna_ultimo_dia_mes(mes, ano), ConversionError) << mes << "/" << ano;
+    EXPECT_EQ(Retorna_ultimo_dia_mes(Maior, 2019), 31) << "any month above 12 is January of the next year";
+    EXPECT_THROW(RetornaDataInc(2, Maior), ConversionError);
+    EXPECT_EQ(RetornaDataInc(Maior, 2019), "31/12/2019") << "a month above 12 counts as 12";
 }
 
 TEST(RetornaDataInc, LastDayOfTheMonthAsText) {

@@ -55,6 +55,16 @@ TEST(Date, ImpossibleDatesAreRefused) {
     EXPECT_FALSE(Date::parseDDMMYYYY("31a12019"));
 }
 
+// A long digit run once wrapped around int: 4294969315 is 2^32 + 2019 and read as 2019.
+TEST(Date, DigitRunsBeyondAnyDateAreRefusedNotWrapped) {
+    for (const char* texto : {"01/01/4294969315", "01/01/99999999999999999999", "4294967297/01/2019",
+                              "01/4294967297/2019", "01/01/10000", "00/01/2019", "01/01/0000", "01/01/-2019",
+                              "01/01/", "/01/2019", "01//2019"})
+        EXPECT_FALSE(Date::parseDMY(texto)) << texto;
+    EXPECT_EQ(Date::make(2019, 1, 1), Date::parseDMY("0001/000001/0000002019")) << "leading zeros still count";
+    EXPECT_EQ(Date::make(9999, 12, 31), Date::parseDMY("31/12/9999"));
+}
+
 TEST(Date, TextFormsRoundTrip) {
     const Date data = *Date::parseDMY("31/1/2019");
     EXPECT_EQ("31/01/2019", data.toDMY());
