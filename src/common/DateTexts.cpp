@@ -3,15 +3,12 @@
 #include "common/ConversionError.h"
 #include "common/Date.h"
 #include "common/PreencheZeroEsquerda.h"
+#include "common/Trecho.h"
 #include "common/TrimText.h"
 
 namespace tce {
 
 namespace {
-
-std::string_view piece(std::string_view text, std::size_t from, std::size_t length) {
-    return from < text.size() ? text.substr(from, length) : std::string_view();
-}
 
 void requireCalendarYear(int year) {
     if (year < 1 || year > 9999)
@@ -25,7 +22,7 @@ std::string formataData(std::string_view data) {
         return {};
     std::string result;
     result.reserve(10);
-    result.append(piece(data, 0, 2)).append("/").append(piece(data, 2, 2)).append("/").append(piece(data, 4, 4));
+    result.append(Trecho(data, 1, 2)).append("/").append(Trecho(data, 3, 2)).append("/").append(Trecho(data, 5, 4));
     return result;
 }
 

@@ -111,7 +111,7 @@ void GarantirPasta(const fs::path& pasta) {
         throw ErroExtracaoZip("Não foi possível criar a pasta " + Aspas(pasta.string()) + ": " + erro.message());
 }
 
-void GravarEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path& destino) {
+void GravarEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path& destino, const Passo& aCadaPasso) {
     EntradaZip origem(zip_fopen_index(arquivo, entrada.indice, 0));
     if (!origem)
         throw ErroExtracaoZip(zip_strerror(arquivo));
@@ -131,12 +131,14 @@ void GravarEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path&
                 throw ErroExtracaoZip("Não foi possível gravar " + Aspas(destino.string()) + ": " + std::strerror(errno));
             gravados += n;
         }
+        if (aCadaPasso)
+            aCadaPasso();
     }
     if (saida.fechar() != 0)
         throw ErroExtracaoZip("Não foi possível gravar " + Aspas(destino.string()) + ": " + std::strerror(errno));
 }
 
-void ExtrairEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path& pasta) {
+void ExtrairEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path& pasta, const Passo& aCadaPasso) {
     fs::path atual = pasta;
     const std::size_t pastas = entrada.pasta ? entrada.nomes.size() : entrada.nomes.size() - 1;
     for (std::size_t i = 0; i < pastas; ++i) {
@@ -144,7 +146,7 @@ void ExtrairEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path
         GarantirPasta(atual);
     }
     if (!entrada.pasta)
-        GravarEntrada(arquivo, entrada, atual / entrada.nomes.back());
+        GravarEntrada(arquivo, entrada, atual / entrada.nomes.back(), aCadaPasso);
 }
 
 Zip AbrirZip(const std::string& arquivoZip) {
@@ -173,15 +175,17 @@ bool NomeDePastaSeguro(std::string_view nome) {
     return true;
 }
 
-void ExcluirArquivosDaPasta(const fs::path& pasta) {
+void ExcluirArquivosDaPasta(const fs::path& pasta, const Passo& aCadaPasso) {
     for (const auto& item : fs::directory_iterator(pasta)) {
         if (item.is_directory() && !item.is_symlink())
             continue;
         fs::remove(item.path());
+        if (aCadaPasso)
+            aCadaPasso();
     }
 }
 
-void DescompactarZip(const std::string& arquivoZip, const fs::path& pasta) {
+void DescompactarZip(const std::string& arquivoZip, const fs::path& pasta, const Passo& aCadaPasso) {
     Zip arquivo = AbrirZip(arquivoZip);
     const auto total = zip_get_num_entries(arquivo.get(), 0);
     std::vector<EntradaSegura> entradas;
@@ -193,7 +197,7 @@ void DescompactarZip(const std::string& arquivoZip, const fs::path& pasta) {
     if (erro)
         throw ErroExtracaoZip("Não foi possível criar a pasta " + Aspas(pasta.string()) + ": " + erro.message());
     for (const auto& entrada : entradas)
-        ExtrairEntrada(arquivo.get(), entrada, pasta);
+        ExtrairEntrada(arquivo.get(), entrada, pasta, aCadaPasso);
 }
 
 } // namespace tce

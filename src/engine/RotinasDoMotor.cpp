@@ -15,10 +15,8 @@ class RotinasDoModulo : public RotinasIncorporacao {
 public:
     explicit RotinasDoModulo(DMIncorporacao& dm) : dm_(dm) {}
 
-    void Incorporar(int CodigoEntidade, int AnoAbertura, int AnoAtual, int IncorporarMes, int TipoIncorporacao,
-                    const std::string& PastaPlanilhas, bool RefazerAbertura) override {
-        dm_.Incorporar(CodigoEntidade, AnoAbertura, AnoAtual, IncorporarMes, TipoIncorporacao, PastaPlanilhas,
-                       RefazerAbertura);
+    ResultadoIncorporacao Incorporar(const ParametrosIncorporacao& parametros) override {
+        return dm_.Incorporar(parametros);
     }
     void desincorporacao(int, int, const std::string&) override { Indisponivel("desincorporacao"); }
     void RATEIO_GERAL(const std::string&, const std::string&) override { Indisponivel("RATEIO_GERAL"); }

@@ -12,7 +12,7 @@
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "generator/GeradorBalancete.h"
-#include "import/balancete/DMIncorporacaoAno.h"
+#include "import/DMIncorporacaoAno.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace tce::test {
@@ -52,7 +52,6 @@ class ControladorIncorporacaoTest : public ::testing::Test {
 protected:
     ControladorIncorporacaoTest() {
         dm.ExercicioAtual = 2019;
-        dm.ExercicioAtualStr = "2019";
         dm.ExercicioAbertura = 2018;
         form.itens = {kMeses, {kPrefeitura, kCamara}, {kBalancete, kExecucao}};
     }
@@ -205,7 +204,6 @@ TEST_F(ControladorIncorporacaoTest, YearWithoutModuleSkipsTheZipAndIsRefusedAfte
     for (int ano : {2020, 20}) {
         SCOPED_TRACE(ano);
         dm.ExercicioAtual = ano;
-        dm.ExercicioAtualStr = std::to_string(ano);
         escolher(6, 0, Balancete, "/r/BALANCETE_12345_01_06_2019.zip");
         EXPECT_TRUE(c.ValidaCampos());
         ui.answers = {true};
@@ -260,7 +258,7 @@ TEST(RegraDoRateio, PeriodOfTheMonthWithClosingAsDecember) {
         {12, 2019, "12", "01.12.2019", "31.12.2019"},
     };
     for (const auto& caso : casos) {
-        const auto periodo = ControladorIncorporacao::PeriodoDoRateio(caso.indiceMes, caso.ano);
+        const auto periodo = ControladorIncorporacao::PeriodoDoRateio(*Mes::DoIndice(caso.indiceMes), caso.ano);
         EXPECT_EQ(caso.mes, periodo.mes);
         EXPECT_EQ(caso.de, periodo.dataDe);
         EXPECT_EQ(caso.ate, periodo.dataAte);
@@ -551,7 +549,7 @@ TEST_F(ControladorIncorporacaoTest, UndoButtonFollowsTheKind) {
 // ---- Showing the window ----
 
 TEST_F(ControladorIncorporacaoTest, FormShowReadsTheExerciseYearAndFillsTheLists) {
-    balancete::ModulosAno modulos(dm);
+    ModulosAno modulos(dm);
     banco().execute("INSERT INTO CADCLI (MEXER) VALUES (2019)");
     banco().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA MUNICIPAL DE SERRA AZUL')");
     banco().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA MUNICIPAL DE SERRA AZUL')");
@@ -563,7 +561,7 @@ TEST_F(ControladorIncorporacaoTest, FormShowReadsTheExerciseYearAndFillsTheLists
 
     c.FormShow();
     EXPECT_EQ(2019, dm.ExercicioAtual);
-    EXPECT_EQ("2019", dm.ExercicioAtualStr);
+    EXPECT_EQ("2019", dm.ExercicioAtualStr());
     EXPECT_EQ(2018, dm.ExercicioAbertura);
     EXPECT_FALSE(dm.CancelarInc);
     EXPECT_EQ(AbaIncorporacao::Incorporacao, form.aba);
@@ -581,7 +579,7 @@ TEST_F(ControladorIncorporacaoTest, FormShowReadsTheExerciseYearAndFillsTheLists
 }
 
 TEST_F(ControladorIncorporacaoTest, FormShowOf2017HidesTheMonthThirteenOptionAndOffersOnlyTheTrialBalance) {
-    balancete::ModulosAno modulos(dm);
+    ModulosAno modulos(dm);
     banco().execute("INSERT INTO CADCLI (MEXER) VALUES (2017)");
     c.FormShow();
     EXPECT_FALSE(form.abertura13Visivel);
@@ -590,7 +588,7 @@ TEST_F(ControladorIncorporacaoTest, FormShowOf2017HidesTheMonthThirteenOptionAnd
 }
 
 TEST_F(ControladorIncorporacaoTest, KindsOfIncorporationFollowTheYearModules) {
-    balancete::ModulosAno modulos(dm);
+    ModulosAno modulos(dm);
     const std::vector<std::pair<int, std::vector<std::string>>> casos = {
         {2016, {}},
         {2017, {kBalancete}},

@@ -275,25 +275,36 @@ TEST(NumeracaoBalancete, NewRowsFollowTheHighestSequenciaAndTheGeneratorEndsOnTh
         if (linha["BALCO"].asText() != "ANTIGA")
             sequencias.push_back(linha["SEQUENCIA"].asInteger());
     EXPECT_EQ(sequencias, (std::vector<std::int64_t>{502, 503, 504}));
-    EXPECT_EQ(amb.modulos.DMIncorporacao_2019.PK_CondiaTCE, 504);
+    EXPECT_EQ(amb.modulos.DMIncorporacao_2019.Balancete().PK_CondiaTCE, 504);
     EXPECT_EQ(db::generatorValue(amb.conexao(), "GEN_CONDIA_TCE"), 504);
 }
 
 // ---- The transaction ----
 
-TEST(GravacaoBalancete, ARefusedRowUndoesTheDeletionTooAndSaysSo) {
+const std::string ErroAoGravar = "Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não "
+                                 "foi realizada!\r\rPor favor entre em contato com o suporte.";
+
+// The database's reason for refusing a row follows the message and goes to the error list; the run
+// reports that it failed, so the window shows no end message.
+TEST(GravacaoBalancete, ARefusedRowUndoesTheDeletionTooAndSaysWhy) {
     AmbienteBalancete amb(2019);
     Semear(amb.conexao());
     const std::string contaLongaDemais(25, '1'); // BALCO holds 20 characters
     amb.escreverBalancete({L("10", "111", "1,00", "0"), L("10", contaLongaDemais, "2,00", "0")});
-    amb.ui.expectMessage("Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não foi "
-                         "realizada!\r\rPor favor entre em contato com o suporte.");
-    amb.incorporar(2);
+    amb.ui.expectMessages(1);
+    EXPECT_EQ(amb.incorporar(2), ResultadoIncorporacao::Falhou);
 
     EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
     EXPECT_TRUE(Novas(amb).empty());
     ASSERT_EQ(amb.ui.messages.size(), 1u);
     EXPECT_EQ(amb.ui.messages[0].kind, TipoIconeMsg::Error);
+    const std::string& texto = amb.ui.messages[0].text;
+    EXPECT_TRUE(texto.starts_with(ErroAoGravar + "\r\rO seguinte erro ocorreu: ")) << texto;
+    EXPECT_NE(texto.find("string right truncation"), std::string::npos) << texto;
+    ASSERT_EQ(amb.dm.ListaDeErros().size(), 1u);
+    EXPECT_TRUE(amb.dm.ListaDeErros()[0].starts_with(
+        "INCORPORAÇÃO BALANCETE: Erro ao gravar a incorporação no banco de dados: "));
+    EXPECT_NE(amb.dm.ListaDeErros()[0].find("string right truncation"), std::string::npos);
 }
 
 TEST(GravacaoBalancete, ARunAfterARefusedOneStartsClean) {
@@ -340,7 +351,14 @@ TEST(CancelamentoBalancete, CancelBeforeTheFirstLineWritesAndDeletesNothing) {
     amb.escreverBalancete({L("10", "111", "1,00", "0"), L("18", "222", "1,00", "0")});
     amb.dm.AberturaPelo13Ant = false;
     amb.dm.CancelarInc = true;
-    amb.dm.Incorporar(1, 2018, 2019, 1, 0, amb.pastaPlanilhas(), false);
+    ParametrosIncorporacao parametros;
+    parametros.CodigoEntidade = 1;
+    parametros.AnoAbertura = 2018;
+    parametros.AnoAtual = 2019;
+    parametros.IncorporarMes = *Mes::DoIndice(1);
+    parametros.Tipo = TipoIncorporacao::Balancete;
+    parametros.PastaPlanilhas = amb.pastaPlanilhas();
+    amb.dm.Incorporar(parametros);
 
     EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
     EXPECT_TRUE(Novas(amb).empty());

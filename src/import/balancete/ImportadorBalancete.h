@@ -21,13 +21,14 @@ public:
     ImportadorBalancete(const ImportadorBalancete&) = delete;
     ImportadorBalancete& operator=(const ImportadorBalancete&) = delete;
 
-    // One line of the file, trimmed and not empty, in file order. A register-10 line is only
-    // queued; a line of any other type (with or without an importer in the year) withdraws the
-    // first queued register-10 line of its account.
-    void linhaDoArquivo(std::string_view linha);
+    // One line of the file, trimmed and not empty, in file order; `numero` its line number. A
+    // register-10 line is only queued; a line of any other type (with or without an importer in
+    // the year) withdraws the first queued register-10 line of its account.
+    void linhaDoArquivo(std::string_view linha, std::size_t numero);
 
-    // After the last line: each register-10 line still queued, in queue order, becomes its rows.
-    void liberarFila();
+    // After the last line: each register-10 line still queued, in queue order, becomes its rows. A
+    // conversion error names `arquivo` and the line's number.
+    void liberarFila(const std::string& arquivo);
 
 private:
     // Reads the positions 1..N of the register (a missing one shows its message) into campos_.
