@@ -67,8 +67,8 @@ bool ArquivoExiste(const std::string& arquivo) {
 
 std::vector<std::string> LinhasDoArquivo(const std::string& arquivo, const std::function<void()>& aCadaPasso) {
     // One copy of the text at a time: the bytes are gone before the lines are cut.
-    std::string texto = decodeTextBytes(LerBytes(arquivo, aCadaPasso));
-    DarPasso(aCadaPasso);
+    std::string texto = aCadaPasso ? decodeTextBytes(LerBytes(arquivo, aCadaPasso), aCadaPasso)
+                                   : decodeTextBytes(LerBytes(arquivo, aCadaPasso));
     return DividirLinhas(texto, aCadaPasso);
 }
 

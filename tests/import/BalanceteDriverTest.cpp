@@ -8,6 +8,7 @@
 #include "common/ConversionError.h"
 #include "db/Generators.h"
 #include "db/Statement.h"
+#include "errors/AppException.h"
 #include "generator/GeradorBalancete.h"
 #include "support/AmbienteBalancete.h"
 
@@ -324,6 +325,36 @@ TEST(GravacaoBalancete, AnAmountThatIsNoNumberStopsTheRunWithNothingWritten) {
     EXPECT_THROW(amb.incorporar(2), ConversionError);
     EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
     EXPECT_TRUE(Novas(amb).empty());
+}
+
+// A conversion error names the file and the line it was read from (counted from 1, blank lines
+// too), also for a register-10 line imported after the last line; the error message shows it.
+TEST(GravacaoBalancete, AConversionErrorNamesTheFileAndTheLine) {
+    struct Caso {
+        std::vector<std::string> linhas;
+        std::size_t linha;
+    };
+    const std::vector<Caso> casos = {
+        {{L("18", "111", "1,00", "0"), "", "18;222;1;100;0;D;abc;0;0;D"}, 3},
+        {{"10;333;1;0,00;D;abc;0,00;0,00;D", L("18", "111", "1,00", "0"), L("10", "444", "1,00", "0")}, 1},
+    };
+    for (const Caso& caso : casos) {
+        AmbienteBalancete amb(2019);
+        amb.escreverBalancete(caso.linhas);
+        try {
+            amb.incorporar(2);
+            ADD_FAILURE() << "no conversion error";
+        } catch (const ConversionError& erro) {
+            EXPECT_EQ(erro.arquivo(), "BALANCETE.CSV");
+            EXPECT_EQ(erro.linha(), caso.linha);
+            EXPECT_EQ(std::string(erro.what()), "'abc' is not a valid floating point value");
+            const auto dialogo = errors::AppException(std::current_exception());
+            ASSERT_TRUE(dialogo.has_value());
+            EXPECT_TRUE(dialogo->text.ends_with("\r\rArquivo: BALANCETE.CSV\rLinha: " + std::to_string(caso.linha)))
+                << dialogo->text;
+        }
+        EXPECT_TRUE(amb.linhasCondia().empty());
+    }
 }
 
 TEST(GravacaoBalancete, AnEmptyFileLeavesTheMonthUntouched) {
