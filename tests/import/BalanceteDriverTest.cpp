@@ -409,6 +409,22 @@ TEST(CancelamentoBalancete, CancelDuringTheLoopDropsTheCachedRows) {
     EXPECT_EQ(amb.ui.infoLabel, "Incorporação cancelada pelo usuário!");
 }
 
+// "Cancelar" pressed while the last line is read: the queued register-10 lines are not imported and
+// nothing is written.
+TEST(CancelamentoBalancete, CancelAfterTheLastLineStopsTheQueueRelease) {
+    AmbienteBalancete amb(2019);
+    Semear(amb.conexao());
+    amb.escreverBalancete({L("10", "111", "1,00", "0")}); // queued, imported after the last line
+    amb.ui.onProcessEvents = [&] {
+        if (amb.ui.qtdLabel == "1 de 1")
+            amb.dm.CancelarInc = true;
+    };
+    EXPECT_EQ(amb.incorporar(2), ResultadoIncorporacao::Cancelada);
+    EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
+    EXPECT_TRUE(Novas(amb).empty());
+    EXPECT_EQ(amb.ui.infoLabel, "Incorporação cancelada pelo usuário!");
+}
+
 TEST(ProgressoBalancete, TheBarFollowsTheLines) {
     AmbienteBalancete amb(2019);
     amb.escreverBalancete({L("10", "111", "1,00", "0"), "", L("10", "222", "1,00", "0")});

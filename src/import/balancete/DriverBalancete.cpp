@@ -72,19 +72,34 @@ ResultadoIncorporacao DriverBalancete::IncorporacaoMovContabDiarioBalancete(cons
                           .AnoModulo = descricao_.ano,
                           .AberturaPelo13Ant = aberturaPelo13()};
     ImportadorBalancete importador(ctx, fila_);
-    const ResultadoIncorporacao linhas = leitura.LerLinhas(
+    ResultadoIncorporacao linhas = leitura.LerLinhas(
         [&](std::string_view linha, std::size_t numero) { importador.linhaDoArquivo(linha, numero); });
     fecharCorrelacaoReceita();
+    if (linhas == ResultadoIncorporacao::Concluida)
+        linhas = liberarFila(importador, leitura.NomeDoArquivo());
     if (linhas == ResultadoIncorporacao::Cancelada) {
         qCondiaTCE_->cancelUpdates(); // nothing of the run is written
         return ResultadoIncorporacao::Cancelada;
     }
 
-    importador.liberarFila(leitura.NomeDoArquivo());
     BombaDeEventos(dm_.ui()).talvez(); // the bar shows the end of the file before the rows are saved
     if (!gravar(parametros.CodigoEntidade, IncorporarMes, parametros.RefazerAbertura))
         return ResultadoIncorporacao::Falhou;
     return ResultadoIncorporacao::Concluida;
+}
+
+// The queued register-10 lines are imported after the last line. The window follows, and a cancel
+// stops the run there too, before anything is written.
+ResultadoIncorporacao DriverBalancete::liberarFila(ImportadorBalancete& importador, const std::string& arquivo) {
+    BombaDeEventos bomba(dm_.ui());
+    const bool liberada = importador.liberarFila(arquivo, [&] {
+        bomba.talvez();
+        return !dm_.CancelarInc;
+    });
+    if (liberada)
+        return ResultadoIncorporacao::Concluida;
+    dm_.MostrarCancelamento();
+    return ResultadoIncorporacao::Cancelada;
 }
 
 // The new rows are numbered from the highest SEQUENCIA; the generator is set to it first.

@@ -16,6 +16,8 @@ namespace db { class Attachment; class CachedTable; class Query; }
 
 namespace tce::balancete {
 
+class ImportadorBalancete;
+
 // The trial-balance driver of one year module (IncorporacaoMovContabDiarioBalancete):
 // BALANCETE.CSV read line by line through the engine's shared reading, each line handed to the
 // importer of its register, register-10 lines held on the queue until the whole file is read, and
@@ -54,6 +56,7 @@ private:
     void abrirCondiaTCE(db::Attachment& conexao);
     void abrirCorrelacaoReceita(int ExercicioAtual);
     void fecharCorrelacaoReceita();
+    ResultadoIncorporacao liberarFila(ImportadorBalancete& importador, const std::string& arquivo);
     // False when the database refused a row (after its message).
     bool gravar(int CodigoEntidade, int IncorporarMes, bool RefazerAbertura);
     int aplicarLinhas();

@@ -61,15 +61,18 @@ void ImportadorBalancete::linhaDoArquivo(std::string_view linha, std::size_t num
         fila_.retirar(linha_.field(1));
 }
 
-void ImportadorBalancete::liberarFila(const std::string& arquivo) {
+bool ImportadorBalancete::liberarFila(const std::string& arquivo, const std::function<bool()>& continuar) {
     const RegistroBalancete& contabil = *registroBalancete(TipoContabil, ctx_.AnoModulo);
     for (const FilaTipo10::Pendente& pendente : fila_.pendentes()) {
+        if (!continuar())
+            return false;
         NaLinha(arquivo, pendente.numero, [&] {
             linha_.assign(pendente.linha);
             lerCampos(contabil);
             escreverLinhas(contabil);
         });
     }
+    return true;
 }
 
 void ImportadorBalancete::lerCampos(const RegistroBalancete& registro) {

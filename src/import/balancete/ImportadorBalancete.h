@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,9 @@ public:
     void linhaDoArquivo(std::string_view linha, std::size_t numero);
 
     // After the last line: each register-10 line still queued, in queue order, becomes its rows. A
-    // conversion error names `arquivo` and the line's number.
-    void liberarFila(const std::string& arquivo);
+    // conversion error names `arquivo` and the line's number. `continuar` runs before each line;
+    // when it gives false the release stops there and the result is false.
+    bool liberarFila(const std::string& arquivo, const std::function<bool()>& continuar);
 
 private:
     // Reads the positions 1..N of the register (a missing one shows its message) into campos_.
