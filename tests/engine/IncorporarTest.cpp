@@ -112,6 +112,17 @@ TEST_F(Incorporar, TheExecutionKindIsNoTrialBalanceAndSaysItIsNotAvailableYet) {
     EXPECT_EQ(dm.EntidadeIncorporacao, 1);
 }
 
+TEST_F(Incorporar, TheDriversResultReachesTheCaller) {
+    for (const auto resultado : {ResultadoIncorporacao::Concluida, ResultadoIncorporacao::Cancelada,
+                                 ResultadoIncorporacao::Falhou}) {
+        m2019.resultado = resultado;
+        EXPECT_EQ(dm.Incorporar(Parametros(1, 2018, 2019, 4, 0, "/tmp/r/", false)), resultado);
+    }
+    // Nothing to run: no module for the year, or a kind the year does not offer.
+    EXPECT_EQ(dm.Incorporar(Parametros(1, 2019, 2020, 4, 0, "/tmp/r/", false)), ResultadoIncorporacao::Falhou);
+    EXPECT_EQ(dm.Incorporar(Parametros(1, 2016, 2017, 4, 1, "/tmp/r/", false)), ResultadoIncorporacao::Falhou);
+}
+
 TEST_F(Incorporar, ALaterModuleOfTheSameYearReplacesTheEarlierOne) {
     ModuloFalso outro{2019};
     dm.RegistrarModuloAno(outro);

@@ -445,10 +445,23 @@ TEST(ArquivoBalancete, MissingFileChangesNothing) {
     AmbienteBalancete amb(2019);
     Semear(amb.conexao());
     amb.ui.expectMessages(1);
-    amb.incorporar(2);
+    EXPECT_EQ(amb.incorporar(2), ResultadoIncorporacao::Falhou);
     EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
     ASSERT_EQ(amb.ui.messages.size(), 1u);
     EXPECT_TRUE(amb.ui.messages[0].text.starts_with("Não foi possível encontrar o arquivo: "));
+}
+
+// A BALANCETE.CSV that is there but cannot be loaded (here a folder of that name) is loaded once:
+// one message, and the run fails with the month as it was.
+TEST(ArquivoBalancete, AFileThatCannotBeLoadedFailsTheRunWithOneMessage) {
+    AmbienteBalancete amb(2019);
+    Semear(amb.conexao());
+    std::filesystem::create_directories(amb.pastaPlanilhas() + "BALANCETE.CSV");
+    amb.ui.expectMessages(1);
+    EXPECT_EQ(amb.incorporar(2), ResultadoIncorporacao::Falhou);
+    EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
+    ASSERT_EQ(amb.ui.messages.size(), 1u);
+    EXPECT_TRUE(amb.ui.messages[0].text.starts_with("Não foi possível carregar as informações do arquivo: "));
 }
 
 } // namespace
