@@ -9,14 +9,14 @@
 namespace tce {
 
 namespace {
-constexpr qint64 IntervaloEventosMs = 50;
+constexpr qint64 IntervaloPinturaMs = 50;
 }
 
 // A change is painted at once, unless the last immediate painting is less than 50 ms old: then
 // the widget is only marked for painting, which the next pass of the event loop does. A run that
 // changes the bar and the labels on every line of a large file so keeps its speed.
 void InterfaceUsuarioQt::pintar(QWidget* controle) {
-    if (ultimaPintura_.isValid() && ultimaPintura_.elapsed() < IntervaloEventosMs) {
+    if (ultimaPintura_.isValid() && ultimaPintura_.elapsed() < IntervaloPinturaMs) {
         controle->update();
         return;
     }
@@ -66,10 +66,7 @@ void InterfaceUsuarioQt::setLabel(ProgressLabel label, const std::string& text) 
 }
 
 void InterfaceUsuarioQt::processEvents() {
-    if (ultimaVez_.elapsed() < IntervaloEventosMs)
-        return;
     QCoreApplication::processEvents();
-    ultimaVez_.restart();
 }
 
 } // namespace tce

@@ -14,7 +14,7 @@ namespace tce {
 // window, handed over when the window is first shown (BarraInc, InfoInc, QtdInc).
 class InterfaceUsuarioQt : public UserInterface {
 public:
-    InterfaceUsuarioQt() { ultimaVez_.start(); }
+    InterfaceUsuarioQt() = default;
 
     void definirControles(QWidget* janela, QProgressBar* barraInc, QLabel* infoInc, QLabel* qtdInc);
 
@@ -24,7 +24,7 @@ public:
     void setProgressMaximum(int maximum) override;
     void setProgressPosition(int position) override;
     void setLabel(ProgressLabel label, const std::string& text) override;
-    // Lets the window repaint and see "Cancelar"; at most every 50 ms.
+    // Lets the window repaint and see "Cancelar" (the engine's BombaDeEventos decides how often).
     void processEvents() override;
 
 private:
@@ -34,7 +34,6 @@ private:
     QPointer<QProgressBar> barraInc_;
     QPointer<QLabel> infoInc_;
     QPointer<QLabel> qtdInc_;
-    QElapsedTimer ultimaVez_;
     QElapsedTimer ultimaPintura_;
 };
 

@@ -6,7 +6,7 @@
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/RotinasIncorporacao.h"
-#include "import/balancete/DMIncorporacaoAno.h"
+#include "import/DMIncorporacaoAno.h"
 
 namespace tce {
 
@@ -19,7 +19,7 @@ struct ModulosDoPrograma {
     tce::DMIncorporacao DMIncorporacao;  // refers to DMBaseDados, created right after it
     tce::DMBaseDados DMBaseDados;
     tce::DMIcones DMIcones;
-    balancete::ModulosAno ModulosAno; // DMIncorporacao_2017, _2018, _2019
+    tce::ModulosAno ModulosAno; // DMIncorporacao_2017, _2018, _2019
     std::unique_ptr<RotinasIncorporacao> Rotinas;
 };
 

@@ -20,6 +20,7 @@
 #include "InterfaceUsuarioQt.h"
 #include "TratamentoExcecoes.h"
 #include "app/Version.h"
+#include "engine/Mes.h"
 
 namespace tce {
 
@@ -30,9 +31,13 @@ constexpr int AlturaCliente = 479;
 constexpr int AlturaBanner = 65;
 constexpr int AlturaPainelBotoes = 50;
 
-const QStringList ItensMes = {"01 - Janeiro",  "02 - Fevereiro", "03 - Março",    "04 - Abril",   "05 - Maio",
-                              "06 - Junho",    "07 - Julho",     "08 - Agosto",   "09 - Setembro", "10 - Outubro",
-                              "11 - Novembro", "12 - Dezembro",  "13 - Encerramento"};
+// "01 - Janeiro" ... "13 - Encerramento": the engine's month names.
+QStringList ItensMes() {
+    QStringList itens;
+    for (int indice = 0; indice < static_cast<int>(Meses.size()); ++indice)
+        itens << QString::fromStdString(Mes::DoIndice(indice)->itemDaLista());
+    return itens;
+}
 
 QFont Fonte(int pixels, bool negrito = false) {
     QFont fonte;
@@ -129,7 +134,7 @@ QWidget* TFrmIncorporacao::CriarAbaIncorporacao() {
     layout->setSpacing(3);
 
     cbMes_ = ListaSuspensa("cbMes", tabIncorporacao_);
-    cbMes_->addItems(ItensMes);
+    cbMes_->addItems(ItensMes());
     cbMes_->setMaxVisibleItems(20);
     cbMes_->setMinimumWidth(180);
     cbEntidade_ = ListaSuspensa("cbEntidade", tabIncorporacao_);

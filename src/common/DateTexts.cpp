@@ -5,15 +5,12 @@
 #include "common/ConversionError.h"
 #include "common/Date.h"
 #include "common/PreencheZeroEsquerda.h"
+#include "common/Trecho.h"
 #include "common/TrimText.h"
 
 namespace tce {
 
 namespace {
-
-std::string_view piece(std::string_view text, std::size_t from, std::size_t length) {
-    return from < text.size() ? text.substr(from, length) : std::string_view();
-}
 
 // Wide enough that a year or month next to the limits of int can be stepped by one.
 void requireCalendarYear(std::int64_t year) {
@@ -28,7 +25,7 @@ std::string formataData(std::string_view data) {
         return {};
     std::string result;
     result.reserve(10);
-    result.append(piece(data, 0, 2)).append("/").append(piece(data, 2, 2)).append("/").append(piece(data, 4, 4));
+    result.append(Trecho(data, 1, 2)).append("/").append(Trecho(data, 3, 2)).append("/").append(Trecho(data, 5, 4));
     return result;
 }
 

@@ -1,20 +1,11 @@
 #include "common/FileNameCase.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "common/CaixaAlta.h"
+
 namespace tce {
-
-namespace {
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-        return std::toupper(x) == std::toupper(y);
-    });
-}
-
-} // namespace
 
 std::string findFileIgnoringCase(const std::string& folder, std::string_view name) {
     namespace fs = std::filesystem;
@@ -22,9 +13,10 @@ std::string findFileIgnoringCase(const std::string& folder, std::string_view nam
     std::error_code ec;
     if (fs::exists(exact, ec))
         return exact;
+    const std::string wanted = EmCaixaAlta(name);
     for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        if (equalIgnoringCase(entry, name))
+        if (EmCaixaAlta(entry) == wanted)
             return folder + entry;
     }
     return exact;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -8,5 +9,9 @@ namespace tce {
 // removed; without one the bytes are Windows-1252. An unpaired UTF-16 surrogate or an odd last
 // byte becomes U+FFFD.
 std::string decodeTextBytes(std::string_view bytes);
+
+// The same text, decoded a block (about 1 MiB) at a time with `aCadaBloco` run after each block, so
+// a large file's decoding can let other work through; what it throws stops the decoding.
+std::string decodeTextBytes(std::string_view bytes, const std::function<void()>& aCadaBloco);
 
 } // namespace tce

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/AsciiCase.h"
+#include "common/CaixaAlta.h"
 #include "common/TrimText.h"
 #include "config/camIniUsuario.h"
 #include "db/ClientLibrary.h"
@@ -12,7 +12,7 @@ namespace tce {
 
 namespace {
 
-bool endsWithDll(std::string_view name) { return upperAscii(name).ends_with(".DLL"); }
+bool endsWithDll(std::string_view name) { return EmCaixaAlta(name).ends_with(".DLL"); }
 
 bool isWindowsPath(std::string_view name) {
     const bool driveLetter = name.size() >= 2 && name[1] == ':' &&

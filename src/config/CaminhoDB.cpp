@@ -1,5 +1,4 @@
 #include "config/CaminhoDB.h"
-#include "common/AsciiCase.h"
 
 #include <sys/stat.h>
 
@@ -8,6 +7,8 @@
 #include <span>
 #include <system_error>
 
+#include "common/CaixaAlta.h"
+#include "common/ComSeparadorFinal.h"
 #include "common/IntegerText.h"
 #include "common/TrimText.h"
 #include "config/TavoIni.h"
@@ -25,15 +26,9 @@ struct Valores {
     std::string AnoAnt;   // year-relative codes only
 };
 
-bool endsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
-
 // `base` + `barra` + name + `barra`, the first `barra` only when `base` does not end with it.
 std::string joinFolder(const std::string& base, const std::string& barra, std::string_view name) {
-    return base + (endsWith(base, barra) ? "" : barra) + std::string(name) + barra;
-}
-
-std::string withTrailing(const std::string& folder, const std::string& barra) {
-    return endsWith(folder, barra) ? folder : folder + barra;
+    return ComSeparadorFinal(base, barra) + std::string(name) + barra;
 }
 
 // The upper-cased, trimmed extension of a path (from its last "." after the last separator).
@@ -41,7 +36,7 @@ std::string extensionOf(std::string_view path) {
     const auto last = path.find_last_of(".\\/:");
     if (last == std::string_view::npos || path[last] != '.')
         return {};
-    return upperAscii(trimView(path.substr(last)));
+    return EmCaixaAlta(trimView(path.substr(last)));
 }
 
 // The photo database: CamFOTO itself when it names an .FDB, else the file in its FOTOS folder.
@@ -130,7 +125,7 @@ std::string svTPB(const Valores& v) { return v.Cam + "ARQ" + v.ANO + v.BarraDir 
 std::string svDE(const Valores& v) { return v.Dir + "ARQ" + v.ANO + v.BarraDir + "EXPORTA" + v.BarraDir; }
 std::string svDI(const Valores& v) { return v.Dir + "ARQ" + v.ANO + v.BarraDir + "IMPORTA" + v.BarraDir; }
 std::string svRTM(const Valores& v) { return v.Dir + "RTM" + v.BarraDir; }
-std::string svEXE(const Valores& v) { return withTrailing(v.DirTAVO8, v.BarraDir); }
+std::string svEXE(const Valores& v) { return ComSeparadorFinal(v.DirTAVO8, v.BarraDir); }
 std::string nenhum(const Valores&) { return {}; }
 
 constexpr std::array<Codigo, 27> CodigosServidor{{
@@ -172,7 +167,7 @@ std::string lcTEMP(const Valores& v) { return v.Cam + "ARQ" + v.ANO + v.Barra + 
 std::string lcDE(const Valores& v) { return v.Cam + "ARQ" + v.ANO + v.Barra + "EXPORTA" + v.Barra; }
 std::string lcDI(const Valores& v) { return v.Cam + "ARQ" + v.ANO + v.Barra + "IMPORTA" + v.Barra; }
 std::string lcRTM(const Valores& v) { return v.Cam + "RTM" + v.Barra; }
-std::string lcEXE(const Valores& v) { return withTrailing(v.CamTAVO8, v.Barra); }
+std::string lcEXE(const Valores& v) { return ComSeparadorFinal(v.CamTAVO8, v.Barra); }
 std::string lcTABDEF(const Valores& v) { return joinFolder(v.CamTAVO8, v.Barra, "TABDEF"); }
 
 constexpr std::array<Codigo, 18> CodigosLocal{{
@@ -238,7 +233,7 @@ std::string cortaAposTavo8(std::string_view texto) {
     static constexpr std::string_view Pasta = "TAVO_8";
     const bool caminhoWindows = texto.find('/') == std::string_view::npos || texto.find('\\') != std::string_view::npos;
     for (std::size_t i = 0; i + Pasta.size() <= texto.size(); ++i) {
-        if (upperAscii(texto.substr(i, Pasta.size())) == Pasta)
+        if (EmCaixaAlta(texto.substr(i, Pasta.size())) == Pasta)
             return std::string(texto.substr(0, i)) + std::string(caminhoWindows ? Pasta : texto.substr(i, Pasta.size()));
     }
     return std::string(texto);
@@ -247,7 +242,7 @@ std::string cortaAposTavo8(std::string_view texto) {
 std::string CaminhoDB(const std::string& pastaPrograma, std::string_view Tipo) {
     bool servidor = false;
     Valores v = lerValores(pastaPrograma, servidor);
-    const std::string codigo = upperAscii(Tipo);
+    const std::string codigo = EmCaixaAlta(Tipo);
     const std::span<const Codigo> tabela = servidor ? std::span<const Codigo>(CodigosServidor)
                                                     : std::span<const Codigo>(CodigosLocal);
     for (const Codigo& linha : tabela) {

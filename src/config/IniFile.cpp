@@ -1,10 +1,10 @@
 #include "config/IniFile.h"
-#include "common/AsciiCase.h"
 
 #include <fstream>
 #include <iterator>
 #include <unordered_set>
 
+#include "common/CaixaAlta.h"
 #include "common/TextDecoding.h"
 #include "common/TrimText.h"
 
@@ -21,7 +21,7 @@ std::string_view unquote(std::string_view value) {
 } // namespace
 
 std::string IniFile::entryKey(std::string_view section, std::string_view key) {
-    return upperAscii(trimView(section)) + '\n' + upperAscii(trimView(key));
+    return EmCaixaAlta(trimView(section)) + '\n' + EmCaixaAlta(trimView(key));
 }
 
 IniFile IniFile::load(const std::string& path) {

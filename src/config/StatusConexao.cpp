@@ -1,5 +1,9 @@
 #include "config/StatusConexao.h"
 
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
 #include "config/BibliotecaCliente.h"
 #include "config/CaminhoDB.h"
 #include "config/CredenciaisBD.h"
@@ -9,7 +13,36 @@
 
 namespace tce {
 
-bool StatusConexao(const std::string& pastaPrograma, std::string_view Caminho, std::string_view Tipo) noexcept {
+namespace {
+
+// "host:path" or "host/port:path": the file lies on a server (a local path begins with "/"; "C:"
+// is a drive letter).
+bool NoServidor(std::string_view banco) {
+    if (banco.empty() || banco.front() == '/')
+        return false;
+    const auto doisPontos = banco.find(':');
+    return doisPontos != std::string_view::npos && doisPontos > 1 &&
+           banco.substr(0, doisPontos).find('\\') == std::string_view::npos;
+}
+
+// The server's words for a file it does not have (Linux, Windows).
+bool ServidorSemArquivo(std::string_view motivo) {
+    return motivo.find("No such file or directory") != std::string_view::npos ||
+           motivo.find("cannot find the file") != std::string_view::npos;
+}
+
+bool ArquivoAusente(const std::string& banco, std::string_view motivo) {
+    if (NoServidor(banco))
+        return ServidorSemArquivo(motivo);
+    std::error_code erro;
+    return !std::filesystem::exists(banco, erro);
+}
+
+} // namespace
+
+std::optional<FalhaAbertura> TestaAbertura(const std::string& pastaPrograma, std::string_view Caminho,
+                                           std::string_view Tipo) noexcept {
+    std::string banco;
     try {
         const IniFile ini = lerTavoIni(pastaPrograma);
         const std::string dll = ini.read(SecaoTavo, "DLL", "");
@@ -19,14 +52,25 @@ bool StatusConexao(const std::string& pastaPrograma, std::string_view Caminho, s
         const CredenciaisBD credenciais = lerCredenciaisBD(ini);
         db::ConnectionParams params;
         params.database = CaminhoDB(pastaPrograma, codigo) + std::string(Caminho);
+        banco = params.database;
         params.user = credenciais.usuario;
         params.password = credenciais.senha;
         db::Attachment teste(db::ClientLibrary::load(bibliotecaCliente(pastaPrograma, dll)), params);
         teste.detach();
-        return true;
+        return std::nullopt;
+    } catch (const std::exception& erro) {
+        try {
+            return FalhaAbertura{!banco.empty() && ArquivoAusente(banco, erro.what()), erro.what()};
+        } catch (...) {
+            return FalhaAbertura{false, {}};
+        }
     } catch (...) {
-        return false;
+        return FalhaAbertura{false, {}};
     }
+}
+
+bool StatusConexao(const std::string& pastaPrograma, std::string_view Caminho, std::string_view Tipo) noexcept {
+    return !TestaAbertura(pastaPrograma, Caminho, Tipo).has_value();
 }
 
 } // namespace tce

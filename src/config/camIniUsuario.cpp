@@ -1,5 +1,4 @@
 #include "config/camIniUsuario.h"
-#include "common/AsciiCase.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/CaixaAlta.h"
 #include "common/FileNameCase.h"
 #include "common/TrimText.h"
 #include "config/ExceptionHandlerHook.h"
@@ -123,7 +123,7 @@ std::string pastaIniUsuario(const std::string& pastaPrograma) {
     if (base.empty())
         return {};
     std::string folder = base + Barra + "Varnhelm" + Barra;
-    if (upperAscii(trimView(GetEnvVarValue("USERDOMAIN"))) == DominioFabricante) {
+    if (EmCaixaAlta(trimView(GetEnvVarValue("USERDOMAIN"))) == DominioFabricante) {
         const std::string parent = parentFolderName(comBarraFinal(pastaPrograma));
         if (!parent.empty())
             folder += parent + Barra;

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/ConversionError.h"
+
 namespace tce::db {
 
 // An error reported by Firebird: the formatted status text, its SQLCODE and the first GDS code.
@@ -25,11 +27,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A value could not be converted to the type asked for (text to number, text to date, ...).
-class ConversionError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// A value could not be converted to the type asked for (text to number, text to date, ...): the
+// program's one conversion error.
+using ConversionError = ::tce::ConversionError;
 
 // A column name that the result set does not have.
 class FieldNotFound : public std::runtime_error {

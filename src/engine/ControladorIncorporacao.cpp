@@ -1,16 +1,18 @@
 #include "engine/ControladorIncorporacao.h"
 
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 
-#include "common/DateTexts.h"
+#include "common/ComSeparadorFinal.h"
 #include "common/IntegerText.h"
 #include "common/Peganumero.h"
+#include "common/Trecho.h"
 #include "common/TrimText.h"
 #include "db/Query.h"
+#include "engine/BombaDeEventos.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/ExtracaoZip.h"
+#include "engine/IncorporacaoCancelada.h"
 #include "engine/MesPosteriorIncorporado.h"
 #include "engine/RotinasIncorporacao.h"
 
@@ -18,25 +20,11 @@ namespace tce {
 
 namespace {
 
-constexpr int TipoBalancete = 0;
-constexpr int TipoExecucao = 1;
-constexpr int IndiceJaneiro = 0;
+constexpr int TipoBalancete = static_cast<int>(TipoIncorporacao::Balancete);
+constexpr int TipoExecucao = static_cast<int>(TipoIncorporacao::Execucao);
 
 constexpr const char* TextoAberturaPelo13 =
     "Fazer abertura do Movimento Contábil pelos arquivos do mês 13 do ano anterior";
-
-std::string DoisDigitos(int numero) {
-    char texto[16];
-    std::snprintf(texto, sizeof texto, "%02d", numero);
-    return texto;
-}
-
-// Digits `inicio` (1-based) to `inicio + quantos - 1` of the text; fewer when it is shorter.
-std::string Trecho(const std::string& texto, std::size_t inicio, std::size_t quantos) {
-    if (inicio - 1 >= texto.size())
-        return {};
-    return texto.substr(inicio - 1, quantos);
-}
 
 std::string DigitosDoNome(std::string_view nomeZIP) {
     return trimText(Peganumero(nomeZIP));
@@ -53,12 +41,6 @@ std::string MensagemAberturaPelo13(int exercicio) {
            "Tipo de incorporação: \"Movimento Contábil Diário Razão ( BALANCETE )\" \r\n"
            "Arquivo ZIP do mês \"13\" do ano " +
            std::to_string(exercicio - 1);
-}
-
-std::string ComSeparadorFinal(std::string pasta) {
-    if (pasta.empty() || pasta.back() != '/')
-        pasta += '/';
-    return pasta;
 }
 
 } // namespace
@@ -102,24 +84,24 @@ std::string ControladorIncorporacao::NomeDoZIP(std::string_view caminho) {
 }
 
 std::string ControladorIncorporacao::MesDoZIP(std::string_view nomeZIP) {
-    return Trecho(DigitosDoNome(nomeZIP), 8, 2);
+    return std::string(Trecho(DigitosDoNome(nomeZIP), 8, 2));
 }
 
 std::string ControladorIncorporacao::AnoDoZIP(std::string_view nomeZIP) {
-    return Trecho(DigitosDoNome(nomeZIP), 10, 4);
+    return std::string(Trecho(DigitosDoNome(nomeZIP), 10, 4));
 }
 
 std::string ControladorIncorporacao::PastaDaIncorporacao(const std::string& pastaDados, const std::string& nomeZIP) {
     return ComSeparadorFinal(pastaDados + "INCORPORACAO/" + nomeZIP);
 }
 
-PeriodoRateio ControladorIncorporacao::PeriodoDoRateio(int indiceMes, int exercicio) {
-    const int mes = indiceMes + 1 > 12 ? 12 : indiceMes + 1;
+PeriodoRateio ControladorIncorporacao::PeriodoDoRateio(Mes mesEscolhido, int exercicio) {
+    const Mes mes = *Mes::DoNumero(mesEscolhido.doCalendario());
     PeriodoRateio periodo;
-    periodo.mes = DoisDigitos(mes);
+    periodo.mes = mes.marcador();
     const std::string mesAno = "." + periodo.mes + "." + std::to_string(exercicio);
     periodo.dataDe = "01" + mesAno;
-    periodo.dataAte = std::to_string(Retorna_ultimo_dia_mes(mes, exercicio)) + mesAno;
+    periodo.dataAte = std::to_string(mes.ultimoDia(exercicio).day()) + mesAno;
     return periodo;
 }
 
@@ -128,23 +110,23 @@ bool ControladorIncorporacao::ExercicioPronto(int exercicio) {
 }
 
 std::string ControladorIncorporacao::TextoConfirmacaoIncorporacao(const std::string& tipo, const std::string& entidade,
-                                                                  const std::string& mes, int indiceMes) {
+                                                                  const std::string& mes, Mes mesEscolhido) {
     return "Tem certeza que desejar realizar a incorporação: \r\r\"" + tipo + "\"" + "\r\r" + "Para a entidade: " +
            "\r" + "\"" + entidade + "\"" + "\r\r" + "Referente ao mês de: " + mes + " ? " + "\r\r" +
            "----- !!!!!!! ATENÇÃO !!!!!!! -----" + "\r\r" + "Ao clicar em \"Sim\", todas informaçãos referente ao mês de " +
-           DMIncorporacao::Meses.at(static_cast<std::size_t>(indiceMes)) + " para esta entidade serão apagadas, " +
+           mesEscolhido.nome() + " para esta entidade serão apagadas, " +
            "e inseridas novamente conforme as informações presentes nos arquivos \".CSV\"." + "\r\r" +
            "Tem certeza que deseja continuar mesmo assim?";
 }
 
 std::string ControladorIncorporacao::TextoConfirmacaoDesincorporacao(const std::string& tipo,
                                                                      const std::string& entidade,
-                                                                     const std::string& mes, int indiceMes) {
+                                                                     const std::string& mes, Mes mesEscolhido) {
     return "Tem certeza que desejar realizar a desincorporação: \r\r\"" + tipo + "\"" + "\r\r" +
            "Para a entidade: " + "\r" + "\"" + entidade + "\"" + "\r\r" + "Referente ao mês de: " + mes + " ? " +
            "\r\r" + "----- !!!!!!! ATENÇÃO !!!!!!! -----" + "\r\r" +
            "Ao clicar em \"Sim\", todas informaçãos referente ao mês de " +
-           DMIncorporacao::Meses.at(static_cast<std::size_t>(indiceMes)) + " para esta entidade serão apagadas." +
+           mesEscolhido.nome() + " para esta entidade serão apagadas." +
            "\r\r" + "Tem certeza que deseja continuar mesmo assim?";
 }
 
@@ -160,7 +142,6 @@ void ControladorIncorporacao::FormShow() {
     auto& qCadcli = dm_.AbrirCadcli();
     qCadcli.first();
     dm_.ExercicioAtual = qCadcli.eof() ? 0 : static_cast<int>(qCadcli.field("MEXER").asInteger());
-    dm_.ExercicioAtualStr = std::to_string(dm_.ExercicioAtual);
     dm_.ExercicioAbertura = dm_.ExercicioAtual - 1;
     const bool mostrarOpcao13 = dm_.ExercicioAtual > 2017;
     form_.limparSelecao(ListaEscolha::Mes);
@@ -243,42 +224,60 @@ bool ControladorIncorporacao::RecusadoPorMesPosterior(int codigoEntidade, const 
     return true;
 }
 
-// Steps 10 and 11: the folder holds exactly the files of the ZIP afterwards.
-bool ControladorIncorporacao::PrepararPasta(const std::string& pastaPlanilhas) {
+// The folder holds exactly the files of the ZIP afterwards. While old files are deleted and the
+// ZIP is extracted, the window's events are let through; "Cancelar" stops the run there (Cancelada).
+ResultadoIncorporacao ControladorIncorporacao::PrepararPasta(const std::string& pastaPlanilhas) {
     static const std::string ErroExtracao = "Erro ao tentar descompactar o arquivo ZIP na pasta do banco!\r\n";
     if (!NomeDePastaSeguro(nomeZIP_)) {
         dm_.DispararMsg(ErroExtracao + "O nome do arquivo ZIP não serve de nome de pasta: \"" + nomeZIP_ + "\"",
                         TipoIconeMsg::Error);
-        return false;
+        return ResultadoIncorporacao::Falhou;
     }
+    BombaDeEventos bomba(dm_.ui());
+    const Passo passo = [&] {
+        bomba.talvez();
+        if (dm_.CancelarInc)
+            throw IncorporacaoCancelada{};
+    };
     try {
-        std::error_code erro;
-        if (std::filesystem::is_directory(pastaPlanilhas, erro))
-            ExcluirArquivosDaPasta(pastaPlanilhas);
-    } catch (const std::exception& erro) {
-        dm_.DispararMsg(
-            std::string("Erro ao tentar excluir arquivos dessa incorporação gerados anteriormente!\r\n") + erro.what(),
-            TipoIconeMsg::Error);
-        return false;
+        try {
+            std::error_code erro;
+            if (std::filesystem::is_directory(pastaPlanilhas, erro))
+                ExcluirArquivosDaPasta(pastaPlanilhas, passo);
+        } catch (const std::exception& erro) {
+            dm_.DispararMsg(
+                std::string("Erro ao tentar excluir arquivos dessa incorporação gerados anteriormente!\r\n") +
+                    erro.what(),
+                TipoIconeMsg::Error);
+            return ResultadoIncorporacao::Falhou;
+        }
+        try {
+            DescompactarZip(form_.textoZIP(), pastaPlanilhas, passo);
+        } catch (const std::exception& erro) {
+            dm_.DispararMsg(ErroExtracao + erro.what(), TipoIconeMsg::Error);
+            return ResultadoIncorporacao::Falhou;
+        }
+    } catch (const IncorporacaoCancelada&) {
+        dm_.MostrarCancelamento();
+        return ResultadoIncorporacao::Cancelada;
     }
-    try {
-        DescompactarZip(form_.textoZIP(), pastaPlanilhas);
-    } catch (const std::exception& erro) {
-        dm_.DispararMsg(ErroExtracao + erro.what(), TipoIconeMsg::Error);
-        return false;
-    }
-    return true;
+    return ResultadoIncorporacao::Concluida;
 }
 
-void ControladorIncorporacao::MostrarFimDaIncorporacao(int indiceMes) {
-    dm_.DispararMsg("Fim da incorporação do mês de " + DMIncorporacao::Meses.at(static_cast<std::size_t>(indiceMes)),
-                    TipoIconeMsg::Information);
+void ControladorIncorporacao::MostrarFimDaIncorporacao(Mes mes) {
+    dm_.DispararMsg("Fim da incorporação do mês de " + mes.nome(), TipoIconeMsg::Information);
     if (dm_.ListaDeErros().empty())
         return;
     dm_.DispararMsg("Houveram algumas inconsistências ao incorporar que podem ter deixado a incorporação incompleta!"
                     "\r\nVerifique, e se necessário, desincorpore o mês em questão, faça os ajustes e incorpore "
                     "novamente!",
                     TipoIconeMsg::Warning);
+    MostrarLOG();
+}
+
+void ControladorIncorporacao::MostrarLOG() {
+    if (dm_.ListaDeErros().empty())
+        return;
     form_.definirLOG(dm_.ListaDeErros());
     form_.mostrarAba(AbaIncorporacao::LOG);
 }
@@ -293,6 +292,10 @@ void ControladorIncorporacao::OferecerRateio(const PeriodoRateio& periodo) {
         rotinas_.RATEIO_GERAL(periodo.dataDe, periodo.dataAte);
 }
 
+bool ControladorIncorporacao::Perguntar(const std::string& texto) {
+    return dm_.ui().askYesNo(texto, TipoIconeMsg::Confirmation);
+}
+
 void ControladorIncorporacao::btnIncorporarClick() {
     if (emExecucao_)
         return;
@@ -302,29 +305,34 @@ void ControladorIncorporacao::btnIncorporarClick() {
     if (!ValidaCampos())
         return;
 
-    const int codigoEntidade = CodigoEntidade();
-    const int indiceMes = form_.indiceSelecionado(ListaEscolha::Mes);
-    const int tipo = form_.indiceSelecionado(ListaEscolha::TipoIncorporacao);
+    ParametrosIncorporacao parametros;
+    parametros.CodigoEntidade = CodigoEntidade();
+    parametros.AnoAbertura = dm_.ExercicioAbertura;
+    parametros.AnoAtual = dm_.ExercicioAtual;
+    parametros.IncorporarMes = Mes::DoIndice(form_.indiceSelecionado(ListaEscolha::Mes)).value();
+    parametros.Tipo = static_cast<TipoIncorporacao>(form_.indiceSelecionado(ListaEscolha::TipoIncorporacao));
+    parametros.PastaPlanilhas = pastaPlanilhas;
+    const bool execucao = parametros.Tipo == TipoIncorporacao::Execucao;
     PeriodoRateio periodo;
-    if (tipo == TipoExecucao) {
-        periodo = PeriodoDoRateio(indiceMes, dm_.ExercicioAtual);
-        if (RecusadoPorMesPosterior(codigoEntidade, periodo))
+    if (execucao) {
+        periodo = PeriodoDoRateio(parametros.IncorporarMes, dm_.ExercicioAtual);
+        if (RecusadoPorMesPosterior(parametros.CodigoEntidade, periodo))
             return;
     }
-    if (!dm_.Perguntar(TextoConfirmacaoIncorporacao(form_.textoLista(ListaEscolha::TipoIncorporacao),
-                                                    form_.textoLista(ListaEscolha::Entidade),
-                                                    form_.textoLista(ListaEscolha::Mes), indiceMes)))
+    if (!Perguntar(TextoConfirmacaoIncorporacao(form_.textoLista(ListaEscolha::TipoIncorporacao),
+                                                form_.textoLista(ListaEscolha::Entidade),
+                                                form_.textoLista(ListaEscolha::Mes), parametros.IncorporarMes)))
         return;
     dm_.LimparListaDeErros();
     form_.definirLOG({});
     if (!ExercicioPronto(dm_.ExercicioAtual)) {
-        dm_.DispararMsg("A incorporação para o exercício de " + dm_.ExercicioAtualStr + " ainda não está pronta.",
+        dm_.DispararMsg("A incorporação para o exercício de " + dm_.ExercicioAtualStr() + " ainda não está pronta.",
                         TipoIconeMsg::Warning);
         return;
     }
-    bool incorporarAbertura = false;
-    if (indiceMes == IndiceJaneiro && tipo == TipoBalancete && !form_.aberturaPelo13Marcada())
-        incorporarAbertura = dm_.Perguntar(
+    if (parametros.IncorporarMes.janeiro() && parametros.Tipo == TipoIncorporacao::Balancete &&
+        !form_.aberturaPelo13Marcada())
+        parametros.RefazerAbertura = Perguntar(
             "Deseja refazer os lançamentos de abertura? \r\r----- !!!!!!! ATENÇÃO !!!!!!! -----\r\rAo clicar em "
             "\"Sim\", todas informaçãos referente a abertura para esta entidade serão apagadas, e inseridas novamente "
             "conforme as informações presentes nos arquivos \".CSV\".\r\rClicando em \"Não\", as informações de "
@@ -332,15 +340,20 @@ void ControladorIncorporacao::btnIncorporarClick() {
             "inseridas novamente conforme as informações presentes nos arquivos \".CSV\".\r\rDeseja realmente "
             "refazer os lançamentos de abertura?");
 
-    Execucao execucao(*this);
-    if (!PrepararPasta(pastaPlanilhas))
-        return;
-    dm_.AberturaPelo13Ant = form_.aberturaPelo13Marcada();
+    Execucao emCurso(*this);
+    // Cleared before the folder is prepared: "Cancelar" stops the run from there on.
     dm_.CancelarInc = false;
-    rotinas_.Incorporar(codigoEntidade, dm_.ExercicioAbertura, dm_.ExercicioAtual, indiceMes, tipo, pastaPlanilhas,
-                        incorporarAbertura);
-    MostrarFimDaIncorporacao(indiceMes);
-    if (tipo == TipoExecucao)
+    ResultadoIncorporacao resultado = PrepararPasta(pastaPlanilhas);
+    if (resultado == ResultadoIncorporacao::Concluida) {
+        dm_.AberturaPelo13Ant = form_.aberturaPelo13Marcada();
+        resultado = rotinas_.Incorporar(parametros);
+    }
+    if (resultado == ResultadoIncorporacao::Falhou) {
+        MostrarLOG(); // the run showed its error; the reason a database gave is on the list
+        return;
+    }
+    MostrarFimDaIncorporacao(parametros.IncorporarMes);
+    if (execucao)
         OferecerRateio(periodo);
 }
 
@@ -353,14 +366,14 @@ void ControladorIncorporacao::btnDesincorporarClick() {
         !ListaEscolhida(ListaEscolha::Entidade, "Selecione a entidade que será Desincorporada!") ||
         !ListaEscolhida(ListaEscolha::TipoIncorporacao, "Selecione o tipo da Desincorporação!"))
         return;
-    const int indiceMes = form_.indiceSelecionado(ListaEscolha::Mes);
-    if (!dm_.Perguntar(TextoConfirmacaoDesincorporacao(form_.textoLista(ListaEscolha::TipoIncorporacao),
-                                                       form_.textoLista(ListaEscolha::Entidade),
-                                                       form_.textoLista(ListaEscolha::Mes), indiceMes)))
+    const Mes mes = Mes::DoIndice(form_.indiceSelecionado(ListaEscolha::Mes)).value();
+    if (!Perguntar(TextoConfirmacaoDesincorporacao(form_.textoLista(ListaEscolha::TipoIncorporacao),
+                                                   form_.textoLista(ListaEscolha::Entidade),
+                                                   form_.textoLista(ListaEscolha::Mes), mes)))
         return;
     const int codigoEntidade = CodigoEntidade();
-    Execucao execucao(*this);
-    rotinas_.desincorporacao(codigoEntidade, indiceMes + 1, form_.textoLista(ListaEscolha::Entidade));
+    Execucao emCurso(*this);
+    rotinas_.desincorporacao(codigoEntidade, mes.numero(), form_.textoLista(ListaEscolha::Entidade));
 }
 
 // ---- The other controls ----

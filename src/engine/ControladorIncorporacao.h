@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "engine/FormularioIncorporacao.h"
+#include "engine/Mes.h"
+#include "engine/ResultadoIncorporacao.h"
 
 namespace tce {
 
@@ -49,12 +51,12 @@ public:
     static std::string AnoDoZIP(std::string_view nomeZIP);
     // <year data folder>INCORPORACAO/<ZIP name>/
     static std::string PastaDaIncorporacao(const std::string& pastaDados, const std::string& nomeZIP);
-    static PeriodoRateio PeriodoDoRateio(int indiceMes, int exercicio);
+    static PeriodoRateio PeriodoDoRateio(Mes mes, int exercicio);
     static bool ExercicioPronto(int exercicio);
     static std::string TextoConfirmacaoIncorporacao(const std::string& tipo, const std::string& entidade,
-                                                    const std::string& mes, int indiceMes);
+                                                    const std::string& mes, Mes mesEscolhido);
     static std::string TextoConfirmacaoDesincorporacao(const std::string& tipo, const std::string& entidade,
-                                                       const std::string& mes, int indiceMes);
+                                                       const std::string& mes, Mes mesEscolhido);
     static std::string TextoMesPosterior(int mes, int maiorMes, const std::string& entidade);
 
 private:
@@ -64,9 +66,13 @@ private:
     bool ValidaMesDoZIP();
     int CodigoEntidade() const;
     bool RecusadoPorMesPosterior(int codigoEntidade, const PeriodoRateio& periodo);
-    bool PrepararPasta(const std::string& pastaPlanilhas);
-    void MostrarFimDaIncorporacao(int indiceMes);
+    ResultadoIncorporacao PrepararPasta(const std::string& pastaPlanilhas);
+    void MostrarFimDaIncorporacao(Mes mes);
+    // The error list on the LOG tab, when it holds a text.
+    void MostrarLOG();
     void OferecerRateio(const PeriodoRateio& periodo);
+    // A confirmation with "Sim" and "Não"; true for "Sim".
+    bool Perguntar(const std::string& texto);
 
     DMIncorporacao& dm_;
     FormularioIncorporacao& form_;

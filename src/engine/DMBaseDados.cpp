@@ -36,6 +36,11 @@ std::string MensagemBaseNaoEncontrada(const std::string& arquivo) {
     return "Base de Dados do sistema não encontrada " + arquivo + "!!! O Sistema será finalizado.";
 }
 
+std::string MensagemBaseNaoAberta(const std::string& arquivo, const std::string& motivo) {
+    return "Não foi possível abrir a Base de Dados do sistema " + arquivo + "!!!\r\rO seguinte erro ocorreu: " +
+           motivo + "\r\rO Sistema será finalizado.";
+}
+
 DMBaseDados::DMBaseDados(std::string pastaPrograma, UserInterface& ui)
     : pastaPrograma_(std::move(pastaPrograma)), ui_(ui) {}
 
@@ -52,8 +57,8 @@ DMBaseDados::Parametros DMBaseDados::beforeConnect(const std::string& arquivo, c
     parametros.bibliotecaCliente = bibliotecaCliente(pastaPrograma_, dll);
     if (!db::ClientLibrary::canLoad(parametros.bibliotecaCliente))
         fatal(MensagemDllNaoEncontrada(parametros.bibliotecaCliente));
-    if (!StatusConexao(pastaPrograma_, arquivo, tipoStatus))
-        fatal(MensagemBaseNaoEncontrada(arquivo));
+    if (const auto falha = TestaAbertura(pastaPrograma_, arquivo, tipoStatus))
+        fatal(falha->arquivoAusente ? MensagemBaseNaoEncontrada(arquivo) : MensagemBaseNaoAberta(arquivo, falha->motivo));
 
     const CredenciaisBD credenciais = lerCredenciaisBD(lerTavoIni(pastaPrograma_));
     parametros.conexao.database = CaminhoDB(pastaPrograma_, tipoCaminho) + arquivo;

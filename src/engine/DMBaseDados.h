@@ -13,9 +13,11 @@ namespace tce {
 // - ConexaoPCASP, the audit court's chart database TCE_PCASP.FDB.
 // Each connects on first use. Before every connect (the first one and every reconnect) the
 // connect logic runs again: it reads TAVO.INI, checks that the client library can be loaded,
-// test-opens the database file and only then connects. When the library or the database is
-// missing it shows the error dialog and throws FatalStartupError, without attempting the
-// connection (the program ends; see FatalStartupError.h).
+// test-opens the database file and only then connects. When the library is missing, or the
+// database file is missing or cannot be opened, it shows the error dialog ("não encontrada" for a
+// missing file, "Não foi possível abrir" with the database's reason otherwise) and throws
+// FatalStartupError, without attempting the connection (the program ends; see
+// FatalStartupError.h).
 class DMBaseDados {
 public:
     // Where to connect and with which client library, as the connect logic worked it out.
@@ -74,5 +76,8 @@ private:
 std::string MensagemDllNaoEncontrada(const std::string& biblioteca);
 // "Base de Dados do sistema não encontrada <arquivo>!!! O Sistema será finalizado."
 std::string MensagemBaseNaoEncontrada(const std::string& arquivo);
+// The database file is there but could not be opened (held by another program, damaged, refused):
+// "Não foi possível abrir a Base de Dados do sistema <arquivo>!!!" with the reason.
+std::string MensagemBaseNaoAberta(const std::string& arquivo, const std::string& motivo);
 
 } // namespace tce

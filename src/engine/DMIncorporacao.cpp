@@ -1,25 +1,19 @@
 #include "engine/DMIncorporacao.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <system_error>
 
-#include "common/TextDecoding.h"
+#include "common/CaixaAlta.h"
+#include "common/ComSeparadorFinal.h"
 #include "common/TrimText.h"
 #include "db/Query.h"
 #include "engine/DMBaseDados.h"
+#include "engine/IncorporacaoCancelada.h"
+#include "engine/LinhasDoArquivo.h"
 #include "engine/ModuloAno.h"
-#include "engine/CaixaAlta.h"
 
 namespace tce {
-
-const std::array<std::string, 13> DMIncorporacao::Meses = {
-    "Janeiro", "Fevereiro", "Março",    "Abril",    "Maio",     "Junho",            "Julho",
-    "Agosto",  "Setembro",  "Outubro",  "Novembro", "Dezembro", "13 - Encerramento"};
 
 namespace {
 
@@ -29,49 +23,6 @@ constexpr const char* DicaArquivo =
 
 std::string ArquivoEntreAspas(const std::string& arquivo) {
     return "\r\"" + arquivo + "\"" + "\r\r";
-}
-
-// Reads the whole file; throws with the system's reason when it cannot, so a read error never
-// passes for the end of the file.
-std::string LerBytes(const std::string& arquivo) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(arquivo.c_str(), "rb"), std::fclose);
-    if (!in)
-        throw std::runtime_error(std::strerror(errno));
-    std::string bytes;
-    char bloco[1 << 16];
-    std::size_t lidos = 0;
-    while ((lidos = std::fread(bloco, 1, sizeof bloco, in.get())) > 0)
-        bytes.append(bloco, lidos);
-    if (std::ferror(in.get()))
-        throw std::runtime_error(std::strerror(errno));
-    return bytes;
-}
-
-// Splits at CR LF, LF or CR; a last line without a line break still counts.
-std::vector<std::string> DividirLinhas(const std::string& texto) {
-    std::vector<std::string> linhas;
-    std::size_t inicio = 0;
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        if (texto[i] != '\r' && texto[i] != '\n')
-            continue;
-        linhas.push_back(texto.substr(inicio, i - inicio));
-        if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n')
-            ++i;
-        inicio = i + 1;
-    }
-    if (inicio < texto.size())
-        linhas.push_back(texto.substr(inicio));
-    return linhas;
-}
-
-// The file's lines: a byte-order mark selects its Unicode encoding, else Windows-1252.
-std::vector<std::string> CarregarLinhas(const std::string& arquivo) {
-    return DividirLinhas(decodeTextBytes(LerBytes(arquivo)));
-}
-
-bool ArquivoExiste(const std::string& arquivo) {
-    std::error_code erro;
-    return std::filesystem::is_regular_file(arquivo, erro);
 }
 
 } // namespace
@@ -101,10 +52,6 @@ void DMIncorporacao::AdicionarErro(const std::string& msg) {
 
 void DMIncorporacao::DispararMsg(const std::string& texto, TipoIconeMsg tipo) {
     ui_.showMessage(texto, tipo);
-}
-
-bool DMIncorporacao::Perguntar(const std::string& texto, TipoIconeMsg tipo) {
-    return ui_.askYesNo(texto, tipo);
 }
 
 void DMIncorporacao::AtualizaLabel(ProgressLabel label, const std::string& texto) {
@@ -141,8 +88,8 @@ void DMIncorporacao::ResetaProgresso(int maxBarra) {
     }
 }
 
-void DMIncorporacao::ProcessarEventos() {
-    ui_.processEvents();
+void DMIncorporacao::MostrarCancelamento() {
+    AtualizaLabel(ProgressLabel::Info, TextoIncorporacaoCancelada);
 }
 
 // ---- Lists of the main window ----
@@ -178,7 +125,7 @@ int DMIncorporacao::QuantidadeDeLinhas(const std::string& arquivo) {
         return -1;
     }
     try {
-        return static_cast<int>(CarregarLinhas(arquivo).size());
+        return static_cast<int>(LinhasDoArquivo(arquivo).size());
     } catch (const std::exception& erro) {
         DispararMsg("Falha tentar obter a quantidade de linhas do arquivo: " + ArquivoEntreAspas(arquivo) +
                         "O seguinte erro ocorreu: " + erro.what(),
@@ -187,22 +134,27 @@ int DMIncorporacao::QuantidadeDeLinhas(const std::string& arquivo) {
     }
 }
 
-std::vector<std::string> DMIncorporacao::CsvToStringList(const std::string& arquivoCSV) {
+std::optional<std::vector<std::string>> DMIncorporacao::CarregarArquivo(const std::string& arquivoCSV,
+                                                                        const std::function<void()>& aCadaPasso) {
     if (!ArquivoExiste(arquivoCSV)) {
         DispararMsg("Não foi possível carregar as informações do arquivo: " + ArquivoEntreAspas(arquivoCSV) +
                         DicaArquivo,
                     TipoIconeMsg::Error);
-        return {};
+        return std::nullopt;
     }
     try {
-        return CarregarLinhas(arquivoCSV);
+        return LinhasDoArquivo(arquivoCSV, aCadaPasso);
     } catch (const std::exception& erro) {
         // Loaded whole or not at all: nothing of a file that failed half-way is imported.
         DispararMsg("Falha ao tentar carregar as informações do arquivo: " + ArquivoEntreAspas(arquivoCSV) +
                         "O seguinte erro ocorreu: " + erro.what(),
                     TipoIconeMsg::Error);
-        return {};
+        return std::nullopt;
     }
+}
+
+std::vector<std::string> DMIncorporacao::CsvToStringList(const std::string& arquivoCSV) {
+    return CarregarArquivo(arquivoCSV).value_or(std::vector<std::string>{});
 }
 
 std::string DMIncorporacao::PathApp() {
@@ -210,10 +162,7 @@ std::string DMIncorporacao::PathApp() {
     auto programa = std::filesystem::read_symlink("/proc/self/exe", erro);
     if (erro)
         return "./";
-    auto pasta = programa.parent_path().string();
-    if (pasta.empty() || pasta.back() != '/')
-        pasta += '/';
-    return pasta;
+    return ComSeparadorFinal(programa.parent_path().string());
 }
 
 // ---- Database ----

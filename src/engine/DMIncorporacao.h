@@ -1,11 +1,16 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/Mes.h"
+#include "engine/ParametrosIncorporacao.h"
+#include "engine/ResultadoIncorporacao.h"
 #include "engine/UserInterface.h"
 
 namespace tce {
@@ -14,12 +19,13 @@ namespace db { class Attachment; class Query; }
 class DMBaseDados;
 class ModuloAno;
 
-// The engine: the state of one run, shared by the window, the drivers and the importers,
-// and the routines that talk to the window (messages, error list, progress).
+// The engine: the state of one run, shared by the window, the drivers and the importers, the
+// error list of the run, and the progress bar with its labels (through the window's interface).
+// What only one kind of incorporation keeps lives with that kind's driver.
 class DMIncorporacao {
 public:
     // Month names, index 0-12 (index i names month i + 1; 12 is the year-end closing).
-    static const std::array<std::string, 13> Meses;
+    static constexpr const std::array<std::string, 13>& Meses = tce::Meses;
 
     DMIncorporacao(DMBaseDados& baseDados, UserInterface& ui);
     ~DMIncorporacao();
@@ -27,20 +33,14 @@ public:
     DMIncorporacao& operator=(const DMIncorporacao&) = delete;
 
     // ---- Run state ----
-    int EntidadeIncorporacao = 0;
-    std::string MesIncorporacao;          // "01" ... "13"
-    int ExercicioAtual = 0;
-    std::string ExercicioAtualStr;
-    int ExercicioAbertura = 0;
-    bool AberturaPelo13Ant = false;
-    bool CancelarInc = false;
-    int ErrosApply = 0;
-    int PK_Despes = 0;
-    int MAX_Nempg = 0;
-    int PK_Ordpag = 0;
-    int PK_TipoExtra = 0;
-    std::string cnpjEntidadeIncorporacao;
-    std::string filtroOrdpg;
+    int EntidadeIncorporacao = 0;         // the entity of the running incorporation or undo
+    std::string MesIncorporacao;          // its month, "01" ... "13"
+    int ExercicioAtual = 0;               // the exercise year, CADCLI.MEXER
+    int ExercicioAbertura = 0;            // the opening year, ExercicioAtual - 1
+    bool AberturaPelo13Ant = false;       // the month-13 option (a January opened from month 13)
+    bool CancelarInc = false;             // the user asked the running incorporation to stop
+    // ExercicioAtual as decimal text.
+    std::string ExercicioAtualStr() const { return std::to_string(ExercicioAtual); }
 
     // The inconsistencies of the run: each text once (letter case ignored), in the order
     // first reported.
@@ -51,9 +51,9 @@ public:
     // trial balance lists some texts once per row).
     void AdicionarErro(const std::string& msg);
 
-    // ---- Messages and progress (through the window) ----
+    // ---- Messages and progress ----
+    // The modal message dialog of the kind, with the single button OK.
     void DispararMsg(const std::string& texto, TipoIconeMsg tipo);
-    bool Perguntar(const std::string& texto, TipoIconeMsg tipo = TipoIconeMsg::Confirmation);
     void AtualizaLabel(ProgressLabel label, const std::string& texto);
     void AtualizaMaxBarra(int vlrMax);
     // Advances the bar by one; it never goes past its maximum.
@@ -63,7 +63,8 @@ public:
     // Position 0; with maxBarra > 0 the maximum becomes maxBarra, Info empty and Qtd
     // "0 de <maxBarra>"; otherwise the maximum is 100 and both labels are empty.
     void ResetaProgresso(int maxBarra);
-    void ProcessarEventos();
+    // Info shows "Incorporação cancelada pelo usuário!".
+    void MostrarCancelamento();
 
     // ---- The lists of the main window (the window fills its combo boxes with them) ----
     // One item per row of TABEMPRESA: EMPRESA, " - ", NOME.
@@ -77,7 +78,11 @@ public:
     // ---- Text files ----
     // Number of text lines of the file, or -1 after a message.
     int QuantidadeDeLinhas(const std::string& arquivo);
-    // The file's text lines (UTF-8); empty after a message when it cannot be read whole.
+    // The file's text lines (UTF-8), or nothing after a message when it is missing or cannot be
+    // read whole. `aCadaPasso` runs while it loads (LinhasDoArquivo); what it throws passes.
+    std::optional<std::vector<std::string>> CarregarArquivo(const std::string& arquivoCSV,
+                                                            const std::function<void()>& aCadaPasso = {});
+    // The file's text lines; empty after the message of CarregarArquivo.
     std::vector<std::string> CsvToStringList(const std::string& arquivoCSV);
     // The folder of the program file, with a trailing separator.
     static std::string PathApp();
@@ -94,11 +99,11 @@ public:
     void RegistrarModuloAno(ModuloAno& modulo);
     // The year module of `ano`, or nullptr when the year has none.
     ModuloAno* ModuloDoAno(int ano) const;
-    // The single entry of an incorporation: records the run's entity and month and calls the
-    // driver of the kind (0 trial balance, 1 budget execution) of the exercise year's module.
-    // `IncorporarMes` is the month list index 0-12. An error of the trial-balance kind leaves it.
-    void Incorporar(int CodigoEntidade, int AnoAbertura, int AnoAtual, int IncorporarMes,
-                    int TipoIncorporacao, std::string PastaPlanilhas, bool RefazerAbertura);
+    // The single entry of an incorporation: records the run's entity and month and hands the run to
+    // the driver of its kind in the module of `AnoAtual`. Falhou, with nothing done and nothing
+    // shown, for a year without module or a kind the year does not offer. An error the driver
+    // does not catch (a conversion error) leaves it.
+    ResultadoIncorporacao Incorporar(ParametrosIncorporacao parametros);
 
 private:
     DMBaseDados& baseDados_;

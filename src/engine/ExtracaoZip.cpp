@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/AsciiCase.h"
+#include "common/CaixaAlta.h"
 #include "engine/ExtracaoZipMensagens.h"
 
 namespace tce {
@@ -146,7 +146,7 @@ std::string ChaveDoCaminho(const EntradaSegura& entrada) {
     std::string caminho;
     for (const auto& nome : entrada.nomes)
         caminho += (caminho.empty() ? "" : "/") + nome;
-    return upperAscii(caminho);
+    return EmCaixaAlta(caminho);
 }
 
 // Two entries of one name ignoring letter case (both folders aside) refuse the ZIP.
@@ -212,7 +212,7 @@ void CriarPastaDeDestino(const fs::path& pasta, Escritos& escritos) {
 
 // Copies one entry to `destino` block by block, every byte written spent from `cota`.
 void GravarEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path& destino, Cota& cota,
-                   Escritos& escritos) {
+                   Escritos& escritos, const Passo& aCadaPasso) {
     EntradaZip origem(zip_fopen_index(arquivo, entrada.indice, 0));
     if (!origem)
         throw ErroExtracaoZip("Não foi possível ler a entrada " + Aspas(entrada.nome) +
@@ -236,13 +236,15 @@ void GravarEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path&
                 FalhaAoGravar(destino, errno);
             gravados += n;
         }
+        if (aCadaPasso)
+            aCadaPasso();
     }
     if (saida.fechar() != 0)
         FalhaAoGravar(destino, errno);
 }
 
 void ExtrairEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path& pasta, Cota& cota,
-                    Escritos& escritos) {
+                    Escritos& escritos, const Passo& aCadaPasso) {
     fs::path atual = pasta;
     const std::size_t pastas = entrada.pasta ? entrada.nomes.size() : entrada.nomes.size() - 1;
     for (std::size_t i = 0; i < pastas; ++i) {
@@ -250,7 +252,7 @@ void ExtrairEntrada(zip_t* arquivo, const EntradaSegura& entrada, const fs::path
         GarantirPasta(atual, escritos);
     }
     if (!entrada.pasta)
-        GravarEntrada(arquivo, entrada, atual / entrada.nomes.back(), cota, escritos);
+        GravarEntrada(arquivo, entrada, atual / entrada.nomes.back(), cota, escritos, aCadaPasso);
 }
 
 Zip AbrirZip(const std::string& arquivoZip) {
@@ -286,12 +288,14 @@ bool NomeDePastaSeguro(std::string_view nome) {
     return true;
 }
 
-void ExcluirArquivosDaPasta(const fs::path& pasta) {
+void ExcluirArquivosDaPasta(const fs::path& pasta, const Passo& aCadaPasso) {
     try {
         for (const auto& item : fs::directory_iterator(pasta)) {
             if (item.is_directory() && !item.is_symlink())
                 continue;
             fs::remove(item.path());
+            if (aCadaPasso)
+                aCadaPasso();
         }
     } catch (const fs::filesystem_error& erro) {
         const fs::path& caminho = erro.path1().empty() ? pasta : erro.path1();
@@ -300,7 +304,8 @@ void ExcluirArquivosDaPasta(const fs::path& pasta) {
     }
 }
 
-void DescompactarZip(const std::string& arquivoZip, const fs::path& pasta, std::uint64_t limite) {
+void DescompactarZip(const std::string& arquivoZip, const fs::path& pasta, const Passo& aCadaPasso,
+                     std::uint64_t limite) {
     Zip arquivo = AbrirZip(arquivoZip);
     const auto total = zip_get_num_entries(arquivo.get(), 0);
     std::vector<EntradaSegura> entradas;
@@ -315,7 +320,7 @@ void DescompactarZip(const std::string& arquivoZip, const fs::path& pasta, std::
     CriarPastaDeDestino(pasta, escritos);
     Cota gravada(limite); // the headers may lie: the bytes written count as well
     for (const auto& entrada : entradas)
-        ExtrairEntrada(arquivo.get(), entrada, pasta, gravada, escritos);
+        ExtrairEntrada(arquivo.get(), entrada, pasta, gravada, escritos, aCadaPasso);
     escritos.concluir();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ public:
 // or built to fill the disk (a "zip bomb").
 inline constexpr std::uint64_t LimiteExtracaoZip = std::uint64_t{1} << 30; // 1 GiB
 
+// Runs after each file deleted and each block extracted, so long work can let the window's events
+// through; what it throws stops the work and passes.
+using Passo = std::function<void()>;
+
 // True when `nome` can be the name of one folder inside another: not empty, not "." or "..",
 // without "/", "\\", a drive colon or control characters.
 bool NomeDePastaSeguro(std::string_view nome);
@@ -32,7 +37,7 @@ bool NomeDePastaSeguro(std::string_view nome);
 // Deletes every file directly in `pasta` (sub-folders and their content stay). A file that
 // cannot be deleted throws ErroExclusaoArquivo: an old file must never be read as part of a new
 // remittance.
-void ExcluirArquivosDaPasta(const std::filesystem::path& pasta);
+void ExcluirArquivosDaPasta(const std::filesystem::path& pasta, const Passo& aCadaPasso = {});
 
 // Extracts every entry of the ZIP into `pasta`, keeping their relative folders (created as
 // needed; existing files are overwritten). Throws ErroExtracaoZip.
@@ -41,11 +46,12 @@ void ExcluirArquivosDaPasta(const std::filesystem::path& pasta);
 //   ignoring letter case (ASCII, as the folder's files are looked up), unless both are folders;
 //   declared sizes that pass `limite` (an entry, or all entries together).
 // - Refused while writing: more bytes than `limite` actually written (a header may lie).
+// - `aCadaPasso` runs after each file deleted and each block written.
 // - Each entry is read once and streamed to disk in blocks: memory stays small whatever the
 //   size of the files.
 // - A failure removes every file the call wrote and every folder it created (`pasta` included
 //   when it made it); what was in the folder before, and not overwritten, stays.
 void DescompactarZip(const std::string& arquivoZip, const std::filesystem::path& pasta,
-                     std::uint64_t limite = LimiteExtracaoZip);
+                     const Passo& aCadaPasso = {}, std::uint64_t limite = LimiteExtracaoZip);
 
 } // namespace tce

@@ -6,7 +6,8 @@ namespace tce {
 
 // The program cannot go on: the Firebird client library cannot be loaded, or the product's
 // database cannot be opened. The message to the user has already been shown ("A DLL necessária
-// ..." or "Base de Dados do sistema não encontrada ..."), and no connection was attempted.
+// ...", "Base de Dados do sistema não encontrada ..." or "Não foi possível abrir a Base de Dados
+// do sistema ..."), and no connection was attempted.
 //
 // Whoever catches it shows nothing more: the global exception handler lets it pass, and the
 // application's main catches it and ends the program with a non-zero exit status, quietly.

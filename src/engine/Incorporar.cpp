@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <filesystem>
 
+#include "common/ComSeparadorFinal.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/ModuloAno.h"
 #include "engine/RotinasIncorporacao.h"
@@ -9,26 +9,11 @@ namespace tce {
 
 namespace {
 
-constexpr int TipoBalancete = 0;
-constexpr int TipoExecucao = 1;
-
-std::string ComSeparadorFinal(std::string pasta) {
-    constexpr char separador = std::filesystem::path::preferred_separator;
-    if (pasta.empty() || pasta.back() != separador)
-        pasta += separador;
-    return pasta;
-}
-
-std::string DoisDigitos(int mes) {
-    std::string texto = std::to_string(mes);
-    return texto.size() < 2 ? "0" + texto : texto;
-}
-
 // The execution kind: its frame (entity marked as incorporated, marker columns, lock date,
 // triggers, removal of an earlier run, cached queries, generators) and its driver come with the
 // execution import. Until then the run says so instead of ending as if it had incorporated.
-[[noreturn]] void IncorporarExecucao(DMIncorporacao& /*dm*/, ModuloAno& /*modulo*/, int /*CodigoEntidade*/,
-                                     int /*IncorporarMes*/, const std::string& /*PastaPlanilhas*/) {
+[[noreturn]] ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& /*dm*/, ModuloAno& /*modulo*/,
+                                                      const ParametrosIncorporacao& /*parametros*/) {
     throw RotinaIndisponivel("IncorporacaoExecucaoOrcamentariaExtra");
 }
 
@@ -47,23 +32,26 @@ ModuloAno* DMIncorporacao::ModuloDoAno(int ano) const {
     return nullptr;
 }
 
-void DMIncorporacao::Incorporar(int CodigoEntidade, int /*AnoAbertura*/, int AnoAtual, int IncorporarMes,
-                                int TipoIncorporacao, std::string PastaPlanilhas, bool RefazerAbertura) {
-    PastaPlanilhas = ComSeparadorFinal(std::move(PastaPlanilhas));
-    IncorporarMes = IncorporarMes + 1;
-    if (IncorporarMes > 1)
-        RefazerAbertura = false; // the question concerns January only
-    MesIncorporacao = DoisDigitos(IncorporarMes);
-    EntidadeIncorporacao = CodigoEntidade;
+ResultadoIncorporacao DMIncorporacao::Incorporar(ParametrosIncorporacao parametros) {
+    parametros.PastaPlanilhas = ComSeparadorFinal(std::move(parametros.PastaPlanilhas));
+    if (!parametros.IncorporarMes.janeiro())
+        parametros.RefazerAbertura = false; // the question concerns January only
+    MesIncorporacao = parametros.IncorporarMes.marcador();
+    EntidadeIncorporacao = parametros.CodigoEntidade;
 
-    ModuloAno* modulo = ModuloDoAno(AnoAtual);
-    if (modulo == nullptr)
-        return;
-    if (TipoIncorporacao == TipoBalancete)
-        modulo->IncorporacaoMovContabDiarioBalancete(CodigoEntidade, ExercicioAbertura, ExercicioAtual,
-                                                     IncorporarMes, PastaPlanilhas, RefazerAbertura);
-    else if (TipoIncorporacao == TipoExecucao && modulo->PreencherTiposIncorporacao().size() > TipoExecucao)
-        IncorporarExecucao(*this, *modulo, CodigoEntidade, IncorporarMes, PastaPlanilhas);
+    ModuloAno* modulo = ModuloDoAno(parametros.AnoAtual);
+    if (modulo == nullptr || !modulo->OfereceTipo(parametros.Tipo))
+        return ResultadoIncorporacao::Falhou;
+    // The drivers read the exercise years of the run state.
+    parametros.AnoAbertura = ExercicioAbertura;
+    parametros.AnoAtual = ExercicioAtual;
+    switch (parametros.Tipo) {
+    case TipoIncorporacao::Balancete:
+        return modulo->IncorporacaoMovContabDiarioBalancete(parametros);
+    case TipoIncorporacao::Execucao:
+        return IncorporarExecucao(*this, *modulo, parametros);
+    }
+    return ResultadoIncorporacao::Falhou;
 }
 
 } // namespace tce

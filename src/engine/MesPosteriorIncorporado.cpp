@@ -1,7 +1,7 @@
 #include "engine/MesPosteriorIncorporado.h"
 
 #include "db/Statement.h"
-#include "engine/DMIncorporacao.h"
+#include "engine/Mes.h"
 
 namespace tce {
 
@@ -14,7 +14,7 @@ constexpr const char* SqlMaiorMesIncorporado =
     "AND DESDIS.EMPRESA= ? AND extract(month FROM DESPES.DATAE) > ?";
 
 std::string NomeEntreAspas(int mes) {
-    return "\"" + DMIncorporacao::Meses.at(static_cast<std::size_t>(mes - 1)) + "\"";
+    return "\"" + Mes::DoNumero(mes).value().nome() + "\"";
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/AsciiCase.h"
+#include "common/CaixaAlta.h"
 #include "db/Attachment.h"
 #include "db/SqlText.h"
 #include "db/Statement.h"
@@ -19,7 +19,7 @@ constexpr int TamanhoInteiro = 0;
 
 // An identifier that may stand in DDL text: upper case, plain.
 std::string Identificador(std::string_view nome) {
-    std::string maiusculo = upperAscii(nome);
+    std::string maiusculo = EmCaixaAlta(nome);
     if (!db::isPlainIdentifier(maiusculo))
         throw std::invalid_argument("nome inválido para o esquema: " + std::string(nome));
     return maiusculo;

@@ -16,10 +16,8 @@ class RotinasDoModulo : public RotinasIncorporacao {
 public:
     explicit RotinasDoModulo(DMIncorporacao& dm) : dm_(dm) {}
 
-    void Incorporar(int CodigoEntidade, int AnoAbertura, int AnoAtual, int IncorporarMes, int TipoIncorporacao,
-                    const std::string& PastaPlanilhas, bool RefazerAbertura) override {
-        dm_.Incorporar(CodigoEntidade, AnoAbertura, AnoAtual, IncorporarMes, TipoIncorporacao, PastaPlanilhas,
-                       RefazerAbertura);
+    ResultadoIncorporacao Incorporar(const ParametrosIncorporacao& parametros) override {
+        return dm_.Incorporar(parametros);
     }
     void desincorporacao(int CodigoEntidade, int Mes, const std::string& nomeEntidade) override {
         tce::desincorporacao(dm_, CodigoEntidade, Mes, nomeEntidade);

@@ -3,6 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/ParametrosIncorporacao.h"
+#include "engine/ResultadoIncorporacao.h"
+
 namespace tce {
 
 class DMIncorporacao;
@@ -13,9 +16,8 @@ class RotinasIncorporacao {
 public:
     virtual ~RotinasIncorporacao() = default;
 
-    // IncorporarMes is the month list index 0-12; TipoIncorporacao 0 trial balance, 1 execution.
-    virtual void Incorporar(int CodigoEntidade, int AnoAbertura, int AnoAtual, int IncorporarMes,
-                            int TipoIncorporacao, const std::string& PastaPlanilhas, bool RefazerAbertura) = 0;
+    // One incorporation (DMIncorporacao::Incorporar); how it ended.
+    virtual ResultadoIncorporacao Incorporar(const ParametrosIncorporacao& parametros) = 0;
     // Mes is 1-13.
     virtual void desincorporacao(int CodigoEntidade, int Mes, const std::string& nomeEntidade) = 0;
     // DTI and DTF as 'DD.MM.YYYY'.

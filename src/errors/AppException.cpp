@@ -20,10 +20,8 @@ CaughtError classifyException(std::exception_ptr error) {
         return {ErrorClass::Database, e.what()};
     } catch (const db::ClientLibraryError& e) {
         return {ErrorClass::Database, e.what()};
-    } catch (const db::ConversionError& e) {
-        return {ErrorClass::Conversion, e.what()};
     } catch (const tce::ConversionError& e) {
-        return {ErrorClass::Conversion, e.what()};
+        return {ErrorClass::Conversion, e.mensagemComLugar()};
     } catch (const AccessViolation& e) {
         return {ErrorClass::AccessViolation, e.what()};
     } catch (const std::exception& e) {

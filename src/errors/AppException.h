@@ -10,7 +10,7 @@ namespace tce::errors {
 // Classes of error that the global handler tells apart, tested in this order.
 enum class ErrorClass {
     Database,        // tce::db::DbError, FieldNotFound, ClientLibraryError
-    Conversion,      // tce::ConversionError, tce::db::ConversionError
+    Conversion,      // tce::ConversionError (also as tce::db::ConversionError), with its place in a file
     AccessViolation, // tce::errors::AccessViolation
     Other            // any other exception, also one that is no std::exception
 };

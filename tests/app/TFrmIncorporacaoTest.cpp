@@ -22,7 +22,7 @@
 #include "engine/DMIncorporacao.h"
 #include "engine/RotinasIncorporacao.h"
 #include "generator/GeradorBalancete.h"
-#include "import/balancete/DMIncorporacaoAno.h"
+#include "import/DMIncorporacaoAno.h"
 
 namespace tce::test {
 
@@ -51,9 +51,10 @@ class RotinasDeTeste : public RotinasIncorporacao {
 public:
     std::function<void()> durante;
     int incorporacoes = 0;
-    void Incorporar(int, int, int, int, int, const std::string&, bool) override {
+    ResultadoIncorporacao Incorporar(const ParametrosIncorporacao&) override {
         ++incorporacoes;
         if (durante) durante();
+        return ResultadoIncorporacao::Concluida;
     }
     void desincorporacao(int, int, const std::string&) override {}
     void RATEIO_GERAL(const std::string&, const std::string&) override {}
@@ -66,7 +67,7 @@ class TFrmIncorporacaoTest : public QObject {
     std::unique_ptr<InterfaceDeTeste> ui;
     std::unique_ptr<DMBaseDados> base;
     std::unique_ptr<DMIncorporacao> dm;
-    std::unique_ptr<balancete::ModulosAno> modulos;
+    std::unique_ptr<ModulosAno> modulos;
     std::unique_ptr<DMIcones> icones;
     std::unique_ptr<RotinasDeTeste> rotinas;
     std::unique_ptr<TFrmIncorporacao> janela;
@@ -92,7 +93,7 @@ private slots:
         ui = std::make_unique<InterfaceDeTeste>();
         base = std::make_unique<DMBaseDados>(ambiente->pastaPrograma(), *ui);
         dm = std::make_unique<DMIncorporacao>(*base, *ui);
-        modulos = std::make_unique<balancete::ModulosAno>(*dm);
+        modulos = std::make_unique<ModulosAno>(*dm);
         icones = std::make_unique<DMIcones>();
         rotinas = std::make_unique<RotinasDeTeste>();
         auto& banco = dm->conexaoTAVO();

@@ -112,6 +112,55 @@ TEST(BalanceteFimAFim, ASizedRemittanceOfEveryRegisterOfTheYear) {
     EXPECT_TRUE(amb.linhasCondia(1).empty());
 }
 
+// The database refuses a row: the window shows the error with the database's reason and ends
+// there, without "Fim da incorporação"; the reason is on the LOG tab and the month is as it was.
+TEST(BalanceteFimAFim, ARefusedSaveEndsWithItsErrorAndTheReasonOnTheLogTab) {
+    AmbienteBalancete amb(2019);
+    db::Statement(amb.conexao(), "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, IE) "
+                                 "VALUES (1, 1, 'ANTIGA', '30.06.2019', 1, 0, 4)")
+        .execute();
+    Janela janela(amb, PastaDados(amb), 6, 0,
+                  {{"10", "111", movimento("1,00", "0,00")},
+                   {"10", std::string(25, '2'), movimento("2,00", "0,00")}}); // BALCO holds 20 characters
+
+    amb.ui.answers = {true};
+    amb.ui.expectMessages(1);
+    janela.controlador.btnIncorporarClick();
+
+    ASSERT_EQ(amb.ui.messages.size(), 1u);
+    EXPECT_TRUE(amb.ui.messages[0].text.starts_with("Ocorreu um erro ao gravar a incorporação no banco de dados."));
+    EXPECT_EQ(amb.ui.messages[0].kind, TipoIconeMsg::Error);
+    ASSERT_EQ(janela.form.log.size(), 1u);
+    EXPECT_NE(janela.form.log[0].find("string right truncation"), std::string::npos) << janela.form.log[0];
+    EXPECT_EQ(janela.form.aba, AbaIncorporacao::LOG);
+    std::vector<std::string> gravadas;
+    for (const auto& linha : amb.linhasCondia(1))
+        gravadas.push_back(linha["BALCO"].asText());
+    EXPECT_EQ(gravadas, std::vector<std::string>{"ANTIGA"});
+    EXPECT_FALSE(janela.controlador.emExecucao());
+}
+
+// Cancel pressed while BALANCETE.CSV is being loaded: nothing is read or written, the window ends
+// as after a cancel during the lines.
+TEST(BalanceteFimAFim, CancelWhileTheFileIsLoadedStopsTheRun) {
+    AmbienteBalancete amb(2019);
+    Janela janela(amb, PastaDados(amb), 3, 0, {{"18", "111", movimento("1,00", "0,00")}});
+    amb.ui.answers = {true};
+    amb.ui.expectMessage("Fim da incorporação do mês de Março");
+    int passes = 0;
+    amb.ui.onProcessEvents = [&] {
+        // The first pass comes while the folder is prepared, the second while the file is loaded.
+        if (++passes == 2)
+            amb.dm.CancelarInc = true;
+    };
+    janela.controlador.btnIncorporarClick();
+    EXPECT_TRUE(amb.linhasCondia(1).empty());
+    EXPECT_EQ(amb.ui.infoLabel, "Incorporação cancelada pelo usuário!");
+    for (const auto& [rotulo, texto] : amb.ui.labels)
+        EXPECT_NE(texto, "Arquivo Atual: BALANCETE.CSV - ") << "no line was read";
+    EXPECT_EQ(passes, 2);
+}
+
 TEST(BalanceteFimAFim, CancelDuringTheRunWritesNothingAndTheWindowStillEnds) {
     AmbienteBalancete amb(2019);
     db::Statement(amb.conexao(), "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, IE) "

@@ -12,7 +12,7 @@
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "generator/GeradorBalancete.h"
-#include "import/balancete/DMIncorporacaoAno.h"
+#include "import/DMIncorporacaoAno.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace tce::test {
@@ -52,7 +52,6 @@ class ControladorIncorporacaoTest : public ::testing::Test {
 protected:
     ControladorIncorporacaoTest() {
         dm.ExercicioAtual = 2019;
-        dm.ExercicioAtualStr = "2019";
         dm.ExercicioAbertura = 2018;
         form.itens = {kMeses, {kPrefeitura, kCamara}, {kBalancete, kExecucao}};
     }
@@ -205,7 +204,6 @@ TEST_F(ControladorIncorporacaoTest, YearWithoutModuleSkipsTheZipAndIsRefusedAfte
     for (int ano : {2020, 20}) {
         SCOPED_TRACE(ano);
         dm.ExercicioAtual = ano;
-        dm.ExercicioAtualStr = std::to_string(ano);
         escolher(6, 0, Balancete, "/r/BALANCETE_12345_01_06_2019.zip");
         EXPECT_TRUE(c.ValidaCampos());
         ui.answers = {true};
@@ -260,7 +258,7 @@ TEST(RegraDoRateio, PeriodOfTheMonthWithClosingAsDecember) {
         {12, 2019, "12", "01.12.2019", "31.12.2019"},
     };
     for (const auto& caso : casos) {
-        const auto periodo = ControladorIncorporacao::PeriodoDoRateio(caso.indiceMes, caso.ano);
+        const auto periodo = ControladorIncorporacao::PeriodoDoRateio(*Mes::DoIndice(caso.indiceMes), caso.ano);
         EXPECT_EQ(caso.mes, periodo.mes);
         EXPECT_EQ(caso.de, periodo.dataDe);
         EXPECT_EQ(caso.ate, periodo.dataAte);
@@ -359,6 +357,112 @@ TEST_F(ControladorIncorporacaoTest, InconsistenciesGoToTheLogTab) {
     EXPECT_EQ((std::vector<std::string>{"Conta não encontrada: 1111", "Fonte inválida"}), form.log);
     EXPECT_EQ(AbaIncorporacao::LOG, form.aba);
 }
+
+// A run that failed (a file missing, a save the database refused) has shown its error: the window
+// adds no end message, no warning and no apportionment offer, and the reason the run put on the
+// error list is on the LOG tab.
+TEST_F(ControladorIncorporacaoTest, AFailedRunEndsWithItsErrorAndWithoutTheEndMessage) {
+    for (const int tipo : {Balancete, Execucao}) {
+        SCOPED_TRACE(tipo);
+        form.log.clear();
+        form.aba = AbaIncorporacao::Incorporacao;
+        escolher(5, 0, tipo, remessa(6));
+        ui.answers = {true};
+        rotinas.resultado = ResultadoIncorporacao::Falhou;
+        rotinas.durante = [&] {
+            dm.DispararMsg("Ocorreu um erro ao gravar", TipoIconeMsg::Error);
+            dm.LOG("o motivo do banco de dados");
+        };
+        ui.expectMessage("Ocorreu um erro ao gravar");
+        c.btnIncorporarClick();
+        EXPECT_EQ(std::vector<std::string>{"Ocorreu um erro ao gravar"}, ui.messageTexts());
+        EXPECT_EQ(std::vector<std::string>{"o motivo do banco de dados"}, form.log);
+        EXPECT_EQ(AbaIncorporacao::LOG, form.aba);
+        EXPECT_TRUE(rotinas.chamadas.empty()) << "no apportionment after a failed execution run";
+        EXPECT_FALSE(form.emExecucao);
+        ui.messages.clear();
+        rotinas.incorporar.clear();
+    }
+}
+
+TEST_F(ControladorIncorporacaoTest, ACancelledRunStillShowsTheEndMessage) {
+    escolher(5, 0, Balancete, remessa(6));
+    ui.answers = {true};
+    rotinas.resultado = ResultadoIncorporacao::Cancelada;
+    ui.expectMessage("Fim da incorporação do mês de Junho");
+    c.btnIncorporarClick();
+    EXPECT_EQ(1u, rotinas.incorporar.size());
+}
+
+// ---- The window stays alive while the folder is prepared ----
+
+// A ZIP with a file large enough to be extracted in many blocks.
+std::string RemessaGrande(const fs::path& pasta) {
+    fs::create_directories(pasta);
+    const fs::path zip = pasta / nomeZipRemessa(6, 2019);
+    std::string balancete;
+    for (int i = 0; i < 40000; ++i)
+        balancete += "10;" + std::to_string(1000000 + i) + ";00000001;0,00;D;1,00;0,00;1,00;D\r\n";
+    empacotarZip(zip, {{"BALANCETE.CSV", balancete}});
+    return zip.string();
+}
+
+TEST_F(ControladorIncorporacaoTest, EventsPassWhileOldFilesAreDeletedAndTheZipIsExtracted) {
+    const fs::path pasta = pastaDaRemessa(6);
+    fs::create_directories(pasta);
+    std::ofstream(pasta / "EMP.CSV") << "antigo";
+    escolher(5, 0, Balancete, RemessaGrande(ambiente.raiz() / "remessas"));
+    ui.answers = {true};
+    ui.expectMessage("Fim da incorporação do mês de Junho");
+    std::vector<bool> antigoPresente;
+    ui.onProcessEvents = [&] {
+        if (rotinas.incorporar.empty())
+            antigoPresente.push_back(fs::exists(pasta / "EMP.CSV"));
+    };
+    c.btnIncorporarClick();
+    ASSERT_EQ(1u, rotinas.incorporar.size());
+    // The first pass comes right after the old file went, while the ZIP has not been extracted.
+    ASSERT_FALSE(antigoPresente.empty());
+    EXPECT_FALSE(antigoPresente.front());
+}
+
+struct CasoCancelaPreparo {
+    const char* nome;
+    bool arquivoAntigo; // an old file to delete first
+};
+
+class CancelaNoPreparo : public ControladorIncorporacaoTest,
+                         public testing::WithParamInterface<CasoCancelaPreparo> {};
+
+// "Cancelar" pressed while old files are deleted or the ZIP is extracted stops the run as a cancel
+// during the lines does: Incorporar is not called, the label says so, the end message follows.
+TEST_P(CancelaNoPreparo, StopsTheRunLikeACancelDuringTheLines) {
+    const fs::path pasta = pastaDaRemessa(6);
+    if (GetParam().arquivoAntigo) {
+        fs::create_directories(pasta);
+        std::ofstream(pasta / "EMP.CSV") << "antigo";
+        std::ofstream(pasta / "LQD.CSV") << "antigo";
+    }
+    escolher(5, 0, Balancete, RemessaGrande(ambiente.raiz() / "remessas"));
+    ui.answers = {true};
+    ui.expectMessage("Fim da incorporação do mês de Junho");
+    ui.onProcessEvents = [&] { dm.CancelarInc = true; };
+    c.btnIncorporarClick();
+    EXPECT_TRUE(rotinas.incorporar.empty());
+    EXPECT_EQ("Incorporação cancelada pelo usuário!", ui.infoLabel);
+    EXPECT_FALSE(form.emExecucao);
+    EXPECT_EQ(1, ui.processEventsCalls) << "nothing more is deleted or extracted after the cancel";
+    if (GetParam().arquivoAntigo) {
+        EXPECT_FALSE(fs::exists(pasta / "BALANCETE.CSV")) << "cancelled before the extraction";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Preparo, CancelaNoPreparo,
+                         testing::Values(CasoCancelaPreparo{"WhileOldFilesAreDeleted", true},
+                                         CasoCancelaPreparo{"WhileTheZipIsExtracted", false}),
+                         [](const testing::TestParamInfo<CasoCancelaPreparo>& info) {
+                             return std::string(info.param.nome);
+                         });
 
 TEST_F(ControladorIncorporacaoTest, OldFilesOfTheSameZipAreDeletedOthersStay) {
     const fs::path pasta = pastaDaRemessa(6);
@@ -551,7 +655,7 @@ TEST_F(ControladorIncorporacaoTest, UndoButtonFollowsTheKind) {
 // ---- Showing the window ----
 
 TEST_F(ControladorIncorporacaoTest, FormShowReadsTheExerciseYearAndFillsTheLists) {
-    balancete::ModulosAno modulos(dm);
+    ModulosAno modulos(dm);
     banco().execute("INSERT INTO CADCLI (MEXER) VALUES (2019)");
     banco().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA MUNICIPAL DE SERRA AZUL')");
     banco().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA MUNICIPAL DE SERRA AZUL')");
@@ -563,7 +667,7 @@ TEST_F(ControladorIncorporacaoTest, FormShowReadsTheExerciseYearAndFillsTheLists
 
     c.FormShow();
     EXPECT_EQ(2019, dm.ExercicioAtual);
-    EXPECT_EQ("2019", dm.ExercicioAtualStr);
+    EXPECT_EQ("2019", dm.ExercicioAtualStr());
     EXPECT_EQ(2018, dm.ExercicioAbertura);
     EXPECT_FALSE(dm.CancelarInc);
     EXPECT_EQ(AbaIncorporacao::Incorporacao, form.aba);
@@ -581,7 +685,7 @@ TEST_F(ControladorIncorporacaoTest, FormShowReadsTheExerciseYearAndFillsTheLists
 }
 
 TEST_F(ControladorIncorporacaoTest, FormShowOf2017HidesTheMonthThirteenOptionAndOffersOnlyTheTrialBalance) {
-    balancete::ModulosAno modulos(dm);
+    ModulosAno modulos(dm);
     banco().execute("INSERT INTO CADCLI (MEXER) VALUES (2017)");
     c.FormShow();
     EXPECT_FALSE(form.abertura13Visivel);
@@ -590,7 +694,7 @@ TEST_F(ControladorIncorporacaoTest, FormShowOf2017HidesTheMonthThirteenOptionAnd
 }
 
 TEST_F(ControladorIncorporacaoTest, KindsOfIncorporationFollowTheYearModules) {
-    balancete::ModulosAno modulos(dm);
+    ModulosAno modulos(dm);
     const std::vector<std::pair<int, std::vector<std::string>>> casos = {
         {2016, {}},
         {2017, {kBalancete}},

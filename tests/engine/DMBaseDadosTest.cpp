@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
@@ -26,6 +30,54 @@ std::string anoCorrente() {
     return std::to_string(local.tm_year + 1900);
 }
 
+// Another program that holds a database file with the embedded engine while it lives (the
+// segura_banco tool in a process of its own).
+class OutroProgramaComOBanco {
+public:
+    explicit OutroProgramaComOBanco(const std::string& arquivo) {
+        int entrada[2], saida[2];
+        if (::pipe(entrada) != 0 || ::pipe(saida) != 0)
+            throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t acoes;
+        posix_spawn_file_actions_init(&acoes);
+        posix_spawn_file_actions_adddup2(&acoes, entrada[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&acoes, saida[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&acoes, entrada[1]);
+        posix_spawn_file_actions_addclose(&acoes, saida[0]);
+        const std::string programa = TCE_SEGURA_BANCO;
+        char* argv[] = {const_cast<char*>(programa.c_str()), const_cast<char*>(arquivo.c_str()), nullptr};
+        const int erro = posix_spawn(&pid_, programa.c_str(), &acoes, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&acoes);
+        ::close(entrada[0]);
+        ::close(saida[1]);
+        paraOFilho_ = entrada[1];
+        if (erro != 0)
+            throw std::runtime_error("posix_spawn " + programa);
+        char pronto[7] = {};
+        std::size_t lidos = 0;
+        while (lidos < 6) {
+            const auto n = ::read(saida[0], pronto + lidos, 6 - lidos);
+            if (n <= 0)
+                break;
+            lidos += static_cast<std::size_t>(n);
+        }
+        ::close(saida[0]);
+        if (std::string(pronto) != "pronto")
+            throw std::runtime_error("the other program could not open " + arquivo);
+    }
+    ~OutroProgramaComOBanco() {
+        ::close(paraOFilho_); // its standard input ends: it detaches and exits
+        int estado = 0;
+        ::waitpid(pid_, &estado, 0);
+    }
+    OutroProgramaComOBanco(const OutroProgramaComOBanco&) = delete;
+    OutroProgramaComOBanco& operator=(const OutroProgramaComOBanco&) = delete;
+
+private:
+    pid_t pid_ = 0;
+    int paraOFilho_ = -1;
+};
+
 class DMBaseDadosTest : public test::EngineConfigFixture {
 protected:
     test::ScriptedUserInterface ui;
@@ -51,6 +103,21 @@ TEST_F(DMBaseDadosTest, StatusConexaoIsFalseAndNeverThrows) {
     write(dados + "ARQ2019/", "junk.FDB", "not a database");
     writeTavoIni("Ano=2019\r\nCaminho_Base_Dados=" + dados + "\r\n");
     EXPECT_FALSE(StatusConexao(programa, "junk.FDB", "D"));           // not a database
+}
+
+TEST_F(DMBaseDadosTest, TestaAberturaTellsAMissingFileFromOneThatCannotBeOpened) {
+    instalarBaseAno();
+    EXPECT_FALSE(TestaAbertura(programa, "TAVO2019.FDB", "D").has_value());
+
+    const auto ausente = TestaAbertura(programa, "TAVO2018.FDB", "D");
+    ASSERT_TRUE(ausente.has_value());
+    EXPECT_TRUE(ausente->arquivoAusente);
+
+    write(dados + "ARQ2019/", "junk.FDB", "not a database");
+    const auto invalido = TestaAbertura(programa, "junk.FDB", "D");
+    ASSERT_TRUE(invalido.has_value());
+    EXPECT_FALSE(invalido->arquivoAusente);
+    EXPECT_FALSE(invalido->motivo.empty());
 }
 
 // ---- The connect logic ----
@@ -92,6 +159,28 @@ TEST_F(DMBaseDadosTest, MissingDatabaseShowsOneMessageAndMakesNoConnection) {
     EXPECT_EQ(ui.messages[0].text.find("segredo"), std::string::npos);
     EXPECT_FALSE(base.conectadoTAVO());
     EXPECT_EQ(base.geracaoTAVO(), 0);
+}
+
+// Another program holds the year database with the embedded engine: the file is there, so the
+// message says it could not be opened, and why, instead of calling it missing.
+TEST_F(DMBaseDadosTest, ADatabaseHeldByAnotherProgramIsNotCalledMissing) {
+    const std::string arquivo = instalarBaseAno();
+    writeTavoIni("Ano=2019\r\nCaminho_Base_Dados=" + dados + "\r\nSenhaBD=segredo-que-nao-aparece\r\n");
+    OutroProgramaComOBanco outro(arquivo);
+    DMBaseDados base(programa, ui);
+    ui.expectMessages(1);
+    EXPECT_THROW(base.ConexaoTAVO(), FatalStartupError);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& texto = ui.messages[0].text;
+    const std::string inicio =
+        "Não foi possível abrir a Base de Dados do sistema TAVO2019.FDB!!!\r\rO seguinte erro ocorreu: ";
+    const std::string fim = "\r\rO Sistema será finalizado.";
+    EXPECT_TRUE(texto.starts_with(inicio)) << texto;
+    EXPECT_TRUE(texto.ends_with(fim)) << texto;
+    EXPECT_GT(texto.size(), inicio.size() + fim.size()) << "the database's reason is given";
+    EXPECT_EQ(texto.find("segredo"), std::string::npos);
+    EXPECT_EQ(ui.messages[0].kind, TipoIconeMsg::Error);
+    EXPECT_FALSE(base.conectadoTAVO());
 }
 
 TEST_F(DMBaseDadosTest, MissingChartDatabaseNamesItsFile) {

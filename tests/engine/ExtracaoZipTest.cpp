@@ -292,12 +292,12 @@ TEST_F(ExtracaoZipTest, EntriesBeyondTheLimitAreRefused) {
         if (caso.tamanhoDeclarado)
             DeclararTamanho(zip, caso.entradas.back().nome, caso.tamanhoDeclarado);
         if (caso.recusada.empty()) {
-            DescompactarZip(zip.string(), destino, Limite);
+            DescompactarZip(zip.string(), destino, {}, Limite);
             EXPECT_EQ(Limite, fs::file_size(destino / caso.entradas.back().nome));
             continue;
         }
         try {
-            DescompactarZip(zip.string(), destino, Limite);
+            DescompactarZip(zip.string(), destino, {}, Limite);
             ADD_FAILURE() << "extracted";
         } catch (const ErroExtracaoZip& erro) {
             EXPECT_EQ("A entrada \"" + caso.recusada + "\"" + limiteTexto, erro.what());
@@ -403,7 +403,7 @@ TEST_F(ExtracaoZipTest, AFailedExtractionRemovesWhatItWrote) {
         if (fs::exists(destino / "novo")) // the folder in the way is part of "before"
             esperado = Conteudo(raiz / "fora");
         try {
-            DescompactarZip(zip.string(), destino, caso.limite);
+            DescompactarZip(zip.string(), destino, {}, caso.limite);
             ADD_FAILURE() << "extracted";
         } catch (const ErroExtracaoZip& erro) {
             EXPECT_EQ(0u, std::string(erro.what()).rfind(caso.inicioDaMensagem, 0)) << erro.what();

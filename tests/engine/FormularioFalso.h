@@ -79,6 +79,7 @@ private:
 // The engine's routines, recorded; `durante` runs inside each call (a click mid-run, LOG texts).
 class RotinasFalsas : public RotinasIncorporacao {
 public:
+    // A call as loose values: IncorporarMes the month list index 0-12, TipoIncorporacao the kind's index.
     struct ChamadaIncorporar {
         int CodigoEntidade, AnoAbertura, AnoAtual, IncorporarMes, TipoIncorporacao;
         std::string PastaPlanilhas;
@@ -87,12 +88,13 @@ public:
     std::vector<ChamadaIncorporar> incorporar;
     std::vector<std::string> chamadas; // "desincorporacao(1,5,...)", "RATEIO_GERAL(...)"
     std::function<void()> durante;
+    ResultadoIncorporacao resultado = ResultadoIncorporacao::Concluida; // what Incorporar gives
 
-    void Incorporar(int CodigoEntidade, int AnoAbertura, int AnoAtual, int IncorporarMes, int TipoIncorporacao,
-                    const std::string& PastaPlanilhas, bool RefazerAbertura) override {
-        incorporar.push_back({CodigoEntidade, AnoAbertura, AnoAtual, IncorporarMes, TipoIncorporacao, PastaPlanilhas,
-                              RefazerAbertura});
+    ResultadoIncorporacao Incorporar(const ParametrosIncorporacao& p) override {
+        incorporar.push_back({p.CodigoEntidade, p.AnoAbertura, p.AnoAtual, p.IncorporarMes.indice(),
+                              static_cast<int>(p.Tipo), p.PastaPlanilhas, p.RefazerAbertura});
         if (durante) durante();
+        return resultado;
     }
     void desincorporacao(int CodigoEntidade, int Mes, const std::string& nomeEntidade) override {
         chamadas.push_back("desincorporacao(" + std::to_string(CodigoEntidade) + "," + std::to_string(Mes) + "," +

@@ -26,21 +26,34 @@ public:
     std::vector<std::string> PreencherTiposIncorporacao() const override {
         return ano_ > 2017 ? std::vector<std::string>{"balancete", "execucao"} : std::vector<std::string>{"balancete"};
     }
-    bool VerificaArquivos(int, const std::string&) override {
+    bool VerificaArquivos(TipoIncorporacao, const std::string&) override {
         ++verificacoes;
         return true;
     }
-    bool IncorporacaoMovContabDiarioBalancete(int CodigoEntidade, int ExercicioAbertura, int ExercicioAtual,
-                                              int IncorporarMes, const std::string& PastaPlanilhas,
-                                              bool RefazerAbertura) override {
+    ResultadoIncorporacao IncorporacaoMovContabDiarioBalancete(const ParametrosIncorporacao& p) override {
         balancete.push_back(
-            {CodigoEntidade, ExercicioAbertura, ExercicioAtual, IncorporarMes, PastaPlanilhas, RefazerAbertura});
-        return true;
+            {p.CodigoEntidade, p.AnoAbertura, p.AnoAtual, p.IncorporarMes.numero(), p.PastaPlanilhas, p.RefazerAbertura});
+        return resultado;
     }
+    ResultadoIncorporacao resultado = ResultadoIncorporacao::Concluida;
 
 private:
     int ano_;
 };
+
+// The window's call: the month as its list index, the kind as its index.
+ParametrosIncorporacao Parametros(int CodigoEntidade, int AnoAbertura, int AnoAtual, int IncorporarMes,
+                                  int Tipo, std::string PastaPlanilhas, bool RefazerAbertura) {
+    ParametrosIncorporacao p;
+    p.CodigoEntidade = CodigoEntidade;
+    p.AnoAbertura = AnoAbertura;
+    p.AnoAtual = AnoAtual;
+    p.IncorporarMes = Mes::DoIndice(IncorporarMes).value();
+    p.Tipo = static_cast<TipoIncorporacao>(Tipo);
+    p.PastaPlanilhas = std::move(PastaPlanilhas);
+    p.RefazerAbertura = RefazerAbertura;
+    return p;
+}
 
 class Incorporar : public testing::Test {
 protected:
@@ -58,8 +71,8 @@ protected:
 };
 
 TEST_F(Incorporar, TrialBalanceReachesTheYearsDriverWithTheMonth1To13) {
-    dm.Incorporar(7, 2018, 2019, 0, 0, "/tmp/remessa", true);
-    dm.Incorporar(7, 2018, 2019, 12, 0, "/tmp/remessa/", true);
+    dm.Incorporar(Parametros(7, 2018, 2019, 0, 0, "/tmp/remessa", true));
+    dm.Incorporar(Parametros(7, 2018, 2019, 12, 0, "/tmp/remessa/", true));
     ASSERT_EQ(m2019.balancete.size(), 2u);
     const auto& janeiro = m2019.balancete[0];
     EXPECT_EQ(janeiro.CodigoEntidade, 7);
@@ -77,15 +90,15 @@ TEST_F(Incorporar, TrialBalanceReachesTheYearsDriverWithTheMonth1To13) {
 }
 
 TEST_F(Incorporar, RecordsTheMonthAsTwoDigits) {
-    dm.Incorporar(3, 2018, 2019, 0, 0, "/tmp/r/", false);
+    dm.Incorporar(Parametros(3, 2018, 2019, 0, 0, "/tmp/r/", false));
     EXPECT_EQ(dm.MesIncorporacao, "01");
-    dm.Incorporar(3, 2018, 2019, 8, 0, "/tmp/r/", false);
+    dm.Incorporar(Parametros(3, 2018, 2019, 8, 0, "/tmp/r/", false));
     EXPECT_EQ(dm.MesIncorporacao, "09");
 }
 
 TEST_F(Incorporar, AYearWithoutModuleDoesNothingAndShowsNothing) {
-    dm.Incorporar(1, 2019, 2020, 4, 0, "/tmp/r/", false);
-    dm.Incorporar(1, 2016, 2017, 4, 1, "/tmp/r/", false); // 2017 has no execution kind
+    dm.Incorporar(Parametros(1, 2019, 2020, 4, 0, "/tmp/r/", false));
+    dm.Incorporar(Parametros(1, 2016, 2017, 4, 1, "/tmp/r/", false)); // 2017 has no execution kind
     EXPECT_TRUE(m2019.balancete.empty());
     EXPECT_TRUE(m2017.balancete.empty());
     EXPECT_EQ(m2017.verificacoes, 0);
@@ -94,9 +107,20 @@ TEST_F(Incorporar, AYearWithoutModuleDoesNothingAndShowsNothing) {
 }
 
 TEST_F(Incorporar, TheExecutionKindIsNoTrialBalanceAndSaysItIsNotAvailableYet) {
-    EXPECT_THROW(dm.Incorporar(1, 2018, 2019, 4, 1, "/tmp/r/", false), RotinaIndisponivel);
+    EXPECT_THROW(dm.Incorporar(Parametros(1, 2018, 2019, 4, 1, "/tmp/r/", false)), RotinaIndisponivel);
     EXPECT_TRUE(m2019.balancete.empty());
     EXPECT_EQ(dm.EntidadeIncorporacao, 1);
+}
+
+TEST_F(Incorporar, TheDriversResultReachesTheCaller) {
+    for (const auto resultado : {ResultadoIncorporacao::Concluida, ResultadoIncorporacao::Cancelada,
+                                 ResultadoIncorporacao::Falhou}) {
+        m2019.resultado = resultado;
+        EXPECT_EQ(dm.Incorporar(Parametros(1, 2018, 2019, 4, 0, "/tmp/r/", false)), resultado);
+    }
+    // Nothing to run: no module for the year, or a kind the year does not offer.
+    EXPECT_EQ(dm.Incorporar(Parametros(1, 2019, 2020, 4, 0, "/tmp/r/", false)), ResultadoIncorporacao::Falhou);
+    EXPECT_EQ(dm.Incorporar(Parametros(1, 2016, 2017, 4, 1, "/tmp/r/", false)), ResultadoIncorporacao::Falhou);
 }
 
 TEST_F(Incorporar, ALaterModuleOfTheSameYearReplacesTheEarlierOne) {

@@ -174,6 +174,16 @@ TEST(ConversionMessage, PrefixesTheMessage) {
     }
 }
 
+TEST(ConversionMessage, ThePlaceInTheFileFollowsTheMessage) {
+    ConversionError erro("'abc' is not a valid floating point value");
+    erro.definirLugar("BALANCETE.CSV", 12);
+    const auto dialog = AppException(std::make_exception_ptr(erro));
+    ASSERT_TRUE(dialog.has_value());
+    EXPECT_EQ(dialog->text, "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa "
+                            "permitida! O seguinte Erro Ocorreu:'abc' is not a valid floating point value"
+                            "\r\rArquivo: BALANCETE.CSV\rLinha: 12");
+}
+
 TEST(ConversionMessage, DateConversionIsNoDatabaseError) {
     const auto dialog = AppException(std::make_exception_ptr(ConversionError::invalidDate("31/13/2019")));
     ASSERT_TRUE(dialog.has_value());

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "common/AsciiCase.h"
+#include "common/CaixaAlta.h"
 #include "common/TextDecoding.h"
 #include "config/IniFile.h"
 
@@ -16,7 +16,7 @@ FUZZ_ENTRY {
         FUZZ_CHECK(ini.has("TAVO", chave) || ini.read("TAVO", chave, "padrão") == "padrão");
 
     // A section added after the text is read whole, whatever came before it.
-    if (upperAscii(texto).find("FUZZ_SECAO") == std::string::npos) {
+    if (EmCaixaAlta(texto).find("FUZZ_SECAO") == std::string::npos) {
         const IniFile comSecao = IniFile::parse(texto + "\n[Fuzz_Secao]\n Chave = \"valor = 1\" \n");
         FUZZ_CHECK(comSecao.read("FUZZ_SECAO", "chave") == "valor = 1");
     }

@@ -48,7 +48,7 @@ FUZZ_ENTRY {
 
     bool extraido = false;
     try {
-        DescompactarZip(zip.string(), destino, Limite);
+        DescompactarZip(zip.string(), destino, {}, Limite);
         extraido = true;
     } catch (const ErroExtracaoZip&) {
     }

@@ -8,6 +8,7 @@
 #include "common/ConversionError.h"
 #include "db/Generators.h"
 #include "db/Statement.h"
+#include "errors/AppException.h"
 #include "generator/GeradorBalancete.h"
 #include "support/AmbienteBalancete.h"
 
@@ -275,25 +276,36 @@ TEST(NumeracaoBalancete, NewRowsFollowTheHighestSequenciaAndTheGeneratorEndsOnTh
         if (linha["BALCO"].asText() != "ANTIGA")
             sequencias.push_back(linha["SEQUENCIA"].asInteger());
     EXPECT_EQ(sequencias, (std::vector<std::int64_t>{502, 503, 504}));
-    EXPECT_EQ(amb.modulos.DMIncorporacao_2019.PK_CondiaTCE, 504);
+    EXPECT_EQ(amb.modulos.DMIncorporacao_2019.Balancete().PK_CondiaTCE, 504);
     EXPECT_EQ(db::generatorValue(amb.conexao(), "GEN_CONDIA_TCE"), 504);
 }
 
 // ---- The transaction ----
 
-TEST(GravacaoBalancete, ARefusedRowUndoesTheDeletionTooAndSaysSo) {
+const std::string ErroAoGravar = "Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não "
+                                 "foi realizada!\r\rPor favor entre em contato com o suporte.";
+
+// The database's reason for refusing a row follows the message and goes to the error list; the run
+// reports that it failed, so the window shows no end message.
+TEST(GravacaoBalancete, ARefusedRowUndoesTheDeletionTooAndSaysWhy) {
     AmbienteBalancete amb(2019);
     Semear(amb.conexao());
     const std::string contaLongaDemais(25, '1'); // BALCO holds 20 characters
     amb.escreverBalancete({L("10", "111", "1,00", "0"), L("10", contaLongaDemais, "2,00", "0")});
-    amb.ui.expectMessage("Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não foi "
-                         "realizada!\r\rPor favor entre em contato com o suporte.");
-    amb.incorporar(2);
+    amb.ui.expectMessages(1);
+    EXPECT_EQ(amb.incorporar(2), ResultadoIncorporacao::Falhou);
 
     EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
     EXPECT_TRUE(Novas(amb).empty());
     ASSERT_EQ(amb.ui.messages.size(), 1u);
     EXPECT_EQ(amb.ui.messages[0].kind, TipoIconeMsg::Error);
+    const std::string& texto = amb.ui.messages[0].text;
+    EXPECT_TRUE(texto.starts_with(ErroAoGravar + "\r\rO seguinte erro ocorreu: ")) << texto;
+    EXPECT_NE(texto.find("string right truncation"), std::string::npos) << texto;
+    ASSERT_EQ(amb.dm.ListaDeErros().size(), 1u);
+    EXPECT_TRUE(amb.dm.ListaDeErros()[0].starts_with(
+        "INCORPORAÇÃO BALANCETE: Erro ao gravar a incorporação no banco de dados: "));
+    EXPECT_NE(amb.dm.ListaDeErros()[0].find("string right truncation"), std::string::npos);
 }
 
 TEST(GravacaoBalancete, ARunAfterARefusedOneStartsClean) {
@@ -313,6 +325,36 @@ TEST(GravacaoBalancete, AnAmountThatIsNoNumberStopsTheRunWithNothingWritten) {
     EXPECT_THROW(amb.incorporar(2), ConversionError);
     EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
     EXPECT_TRUE(Novas(amb).empty());
+}
+
+// A conversion error names the file and the line it was read from (counted from 1, blank lines
+// too), also for a register-10 line imported after the last line; the error message shows it.
+TEST(GravacaoBalancete, AConversionErrorNamesTheFileAndTheLine) {
+    struct Caso {
+        std::vector<std::string> linhas;
+        std::size_t linha;
+    };
+    const std::vector<Caso> casos = {
+        {{L("18", "111", "1,00", "0"), "", "18;222;1;100;0;D;abc;0;0;D"}, 3},
+        {{"10;333;1;0,00;D;abc;0,00;0,00;D", L("18", "111", "1,00", "0"), L("10", "444", "1,00", "0")}, 1},
+    };
+    for (const Caso& caso : casos) {
+        AmbienteBalancete amb(2019);
+        amb.escreverBalancete(caso.linhas);
+        try {
+            amb.incorporar(2);
+            ADD_FAILURE() << "no conversion error";
+        } catch (const ConversionError& erro) {
+            EXPECT_EQ(erro.arquivo(), "BALANCETE.CSV");
+            EXPECT_EQ(erro.linha(), caso.linha);
+            EXPECT_EQ(std::string(erro.what()), "'abc' is not a valid floating point value");
+            const auto dialogo = errors::AppException(std::current_exception());
+            ASSERT_TRUE(dialogo.has_value());
+            EXPECT_TRUE(dialogo->text.ends_with("\r\rArquivo: BALANCETE.CSV\rLinha: " + std::to_string(caso.linha)))
+                << dialogo->text;
+        }
+        EXPECT_TRUE(amb.linhasCondia().empty());
+    }
 }
 
 TEST(GravacaoBalancete, AnEmptyFileLeavesTheMonthUntouched) {
@@ -340,7 +382,14 @@ TEST(CancelamentoBalancete, CancelBeforeTheFirstLineWritesAndDeletesNothing) {
     amb.escreverBalancete({L("10", "111", "1,00", "0"), L("18", "222", "1,00", "0")});
     amb.dm.AberturaPelo13Ant = false;
     amb.dm.CancelarInc = true;
-    amb.dm.Incorporar(1, 2018, 2019, 1, 0, amb.pastaPlanilhas(), false);
+    ParametrosIncorporacao parametros;
+    parametros.CodigoEntidade = 1;
+    parametros.AnoAbertura = 2018;
+    parametros.AnoAtual = 2019;
+    parametros.IncorporarMes = *Mes::DoIndice(1);
+    parametros.Tipo = TipoIncorporacao::Balancete;
+    parametros.PastaPlanilhas = amb.pastaPlanilhas();
+    amb.dm.Incorporar(parametros);
 
     EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
     EXPECT_TRUE(Novas(amb).empty());
@@ -355,6 +404,22 @@ TEST(CancelamentoBalancete, CancelDuringTheLoopDropsTheCachedRows) {
     amb.ui.onProcessEvents = [&] { amb.dm.CancelarInc = true; }; // "Cancelar" pressed while line 1 is read
     amb.incorporar(2);
 
+    EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
+    EXPECT_TRUE(Novas(amb).empty());
+    EXPECT_EQ(amb.ui.infoLabel, "Incorporação cancelada pelo usuário!");
+}
+
+// "Cancelar" pressed while the last line is read: the queued register-10 lines are not imported and
+// nothing is written.
+TEST(CancelamentoBalancete, CancelAfterTheLastLineStopsTheQueueRelease) {
+    AmbienteBalancete amb(2019);
+    Semear(amb.conexao());
+    amb.escreverBalancete({L("10", "111", "1,00", "0")}); // queued, imported after the last line
+    amb.ui.onProcessEvents = [&] {
+        if (amb.ui.qtdLabel == "1 de 1")
+            amb.dm.CancelarInc = true;
+    };
+    EXPECT_EQ(amb.incorporar(2), ResultadoIncorporacao::Cancelada);
     EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
     EXPECT_TRUE(Novas(amb).empty());
     EXPECT_EQ(amb.ui.infoLabel, "Incorporação cancelada pelo usuário!");
@@ -380,10 +445,23 @@ TEST(ArquivoBalancete, MissingFileChangesNothing) {
     AmbienteBalancete amb(2019);
     Semear(amb.conexao());
     amb.ui.expectMessages(1);
-    amb.incorporar(2);
+    EXPECT_EQ(amb.incorporar(2), ResultadoIncorporacao::Falhou);
     EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
     ASSERT_EQ(amb.ui.messages.size(), 1u);
     EXPECT_TRUE(amb.ui.messages[0].text.starts_with("Não foi possível encontrar o arquivo: "));
+}
+
+// A BALANCETE.CSV that is there but cannot be loaded (here a folder of that name) is loaded once:
+// one message, and the run fails with the month as it was.
+TEST(ArquivoBalancete, AFileThatCannotBeLoadedFailsTheRunWithOneMessage) {
+    AmbienteBalancete amb(2019);
+    Semear(amb.conexao());
+    std::filesystem::create_directories(amb.pastaPlanilhas() + "BALANCETE.CSV");
+    amb.ui.expectMessages(1);
+    EXPECT_EQ(amb.incorporar(2), ResultadoIncorporacao::Falhou);
+    EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
+    ASSERT_EQ(amb.ui.messages.size(), 1u);
+    EXPECT_TRUE(amb.ui.messages[0].text.starts_with("Não foi possível carregar as informações do arquivo: "));
 }
 
 } // namespace

@@ -101,6 +101,51 @@ TEST(LinhasRegistro10, AMissingClosingNatureIsReportedWhenQueuedAndWhenImported)
     EXPECT_EQ(ResumoCondia(amb.linhasCondia()[0]), "111|30/06/2019|4,0000|0,0000|4");
 }
 
+// The position messages a short line shows, exactly: a register-10 line reads its columns when it is
+// queued and again only when it is imported after the last line; withdrawn, it is never read
+// again. A line of another type is read once by its importer, and its account once more to
+// withdraw the queue.
+struct CasoLinhaCurta {
+    const char* nome;
+    std::vector<std::string> linhas;
+    std::vector<std::string> posicoes; // "<position>/<last position>" of each message, in order
+    std::size_t linhasCondia;
+};
+
+void PrintTo(const CasoLinhaCurta& caso, std::ostream* os) { *os << caso.nome; }
+
+class LinhaCurta : public testing::TestWithParam<CasoLinhaCurta> {};
+
+TEST_P(LinhaCurta, ShowsExactlyTheMessagesOfItsMissingColumns) {
+    const CasoLinhaCurta& caso = GetParam();
+    AmbienteBalancete amb(2019);
+    amb.escreverBalancete(caso.linhas);
+    amb.ui.allowMessages(true);
+    amb.incorporar(6);
+    std::vector<std::string> esperadas;
+    for (const std::string& posicao : caso.posicoes) {
+        const auto barra = posicao.find('/');
+        esperadas.push_back("Posição maior ou menor que o tamanho da String!\r\rPosição: " + posicao.substr(0, barra) +
+                            "\rTamanho: " + posicao.substr(barra + 1));
+    }
+    EXPECT_EQ(amb.ui.messageTexts(), esperadas);
+    EXPECT_EQ(amb.linhasCondia().size(), caso.linhasCondia);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Balancete, LinhaCurta,
+    testing::Values(
+        CasoLinhaCurta{"Register10ImportedAtTheEndIsReadTwice", {"10;111;1;0,00;D;4,00;0,00;4,00"}, {"8/7", "8/7"}, 1},
+        CasoLinhaCurta{"Register10WithdrawnIsReadOnce",
+                       {"10;111;1;0,00;D;4,00;0,00;4,00",
+                        textoLinha(LinhaBalancete("18", "111", movimento("0,00", "0,00")))},
+                       {"8/7"}, 0},
+        CasoLinhaCurta{"Register10WithdrawnByATypeWithoutImporterIsReadOnce",
+                       {"10;111;1;0,00;D;4,00;0,00;4,00", "99;111"}, {"8/7"}, 0},
+        CasoLinhaCurta{"TwoColumnsMissingTwiceInOrder", {"10;111;1;0,00;D;4,00;0,00"}, {"7/6", "8/6", "7/6", "8/6"}, 1},
+        CasoLinhaCurta{"ADetailLineIsReadOnce", {"18;111;1;100;0,00;D;4,00;0,00;4,00"}, {"9/8"}, 1}),
+    [](const testing::TestParamInfo<CasoLinhaCurta>& info) { return std::string(info.param.nome); });
+
 TEST(LinhasRegistro10, ALineWithoutTheAccountColumnReportsEveryMissingPositionInOrder) {
     AmbienteBalancete amb(2019);
     amb.escreverBalancete({"99"});

@@ -8,8 +8,8 @@ namespace {
 
 std::vector<std::string> Pendentes(const FilaTipo10& fila) {
     std::vector<std::string> linhas;
-    for (auto linha : fila.pendentes())
-        linhas.emplace_back(linha);
+    for (const auto& pendente : fila.pendentes())
+        linhas.emplace_back(pendente.linha);
     return linhas;
 }
 

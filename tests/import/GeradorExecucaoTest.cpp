@@ -12,7 +12,7 @@
 #include "common/SplitCsv.h"
 #include "common/TextDecoding.h"
 #include "generator/GeradorExecucao.h"
-#include "import/balancete/DMIncorporacaoAno.h"
+#include "import/DMIncorporacaoAno.h"
 
 namespace fs = std::filesystem;
 
@@ -141,7 +141,7 @@ TEST(LayoutsExecucao, ColumnNamesAreUniqueWithinARecord) {
 }
 
 TEST(LayoutsExecucao, TheFilesAreThoseTheDriverRequiresInItsOrder) {
-    EXPECT_EQ(arquivosRemessaExecucao(), balancete::TDMIncorporacaoAno::arquivosExecucao());
+    EXPECT_EQ(arquivosRemessaExecucao(), TDMIncorporacaoAno::arquivosExecucao());
 }
 
 // ---- One record ----

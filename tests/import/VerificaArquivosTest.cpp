@@ -6,11 +6,11 @@
 
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
-#include "import/balancete/DMIncorporacaoAno.h"
+#include "import/DMIncorporacaoAno.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace fs = std::filesystem;
-using tce::balancete::TDMIncorporacaoAno;
+using tce::TDMIncorporacaoAno;
 
 namespace {
 
@@ -39,7 +39,7 @@ protected:
         TDMIncorporacaoAno* modulo = ano == 2017   ? &modulos.DMIncorporacao_2017
                                      : ano == 2018 ? &modulos.DMIncorporacao_2018
                                                    : &modulos.DMIncorporacao_2019;
-        return modulo->VerificaArquivos(tipo, pasta);
+        return modulo->VerificaArquivos(static_cast<tce::TipoIncorporacao>(tipo), pasta);
     }
 
     fs::path raiz;
@@ -47,7 +47,7 @@ protected:
     tce::test::ScriptedUserInterface ui;
     tce::DMBaseDados base{(fs::temp_directory_path() / "sem_programa").string() + "/", ui};
     tce::DMIncorporacao dm{base, ui};
-    tce::balancete::ModulosAno modulos{dm};
+    tce::ModulosAno modulos{dm};
 };
 
 TEST_F(VerificaArquivos, TrialBalanceFilePresentInAnyLetterCase) {
@@ -97,7 +97,7 @@ TEST(TiposIncorporacao, ExecutionKindFrom2018On) {
     tce::test::ScriptedUserInterface ui;
     tce::DMBaseDados base{"/nonexistent/", ui};
     tce::DMIncorporacao dm{base, ui};
-    tce::balancete::ModulosAno modulos{dm};
+    tce::ModulosAno modulos{dm};
     const std::string balancete = "Movimento Contábil Diário Razão ( BALANCETE )";
     const std::string execucao = "Execução Orçamentária e Extras ( ACOMPANHAMENTO MENSAL )";
     EXPECT_EQ(modulos.DMIncorporacao_2017.PreencherTiposIncorporacao(), std::vector<std::string>{balancete});

@@ -53,7 +53,6 @@ AmbienteBalancete::AmbienteBalancete(int ano, UserInterface& janela, std::string
         << "/\r\nUsuarioBD=SYSDBA\r\n"; // the owner of the test databases (the embedded engine checks no password)
     fs::create_directories(pastaPlanilhas_);
     dm.ExercicioAtual = ano;
-    dm.ExercicioAtualStr = std::to_string(ano);
     dm.ExercicioAbertura = ano;
 }
 
@@ -70,10 +69,19 @@ void AmbienteBalancete::escreverBalancete(const std::vector<std::string>& linhas
     std::ofstream(pastaPlanilhas_ + "BALANCETE.CSV", std::ios::binary | std::ios::trunc) << utf8ToWin1252(texto);
 }
 
-void AmbienteBalancete::incorporar(int mes, bool refazerAbertura, bool aberturaPelo13, int entidade) {
+ResultadoIncorporacao AmbienteBalancete::incorporar(int mes, bool refazerAbertura, bool aberturaPelo13,
+                                                   int entidade) {
     dm.AberturaPelo13Ant = aberturaPelo13;
     dm.CancelarInc = false;
-    dm.Incorporar(entidade, ano_, ano_, mes - 1, 0, pastaPlanilhas_, refazerAbertura);
+    ParametrosIncorporacao parametros;
+    parametros.CodigoEntidade = entidade;
+    parametros.AnoAbertura = ano_;
+    parametros.AnoAtual = ano_;
+    parametros.IncorporarMes = Mes::DoNumero(mes).value();
+    parametros.Tipo = TipoIncorporacao::Balancete;
+    parametros.PastaPlanilhas = pastaPlanilhas_;
+    parametros.RefazerAbertura = refazerAbertura;
+    return dm.Incorporar(parametros);
 }
 
 std::vector<db::Row> AmbienteBalancete::linhasCondia(int entidade) {

@@ -8,7 +8,7 @@
 #include "db/Row.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
-#include "import/balancete/DMIncorporacaoAno.h"
+#include "import/DMIncorporacaoAno.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestDatabase.h"
 
@@ -30,7 +30,8 @@ public:
     // Writes the lines (UTF-8 text) as BALANCETE.CSV of the incorporation folder.
     void escreverBalancete(const std::vector<std::string>& linhas);
     // Runs the trial-balance kind through the engine's entry, as the window does: `mes` 1-13.
-    void incorporar(int mes, bool refazerAbertura = false, bool aberturaPelo13 = false, int entidade = 1);
+    ResultadoIncorporacao incorporar(int mes, bool refazerAbertura = false, bool aberturaPelo13 = false,
+                                     int entidade = 1);
 
     // The CONDIA_TCE rows of the entity, in SEQUENCIA order.
     std::vector<db::Row> linhasCondia(int entidade = 1);
@@ -50,7 +51,7 @@ private:
 public:
     DMBaseDados base;
     DMIncorporacao dm;
-    balancete::ModulosAno modulos{dm};
+    ModulosAno modulos{dm};
 };
 
 // BALCO, DATAE, DEBIT, CREDI, IE of a CONDIA_TCE row ("-" for NULL, amounts with their four

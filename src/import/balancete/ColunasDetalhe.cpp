@@ -3,19 +3,11 @@
 #include "common/CodeMasks.h"
 #include "common/FonteRecurso.h"
 #include "common/PreencheZeroEsquerda.h"
+#include "common/Trecho.h"
 #include "common/TrimText.h"
 #include "db/CachedTable.h"
 
 namespace tce::balancete {
-
-namespace {
-
-// Characters of a text from a 1-based position, fewer when the text is shorter.
-std::string_view Trecho(std::string_view texto, std::size_t inicio, std::size_t tamanho) {
-    return inicio - 1 < texto.size() ? texto.substr(inicio - 1, tamanho) : std::string_view{};
-}
-
-} // namespace
 
 void EscreveFonteRecurso(db::CachedTable& q, std::string_view codFontRecursos) {
     FonteRecurso fonte = splitFonteRecurso(codFontRecursos);

@@ -1,6 +1,6 @@
 #include "import/balancete/FilaTipo10.h"
 
-#include "engine/CaixaAlta.h"
+#include "common/CaixaAlta.h"
 
 namespace tce::balancete {
 
@@ -14,9 +14,9 @@ void FilaTipo10::limpar() {
     pendentes_ = 0;
 }
 
-void FilaTipo10::enfileirar(std::string_view conta, std::string_view linha) {
+void FilaTipo10::enfileirar(std::string_view conta, std::string_view linha, std::size_t numero) {
     const std::size_t nova = entradas_.size();
-    entradas_.push_back({std::string(linha), Nenhuma, false});
+    entradas_.push_back({std::string(linha), numero, Nenhuma, false});
     auto [contas, primeiraDaConta] = porConta_.try_emplace(chave(conta), Contas{nova, nova});
     if (!primeiraDaConta) {
         entradas_[contas->second.ultima].proximaDaConta = nova;
@@ -41,12 +41,12 @@ bool FilaTipo10::retirar(std::string_view conta) {
     return true;
 }
 
-std::vector<std::string_view> FilaTipo10::pendentes() const {
-    std::vector<std::string_view> linhas;
+std::vector<FilaTipo10::Pendente> FilaTipo10::pendentes() const {
+    std::vector<Pendente> linhas;
     linhas.reserve(pendentes_);
     for (const auto& entrada : entradas_)
         if (!entrada.retirada)
-            linhas.emplace_back(entrada.linha);
+            linhas.push_back({entrada.linha, entrada.numero});
     return linhas;
 }
 

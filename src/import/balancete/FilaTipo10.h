@@ -15,19 +15,26 @@ namespace tce::balancete {
 // order, so queueing and withdrawing take constant time; a withdrawn line is only marked.
 class FilaTipo10 {
 public:
+    // A waiting line and its number in the file.
+    struct Pendente {
+        std::string_view linha;
+        std::size_t numero;
+    };
+
     void limpar();
-    void enfileirar(std::string_view conta, std::string_view linha);
+    void enfileirar(std::string_view conta, std::string_view linha, std::size_t numero = 0);
     // Takes the first waiting line of the account off the queue; false when there is none.
     bool retirar(std::string_view conta);
 
     // The lines still waiting, in queue order.
-    std::vector<std::string_view> pendentes() const;
+    std::vector<Pendente> pendentes() const;
     std::size_t quantidadePendente() const { return pendentes_; }
 
 private:
     static constexpr std::size_t Nenhuma = static_cast<std::size_t>(-1);
     struct Entrada {
         std::string linha;
+        std::size_t numero = 0;
         std::size_t proximaDaConta = Nenhuma; // the next waiting line of the same account
         bool retirada = false;
     };

@@ -1,13 +1,13 @@
 #include "import/balancete/ImportadorBalancete.h"
 
-#include <algorithm>
-
 #include "common/ConversionError.h"
 #include "common/IntegerText.h"
 #include "common/Money.h"
 #include "common/TipoIE.h"
 #include "db/CachedTable.h"
+#include "engine/CsvDoMotor.h"
 #include "engine/DMIncorporacao.h"
+#include "engine/LeituraDeArquivo.h"
 #include "import/balancete/FilaTipo10.h"
 
 namespace tce::balancete {
@@ -33,14 +33,6 @@ Date Data(int ano, int mes, int dia) {
     throw ConversionError::invalidDate(std::to_string(dia) + "/" + std::to_string(mes) + "/" + std::to_string(ano));
 }
 
-// The last day of the month; the year-end closing (13) is dated 31 December.
-Date UltimoDiaDoMes(int ano, int mes) {
-    const int mesDoAno = std::clamp(mes, 1, 12);
-    if (ano < 1 || ano > 9999)
-        throw ConversionError::invalidDate("31/" + std::to_string(mesDoAno) + "/" + std::to_string(ano));
-    return Data(ano, mesDoAno, Date::daysInMonth(ano, mesDoAno));
-}
-
 db::Value IE(TipoIE tipo, std::string_view conta) {
     return db::Value(StrToInt(RetornaIE(tipo, conta)));
 }
@@ -49,19 +41,19 @@ db::Value IE(TipoIE tipo, std::string_view conta) {
 
 ImportadorBalancete::ImportadorBalancete(ContextoBalancete& ctx, FilaTipo10& fila)
     : ctx_(ctx), fila_(fila),
-      mensagem_([&dm = ctx.dm](const std::string& texto) { dm.DispararMsg(texto, TipoIconeMsg::Error); }),
+      mensagem_(csvMessageSink(ctx.dm)),
       dataAbertura_(Data(ctx.ExercicioAtual, 1, 1)),
-      dataMovimento_(UltimoDiaDoMes(ctx.ExercicioAtual, ctx.IncorporarMes)) {
+      dataMovimento_(ctx.IncorporarMes.ultimoDia(ctx.ExercicioAtual)) {
     linha_.setSink(&mensagem_);
 }
 
-void ImportadorBalancete::linhaDoArquivo(std::string_view linha) {
+void ImportadorBalancete::linhaDoArquivo(std::string_view linha, std::size_t numero) {
     const std::string_view tipo = linha.substr(0, linha.find(';'));
     linha_.assign(linha);
     if (const RegistroBalancete* registro = registroBalancete(tipo, ctx_.AnoModulo)) {
         lerCampos(*registro);
         if (tipo == TipoContabil)
-            fila_.enfileirar(campos_[1], linha);
+            fila_.enfileirar(campos_[1], linha, numero);
         else
             escreverLinhas(*registro);
     }
@@ -69,13 +61,18 @@ void ImportadorBalancete::linhaDoArquivo(std::string_view linha) {
         fila_.retirar(linha_.field(1));
 }
 
-void ImportadorBalancete::liberarFila() {
+bool ImportadorBalancete::liberarFila(const std::string& arquivo, const std::function<bool()>& continuar) {
     const RegistroBalancete& contabil = *registroBalancete(TipoContabil, ctx_.AnoModulo);
-    for (std::string_view linha : fila_.pendentes()) {
-        linha_.assign(linha);
-        lerCampos(contabil);
-        escreverLinhas(contabil);
+    for (const FilaTipo10::Pendente& pendente : fila_.pendentes()) {
+        if (!continuar())
+            return false;
+        NaLinha(arquivo, pendente.numero, [&] {
+            linha_.assign(pendente.linha);
+            lerCampos(contabil);
+            escreverLinhas(contabil);
+        });
     }
+    return true;
 }
 
 void ImportadorBalancete::lerCampos(const RegistroBalancete& registro) {
@@ -88,7 +85,7 @@ void ImportadorBalancete::lerCampos(const RegistroBalancete& registro) {
 
 void ImportadorBalancete::escreverLinhas(const RegistroBalancete& registro) {
     const int n = registro.ultimaColuna;
-    if (ctx_.IncorporarMes == 1) {
+    if (ctx_.IncorporarMes.janeiro()) {
         const bool pelaAbertura = ctx_.RefazerAbertura && !Valor(campos_[n - 5]).isZero();
         const bool peloMes13 = !pelaAbertura && ctx_.AberturaPelo13Ant && !Valor(campos_[n - 1]).isZero();
         if (pelaAbertura || peloMes13)
@@ -131,7 +128,7 @@ void ImportadorBalancete::escreverMovimento(const RegistroBalancete& registro) {
     q.setField(c.DATAE, dataMovimento_);
     q.setField(c.DEBIT, debitos);
     q.setField(c.CREDI, creditos);
-    q.setField(c.IE, IE(ctx_.IncorporarMes == 13 ? TipoIE::Encerramento : TipoIE::Mensal, campos_[1]));
+    q.setField(c.IE, IE(ctx_.IncorporarMes.encerramento() ? TipoIE::Encerramento : TipoIE::Mensal, campos_[1]));
     if (registro.detalhe)
         registro.detalhe(ctx_, campos_, LinhaCondia::Movimento);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,13 +22,15 @@ public:
     ImportadorBalancete(const ImportadorBalancete&) = delete;
     ImportadorBalancete& operator=(const ImportadorBalancete&) = delete;
 
-    // One line of the file, trimmed and not empty, in file order. A register-10 line is only
-    // queued; a line of any other type (with or without an importer in the year) withdraws the
-    // first queued register-10 line of its account.
-    void linhaDoArquivo(std::string_view linha);
+    // One line of the file, trimmed and not empty, in file order; `numero` its line number. A
+    // register-10 line is only queued; a line of any other type (with or without an importer in
+    // the year) withdraws the first queued register-10 line of its account.
+    void linhaDoArquivo(std::string_view linha, std::size_t numero);
 
-    // After the last line: each register-10 line still queued, in queue order, becomes its rows.
-    void liberarFila();
+    // After the last line: each register-10 line still queued, in queue order, becomes its rows. A
+    // conversion error names `arquivo` and the line's number. `continuar` runs before each line;
+    // when it gives false the release stops there and the result is false.
+    bool liberarFila(const std::string& arquivo, const std::function<bool()>& continuar);
 
 private:
     // Reads the positions 1..N of the register (a missing one shows its message) into campos_.

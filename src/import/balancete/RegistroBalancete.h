@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Mes.h"
+
 namespace tce {
 class DMIncorporacao;
 namespace db { class CachedTable; class Query; }
@@ -33,7 +35,7 @@ struct ContextoBalancete {
     int CodigoEntidade = 0;
     int ExercicioAbertura = 0;
     int ExercicioAtual = 0;
-    int IncorporarMes = 0;              // 1..13
+    Mes IncorporarMes;                  // 1..13
     bool RefazerAbertura = false;
     int AnoModulo = 0;                  // the year module running the line: 2017, 2018 or 2019
     bool AberturaPelo13Ant = false;     // the month-13 option as the year module applies it

@@ -1,4 +1,4 @@
-#include "engine/CaixaAlta.h"
+#include "common/CaixaAlta.h"
 
 namespace tce {
 

@@ -1,10 +1,11 @@
 #pragma once
 #include <string_view>
 
-namespace tce::balancete {
+namespace tce {
 
-// What sets one exercise year's module apart from the others. The registers a year knows come
-// from the register table (each register's first year).
+// What sets one exercise year's module apart from the others, for both kinds of incorporation.
+// The trial-balance registers a year knows come from the register table (each register's first
+// year).
 struct DescricaoAno {
     int ano;
     // Offers the budget-execution kind ("Execução Orçamentária e Extras") beside the trial balance.
@@ -12,9 +13,10 @@ struct DescricaoAno {
     // Knows the month-13 option: a January opened from the previous year's month-13 trial
     // balance, with revenue codes correlated through the chart database.
     bool aberturaPelo13;
-    // Account columns of the bank sub-account look-up set.
+    // Trial balance: account columns of the bank sub-account look-up set.
     std::string_view colunasConta;
-    // One client of 2017 keeps its sub-accounts' source as FONGRUPO followed by FONCODIGO.
+    // Trial balance: one client of 2017 keeps its sub-accounts' source as FONGRUPO followed by
+    // FONCODIGO.
     bool fonteDoClienteAntigo;
 };
 
@@ -22,4 +24,4 @@ extern const DescricaoAno DescricaoAno2017;
 extern const DescricaoAno DescricaoAno2018;
 extern const DescricaoAno DescricaoAno2019;
 
-} // namespace tce::balancete
+} // namespace tce

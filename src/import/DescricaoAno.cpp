@@ -1,6 +1,6 @@
-#include "import/balancete/DescricaoAno.h"
+#include "import/DescricaoAno.h"
 
-namespace tce::balancete {
+namespace tce {
 
 namespace {
 
@@ -16,4 +16,4 @@ const DescricaoAno DescricaoAno2017{2017, false, false, ContaXml, true};
 const DescricaoAno DescricaoAno2018{2018, true, true, ContaXmlOuCodigoTce, false};
 const DescricaoAno DescricaoAno2019{2019, true, true, ContaXmlOuCodigoTce, false};
 
-} // namespace tce::balancete
+} // namespace tce

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/ConversionError.h"
+#include "engine/ResultadoIncorporacao.h"
+
+namespace tce {
+
+class DMIncorporacao;
+
+// The file check of a kind (VerificaArquivos): true when every file of `arquivos` lies in
+// `PastaPlanilhas` (which ends with a separator; names matched ignoring letter case). All are
+// tested; when some are missing, the last missing one is named in the error dialog "Não foi
+// possível encontrar o arquivo: ..." and the result is false. An error while testing gives the
+// dialog "Falha ao tentar verificar o arquivo: ..." (naming the missing file found so far) and
+// false.
+bool VerificaArquivosNaPasta(DMIncorporacao& dm, const std::string& PastaPlanilhas,
+                             std::span<const std::string> arquivos);
+
+// Runs `f` for line `numero` (counted from 1) of the file `arquivo`: a ConversionError that leaves
+// it carries the file and the line, unless an inner reader named them already.
+template <class F>
+void NaLinha(const std::string& arquivo, std::size_t numero, F&& f) {
+    try {
+        f();
+    } catch (ConversionError& erro) {
+        if (erro.arquivo().empty())
+            erro.definirLugar(arquivo, numero);
+        throw;
+    }
+}
+
+// One file of a remittance as a driver reads it, the same for both kinds:
+//   LeituraDeArquivo leitura(dm, caminho, "Arquivo Atual: BALANCETE.CSV - ");
+//   if (leitura.Carregar() != Concluida) ...      // loaded once; progress set to its lines
+//   ... the driver's preparation ...
+//   leitura.LerLinhas([&](std::string_view linha, std::size_t numero) { ... });
+// While it loads and reads, the window's events are let through at most every 50 ms. A cancel
+// ("Cancelar" sets CancelarInc) ends either step as Cancelada with the label "Incorporação
+// cancelada pelo usuário!"; the reading never calls the driver but through the per-line callback.
+class LeituraDeArquivo {
+public:
+    // `caminho`: the file; `preInfo`: what InfoInc shows while its lines are read.
+    LeituraDeArquivo(DMIncorporacao& dm, std::string caminho, std::string preInfo);
+
+    // Loads the file whole, once. Concluida: the progress is reset to its number of lines
+    // (ResetaProgresso) and advanced once. Falhou: it is missing or unreadable, after
+    // CarregarArquivo's message. Cancelada: the user stopped the load.
+    ResultadoIncorporacao Carregar();
+
+    // The line loop over the loaded file, in file order. Before every line: when CancelarInc is set,
+    // the label shows the cancel text and the loop ends (Cancelada). Then InfoInc shows `preInfo`
+    // (from the first line on), the bar advances by one and QtdInc shows "<position> de <maximum>";
+    // the line, trimmed, goes to `porLinha` with its number (an empty one is skipped); then the
+    // window's events may be let through. A ConversionError from `porLinha` names the file and the
+    // line (NaLinha); any error passes.
+    ResultadoIncorporacao LerLinhas(const std::function<void(std::string_view linha, std::size_t numero)>& porLinha);
+
+    // The file's name without its folder, as found on disk.
+    const std::string& NomeDoArquivo() const { return nome_; }
+    std::size_t QuantidadeDeLinhas() const { return linhas_.size(); }
+
+private:
+    DMIncorporacao& dm_;
+    std::string caminho_;
+    std::string nome_;
+    std::string preInfo_;
+    std::vector<std::string> linhas_;
+};
+
+} // namespace tce

@@ -1,0 +1,223 @@
+#include "import/balancete/DriverBalancete.h"
+
+#include <algorithm>
+
+#include "common/FileNameCase.h"
+#include "db/Attachment.h"
+#include "db/CachedTable.h"
+#include "db/Generators.h"
+#include "db/Query.h"
+#include "db/Statement.h"
+#include "engine/BombaDeEventos.h"
+#include "engine/DMBaseDados.h"
+#include "engine/DMIncorporacao.h"
+#include "engine/LeituraDeArquivo.h"
+#include "import/balancete/ImportadorBalancete.h"
+
+namespace tce::balancete {
+
+namespace {
+
+constexpr TipoIncorporacao TipoBalancete = TipoIncorporacao::Balancete;
+constexpr const char* PreInfo = "Arquivo Atual: BALANCETE.CSV - ";
+constexpr const char* GeradorCondia = "GEN_CONDIA_TCE";
+
+// The client of 2017 whose sub-accounts keep their source as FONGRUPO followed by FONCODIGO.
+constexpr const char* CgcClienteAntigo = "21401757/0001-67";
+constexpr const char* FonteTresDigitos =
+    " SUBSTRING(DESCON_DETALHE.FONCODIGO FROM 2 FOR 1) || SUBSTRING(DESCON_DETALHE.VINGRUPO FROM 2 FOR 2) ";
+constexpr const char* FonteGrupoCodigo = " DESCON_DETALHE.FONGRUPO || DESCON_DETALHE.FONCODIGO ";
+
+std::int64_t MaiorSequencia(db::Attachment& conexao) {
+    db::Statement maxSeq(conexao, "SELECT COALESCE(MAX(SEQUENCIA), 0) AS MAXSEQ FROM CONDIA_TCE");
+    const auto linha = maxSeq.executeReturning();
+    return linha ? linha->at(0).asInteger() : 0;
+}
+
+} // namespace
+
+DriverBalancete::DriverBalancete(DMIncorporacao& dm, const DescricaoAno& descricao) : dm_(dm), descricao_(descricao) {}
+
+DriverBalancete::~DriverBalancete() = default;
+
+bool DriverBalancete::aberturaPelo13() const {
+    return descricao_.aberturaPelo13 && dm_.AberturaPelo13Ant;
+}
+
+// ---- The run ----
+
+ResultadoIncorporacao DriverBalancete::IncorporacaoMovContabDiarioBalancete(const ParametrosIncorporacao& parametros) {
+    LeituraDeArquivo leitura(dm_, findFileIgnoringCase(parametros.PastaPlanilhas, Arquivo), PreInfo);
+    if (const ResultadoIncorporacao carga = leitura.Carregar(); carga != ResultadoIncorporacao::Concluida)
+        return carga;
+
+    const int IncorporarMes = parametros.IncorporarMes.numero();
+    db::Attachment& conexao = dm_.conexaoTAVO();
+    numerarLinhas(conexao);
+    Balancete_SQLs(parametros.CodigoEntidade, IncorporarMes);
+    abrirCondiaTCE(conexao);
+    fila_.limpar();
+    if (aberturaPelo13())
+        abrirCorrelacaoReceita(parametros.AnoAtual);
+
+    ContextoBalancete ctx{.dm = dm_,
+                          .qCondiaTCE = *qCondiaTCE_,
+                          .PK_CondiaTCE = PK_CondiaTCE,
+                          .consultas = consultas_,
+                          .CodigoEntidade = parametros.CodigoEntidade,
+                          .ExercicioAbertura = parametros.AnoAbertura,
+                          .ExercicioAtual = parametros.AnoAtual,
+                          .IncorporarMes = parametros.IncorporarMes,
+                          .RefazerAbertura = parametros.RefazerAbertura,
+                          .AnoModulo = descricao_.ano,
+                          .AberturaPelo13Ant = aberturaPelo13()};
+    ImportadorBalancete importador(ctx, fila_);
+    ResultadoIncorporacao linhas = leitura.LerLinhas(
+        [&](std::string_view linha, std::size_t numero) { importador.linhaDoArquivo(linha, numero); });
+    fecharCorrelacaoReceita();
+    if (linhas == ResultadoIncorporacao::Concluida)
+        linhas = liberarFila(importador, leitura.NomeDoArquivo());
+    if (linhas == ResultadoIncorporacao::Cancelada) {
+        qCondiaTCE_->cancelUpdates(); // nothing of the run is written
+        return ResultadoIncorporacao::Cancelada;
+    }
+
+    BombaDeEventos(dm_.ui()).talvez(); // the bar shows the end of the file before the rows are saved
+    if (!gravar(parametros.CodigoEntidade, IncorporarMes, parametros.RefazerAbertura))
+        return ResultadoIncorporacao::Falhou;
+    return ResultadoIncorporacao::Concluida;
+}
+
+// The queued register-10 lines are imported after the last line. The window follows, and a cancel
+// stops the run there too, before anything is written.
+ResultadoIncorporacao DriverBalancete::liberarFila(ImportadorBalancete& importador, const std::string& arquivo) {
+    BombaDeEventos bomba(dm_.ui());
+    const bool liberada = importador.liberarFila(arquivo, [&] {
+        bomba.talvez();
+        return !dm_.CancelarInc;
+    });
+    if (liberada)
+        return ResultadoIncorporacao::Concluida;
+    dm_.MostrarCancelamento();
+    return ResultadoIncorporacao::Cancelada;
+}
+
+// The new rows are numbered from the highest SEQUENCIA; the generator is set to it first.
+void DriverBalancete::numerarLinhas(db::Attachment& conexao) {
+    db::restartGenerator(conexao, GeradorCondia, MaiorSequencia(conexao));
+    PK_CondiaTCE = static_cast<int>(db::generatorValue(conexao, GeradorCondia));
+}
+
+void DriverBalancete::abrirCondiaTCE(db::Attachment& conexao) {
+    qCondiaTCE_ = std::make_unique<db::CachedTable>(conexao);
+    qCondiaTCE_->open("SELECT * FROM CONDIA_TCE WHERE SEQUENCIA = -1");
+}
+
+// The month's earlier rows and the new ones change in one transaction: a row the database refuses
+// undoes the deletion too.
+bool DriverBalancete::gravar(int CodigoEntidade, int IncorporarMes, bool RefazerAbertura) {
+    if (!qCondiaTCE_->hasChanges())
+        return true;
+    db::Attachment& conexao = dm_.conexaoTAVO();
+    {
+        db::TransactionScope transacao(conexao);
+        ExcluirMovimentacao(CodigoEntidade, TipoBalancete, IncorporarMes, RefazerAbertura);
+        if (aplicarLinhas() > 0) {
+            const std::string motivo = qCondiaTCE_->lastApplyError(); // the database's reason
+            conexao.rollback();
+            dm_.DispararMsg("Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não foi "
+                            "realizada!\r\rPor favor entre em contato com o suporte.\r\rO seguinte erro ocorreu: " +
+                                motivo,
+                            TipoIconeMsg::Error);
+            dm_.LOG("INCORPORAÇÃO BALANCETE: Erro ao gravar a incorporação no banco de dados: " + motivo);
+            return false;
+        }
+        transacao.commit();
+    }
+    // The product's next key must not collide with the rows just written.
+    const std::int64_t gerador = db::generatorValue(conexao, GeradorCondia);
+    db::restartGenerator(conexao, GeradorCondia, std::max<std::int64_t>(gerador, PK_CondiaTCE));
+    return true;
+}
+
+// Saves the cached rows; the number the database refused.
+int DriverBalancete::aplicarLinhas() {
+    // Where the save shows its progress: db::CachedTable::applyUpdates takes no progress callback
+    // yet. Once it does, hand it one that sets the bar to the rows saved of changeCount(), shows
+    // "<saved> de <all>" in QtdInc and lets the events through with one BombaDeEventos (at most
+    // every 50 ms), as the line loop does.
+    return qCondiaTCE_->applyUpdates();
+}
+
+void DriverBalancete::ExcluirMovimentacao(int CodigoEntidade, TipoIncorporacao Tipo, int IncorporarMes,
+                                          bool RefazerAbertura) {
+    if (Tipo != TipoBalancete)
+        return;
+    std::string sql = "DELETE FROM CONDIA_TCE WHERE UG = ? AND EXTRACT(MONTH FROM DATAE) = ?";
+    int mes = IncorporarMes;
+    if (aberturaPelo13()) {
+        sql += " AND IE = 1"; // only January's opening rows
+    } else if (IncorporarMes == 13) {
+        mes = 12;
+        sql += " AND IE > 30"; // only the closing rows, dated 31 December
+    } else if (IncorporarMes == 12) {
+        // December keeps the closing rows of month 13 (IE above 30, dated 31 December).
+        sql += " AND (IE IS NULL OR IE <= 30 OR EXTRACT(DAY FROM DATAE) <> 31)";
+    } else if (IncorporarMes == 1 && !RefazerAbertura) {
+        sql += " AND IE NOT IN (1,2)"; // January keeps its opening rows
+    }
+    dm_.conexaoTAVO().execute(sql, {CodigoEntidade, mes});
+}
+
+// ---- Look-up sets ----
+
+void DriverBalancete::Balancete_SQLs(int CodigoEntidade, int /*IncorporarMes*/) {
+    db::Query& qCadcli = dm_.AbrirCadcli();
+    const bool temCliente = !qCadcli.isEmpty();
+    const std::string cgc = temCliente ? qCadcli.field("CGC").asText() : std::string();
+    const std::int64_t mexer = temCliente ? qCadcli.field("MEXER").asInteger() : 0;
+    consultas_.mascaraReceita = temCliente ? qCadcli.field("MASCARA_RECEITA").asText() : std::string();
+
+    const bool fonteGrupoCodigo = descricao_.fonteDoClienteAntigo && cgc == CgcClienteAntigo && mexer <= 2017;
+    const std::string sqlContas =
+        std::string("SELECT DESCON.EMPRESA, DESCON.BANCO, DESCON.AGENCIA, DESCON.CONTA, DESCON_DETALHE.CONTAD, "
+                    "DESCON_DETALHE.CONTADNUM, DESCON.CONTAC, DESCON_DETALHE.FONINDUSO, DESCON_DETALHE.FONGRUPO, "
+                    "DESCON_DETALHE.FONCODIGO, DESCON_DETALHE.VINGRUPO, DESCON_DETALHE.VINCODIGO, (") +
+        (fonteGrupoCodigo ? FonteGrupoCodigo : FonteTresDigitos) + ") AS FONTE, " +
+        std::string(descricao_.colunasConta) +
+        "FROM DESCON_DETALHE INNER JOIN DESCON ON DESCON.CONTA = DESCON_DETALHE.CONTA "
+        "WHERE DESCON.EMPRESA = ?";
+
+    db::Attachment& conexao = dm_.conexaoTAVO();
+    qLocaliza_ = std::make_unique<db::Query>(conexao);
+    qLocaliza_->open(sqlContas, {CodigoEntidade});
+    qLocaliza_->setIndexFields("CONTA_XML;FONTE");
+    // The bank rule's second search (the bank account alone) has an index of its own.
+    qLocalizaPorConta_ = std::make_unique<db::Query>(conexao);
+    qLocalizaPorConta_->open(sqlContas, {CodigoEntidade});
+    qLocalizaPorConta_->setIndexFields("CONTA_XML");
+    qLocaliza20_ = std::make_unique<db::Query>(conexao);
+    qLocaliza20_->open("SELECT * FROM RECTAB");
+    qLocaliza20_->setIndexFields("CODRENUMERO");
+
+    consultas_.contasBancarias = qLocaliza_.get();
+    consultas_.contasBancariasPorConta = qLocalizaPorConta_.get();
+    consultas_.receitas = qLocaliza20_.get();
+    consultas_.correlacaoReceita = nullptr;
+}
+
+void DriverBalancete::abrirCorrelacaoReceita(int ExercicioAtual) {
+    qPCASP_ = std::make_unique<db::Query>(dm_.baseDados().ConexaoPCASP());
+    qPCASP_->open("select * from correlacao_receita where uf = 'MG' and ano = ?", {ExercicioAtual});
+    qPCASP_->setIndexFields("CODRE_ANT");
+    consultas_.correlacaoReceita = qPCASP_.get();
+}
+
+void DriverBalancete::fecharCorrelacaoReceita() {
+    if (qPCASP_)
+        qPCASP_->close();
+    qPCASP_.reset();
+    consultas_.correlacaoReceita = nullptr;
+}
+
+} // namespace tce::balancete

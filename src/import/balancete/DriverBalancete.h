@@ -1,0 +1,75 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/ParametrosIncorporacao.h"
+#include "engine/ResultadoIncorporacao.h"
+#include "engine/TipoIncorporacao.h"
+#include "import/DescricaoAno.h"
+#include "import/balancete/FilaTipo10.h"
+#include "import/balancete/RegistroBalancete.h"
+
+namespace tce {
+class DMIncorporacao;
+namespace db { class Attachment; class CachedTable; class Query; }
+}
+
+namespace tce::balancete {
+
+class ImportadorBalancete;
+
+// The trial-balance driver of one year module (IncorporacaoMovContabDiarioBalancete):
+// BALANCETE.CSV read line by line through the engine's shared reading, each line handed to the
+// importer of its register, register-10 lines held on the queue until the whole file is read, and
+// the month's rows of the entity replaced in one transaction.
+class DriverBalancete {
+public:
+    static constexpr const char* Arquivo = "BALANCETE.CSV";
+
+    DriverBalancete(DMIncorporacao& dm, const DescricaoAno& descricao);
+    ~DriverBalancete();
+    DriverBalancete(const DriverBalancete&) = delete;
+    DriverBalancete& operator=(const DriverBalancete&) = delete;
+
+    // One run; the file check has passed. Concluida also when the file gave no row (nothing is
+    // deleted or written then); Cancelada when the user stopped it (nothing written); Falhou when
+    // the file could not be loaded or the database refused a row (its message shown, the month as
+    // it was, the database's reason on the error list).
+    ResultadoIncorporacao IncorporacaoMovContabDiarioBalancete(const ParametrosIncorporacao& parametros);
+
+    // Opens the look-up sets of a trial-balance run: the entity's bank sub-accounts (index
+    // CONTA_XML;FONTE), the revenue codes of RECTAB (index CODRENUMERO) and the revenue-code mask.
+    void Balancete_SQLs(int CodigoEntidade, int IncorporarMes);
+    // Deletes the month's earlier CONDIA_TCE rows of the entity (only for the trial-balance kind),
+    // inside the transaction open on the product connection.
+    void ExcluirMovimentacao(int CodigoEntidade, TipoIncorporacao Tipo, int IncorporarMes, bool RefazerAbertura);
+
+    // The last CONDIA_TCE.SEQUENCIA given out in the running (or last) run.
+    int PK_CondiaTCE = 0;
+    // The register-10 queue (BalanceteIncorporarTipo10 / BalanceteIncorporarTipo10Dados).
+    FilaTipo10& filaTipo10() { return fila_; }
+
+private:
+    // The month-13 option as this year applies it.
+    bool aberturaPelo13() const;
+    void numerarLinhas(db::Attachment& conexao);
+    void abrirCondiaTCE(db::Attachment& conexao);
+    void abrirCorrelacaoReceita(int ExercicioAtual);
+    void fecharCorrelacaoReceita();
+    ResultadoIncorporacao liberarFila(ImportadorBalancete& importador, const std::string& arquivo);
+    // False when the database refused a row (after its message).
+    bool gravar(int CodigoEntidade, int IncorporarMes, bool RefazerAbertura);
+    int aplicarLinhas();
+
+    DMIncorporacao& dm_;
+    const DescricaoAno& descricao_;
+    FilaTipo10 fila_;
+    std::unique_ptr<db::CachedTable> qCondiaTCE_;
+    std::unique_ptr<db::Query> qLocaliza_;
+    std::unique_ptr<db::Query> qLocalizaPorConta_;  // the same rows, indexed on CONTA_XML alone
+    std::unique_ptr<db::Query> qLocaliza20_;
+    std::unique_ptr<db::Query> qPCASP_;
+    ConsultasBalancete consultas_;
+};
+
+} // namespace tce::balancete

@@ -1,0 +1,4 @@
+#pragma once
+#include <QWidget>
+#include "import/DMIncorporacaoAno.h"
+#include "errors/ErrorDialog.h"
