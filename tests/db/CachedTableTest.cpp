@@ -4,6 +4,7 @@
 #include "db/CachedTable.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 
 namespace tce::db::testing {
 namespace {
@@ -27,8 +28,8 @@ TEST_F(CachedTableTest, AppliesAThousandRowsWithOneDuplicateKey) {
         items.setField("AMOUNT", Money::fromScaled(i));
     }
     EXPECT_EQ(items.changeCount(), 1000);
-    TransactionScope transaction(db());
-    EXPECT_EQ(items.applyUpdates(), 1);
+    Transaction transaction(db());
+    EXPECT_EQ(items.applyUpdates(transaction), 1);
     EXPECT_NE(items.lastApplyError().find("violation of PRIMARY or UNIQUE KEY"), std::string::npos);
     EXPECT_EQ(items.changeCount(), 1);  // the refused row stays pending
     transaction.commit();
@@ -45,8 +46,8 @@ TEST_F(CachedTableTest, OnlyAssignedFieldsAreInsertedSoDefaultsApply) {
     items.setField("ID", 2);
     items.setField("STATE", "S");
     items.setField("NOTE", Value());
-    TransactionScope transaction(db());
-    EXPECT_EQ(items.applyUpdates(), 0);
+    Transaction transaction(db());
+    EXPECT_EQ(items.applyUpdates(transaction), 0);
     transaction.commit();
     EXPECT_EQ(rowOf("SELECT STATE FROM ITEMS WHERE ID = 1").at(0).asText(), "N");
     EXPECT_EQ(rowOf("SELECT STATE FROM ITEMS WHERE ID = 2").at(0).asText(), "S");
@@ -65,8 +66,8 @@ TEST_F(CachedTableTest, FieldsSetByPositionAreWrittenAsByName) {
     items.setField(code, 12345);  // converted to the column's text as by name
     EXPECT_THROW(items.setField(items.columns().size(), Value(1)), std::out_of_range);
     EXPECT_EQ(items.field("CODE").asText(), "12345");
-    TransactionScope transaction(db());
-    EXPECT_EQ(items.applyUpdates(), 0);
+    Transaction transaction(db());
+    EXPECT_EQ(items.applyUpdates(transaction), 0);
     transaction.commit();
     EXPECT_EQ(rowOf("SELECT CODE, STATE FROM ITEMS WHERE ID = 7").at(0).asText(), "12345");
     EXPECT_EQ(rowOf("SELECT CODE, STATE FROM ITEMS WHERE ID = 7").at(1).asText(), "N");  // default applied
@@ -86,8 +87,8 @@ TEST_F(CachedTableTest, KeysGivenByBeforeInsertLogicAreReadBack) {
     autoKeyed.append();
     autoKeyed.setField("ID", 100);
     autoKeyed.setField("NAME", "own key");
-    TransactionScope transaction(db());
-    ASSERT_EQ(autoKeyed.applyUpdates(), 0);
+    Transaction transaction(db());
+    ASSERT_EQ(autoKeyed.applyUpdates(transaction), 0);
     transaction.commit();
     ASSERT_TRUE(autoKeyed.findKey({2}));
     EXPECT_EQ(autoKeyed.field("NAME").asText(), "second");
@@ -108,8 +109,8 @@ TEST_F(CachedTableTest, EditedSavedRowsAreUpdatedByTheirPrimaryKey) {
     pairs.setField("V", 21);
     pairs.setField("B", "z");  // the key itself changes: the row is found by its old key
     EXPECT_EQ(pairs.changeCount(), 1);
-    TransactionScope transaction(db());
-    EXPECT_EQ(pairs.applyUpdates(), 0);
+    Transaction transaction(db());
+    EXPECT_EQ(pairs.applyUpdates(transaction), 0);
     transaction.commit();
     EXPECT_EQ(rowOf("SELECT V FROM PAIRS WHERE A = 1 AND B = 'z'").at(0).asInteger(), 21);
     EXPECT_EQ(rowOf("SELECT V FROM PAIRS WHERE A = 1 AND B = 'x'").at(0).asInteger(), 10);
@@ -122,8 +123,8 @@ TEST_F(CachedTableTest, AnEditOfARowDeletedMeanwhileIsRefused) {
     items.open("SELECT * FROM ITEMS");
     items.setField("CODE", "B");
     db().execute("DELETE FROM ITEMS");
-    TransactionScope transaction(db());
-    EXPECT_EQ(items.applyUpdates(), 1);
+    Transaction transaction(db());
+    EXPECT_EQ(items.applyUpdates(transaction), 1);
     EXPECT_EQ(items.lastApplyError(), "Record/Key deleted");
 }
 
@@ -136,8 +137,8 @@ TEST_F(CachedTableTest, AJoinWritesOnlyTheColumnsOfItsFirstTable) {
     lines.setField("HEAD", 10);
     lines.setField("NAME", "line");
     lines.setField("NAME_1", "ignored: a column of HEADS");
-    TransactionScope transaction(db());
-    EXPECT_EQ(lines.applyUpdates(), 0);
+    Transaction transaction(db());
+    EXPECT_EQ(lines.applyUpdates(transaction), 0);
     transaction.commit();
     EXPECT_EQ(rowOf("SELECT NAME FROM LINES WHERE CODE = 1").at(0).asText(), "line");
     EXPECT_EQ(rowOf("SELECT NAME FROM HEADS WHERE CODE = 10").at(0).asText(), "head");
@@ -198,19 +199,29 @@ TEST_F(CachedTableTest, FieldsAreConvertedToTheColumnTypeWhenAssigned) {
     EXPECT_THROW(types.setField("NOPE", 1), FieldNotFound);
 }
 
-TEST_F(CachedTableTest, ApplyNeedsAnOpenTransaction) {
+TEST_F(CachedTableTest, ApplyNeedsAnActiveTransactionOfItsOwnConnection) {
     CachedTable items(db());
     items.open("SELECT * FROM ITEMS WHERE ID = -1");
     items.append();
     items.setField("ID", 1);
-    EXPECT_THROW(items.applyUpdates(), std::logic_error);
+    Transaction ended(db());
+    ended.commit();
+    EXPECT_THROW(items.applyUpdates(ended), std::logic_error);
+    auto other = database().attach();
+    Transaction ofAnotherConnection(*other);
+    EXPECT_THROW(items.applyUpdates(ofAnotherConnection), std::logic_error);
+    EXPECT_EQ(items.changeCount(), 1);  // nothing was tried
+    Transaction transaction(db());
+    EXPECT_EQ(items.applyUpdates(transaction), 0);
+    transaction.commit();
+    EXPECT_EQ(countFromOutside("ITEMS"), 1);
 }
 
 TEST_F(CachedTableTest, AnApplyWithNothingPendingWritesNothing) {
     CachedTable items(db());
     items.open("SELECT * FROM ITEMS WHERE ID = -1");
-    TransactionScope transaction(db());
-    EXPECT_EQ(items.applyUpdates(), 0);
+    Transaction transaction(db());
+    EXPECT_EQ(items.applyUpdates(transaction), 0);
 }
 
 TEST_F(CachedTableTest, ReopeningDiscardsPendingRows) {
@@ -232,8 +243,8 @@ TEST_F(CachedTableTest, SeveralAppliesReuseTheTableAndAddOnlyNewRows) {
             items.setField("ID", round * 10 + i);
             if (i % 2) items.setField("NOTE", "odd");  // two sets of assigned fields
         }
-        TransactionScope transaction(db());
-        EXPECT_EQ(items.applyUpdates(), 0);
+        Transaction transaction(db());
+        EXPECT_EQ(items.applyUpdates(transaction), 0);
         transaction.commit();
     }
     EXPECT_EQ(countFromOutside("ITEMS"), 30);

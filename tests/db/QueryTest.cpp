@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 
 namespace tce::db::testing {
 namespace {
@@ -160,13 +161,14 @@ TEST_F(QueryTest, ReopeningReplacesTheRowsAndRebuildsTheIndex) {
     EXPECT_EQ(query.recordCount(), 0);
 }
 
-TEST_F(QueryTest, AQueryInsideATransactionSeesItsUncommittedRows) {
-    db().startTransaction();
-    db().execute("INSERT INTO ITEMS (ID) VALUES (1)");
+TEST_F(QueryTest, AQueryOpenedInATransactionSeesItsUncommittedRowsAndOnlyThen) {
+    Transaction transaction(db());
+    db().execute(transaction, "INSERT INTO ITEMS (ID) VALUES (1)");
     Query query(db());
-    query.open("SELECT * FROM ITEMS");
+    query.open(transaction, "SELECT * FROM ITEMS");
     EXPECT_EQ(query.recordCount(), 1);
-    db().rollback();
+    query.open("SELECT * FROM ITEMS");
+    EXPECT_EQ(query.recordCount(), 0);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "db/Generators.h"
 #include "db/Query.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "import/balancete/ImportadorBalancete.h"
@@ -206,25 +207,23 @@ void TDMIncorporacaoAno::gravar(int CodigoEntidade, int IncorporarMes, bool Refa
     if (!qCondiaTCE_->hasChanges())
         return;
     db::Attachment& conexao = dm_.conexaoTAVO();
-    {
-        db::TransactionScope transacao(conexao);
-        ExcluirMovimentacao(CodigoEntidade, TipoBalancete, IncorporarMes, RefazerAbertura);
-        if (qCondiaTCE_->applyUpdates() > 0) {
-            conexao.rollback();
-            dm_.DispararMsg("Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não foi "
-                            "realizada!\r\rPor favor entre em contato com o suporte.",
-                            TipoIconeMsg::Error);
-            return;
-        }
-        transacao.commit();
+    db::Transaction transacao(conexao);
+    ExcluirMovimentacao(transacao, CodigoEntidade, TipoBalancete, IncorporarMes, RefazerAbertura);
+    if (qCondiaTCE_->applyUpdates(transacao) > 0) {
+        transacao.rollback();
+        dm_.DispararMsg("Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não foi "
+                        "realizada!\r\rPor favor entre em contato com o suporte.",
+                        TipoIconeMsg::Error);
+        return;
     }
+    transacao.commit();
     // The product's next key must not collide with the rows just written.
     const std::int64_t gerador = db::generatorValue(conexao, GeradorCondia);
     db::restartGenerator(conexao, GeradorCondia, std::max<std::int64_t>(gerador, PK_CondiaTCE));
 }
 
-void TDMIncorporacaoAno::ExcluirMovimentacao(int CodigoEntidade, int TipoIncorporacao, int IncorporarMes,
-                                             bool RefazerAbertura) {
+void TDMIncorporacaoAno::ExcluirMovimentacao(db::Transaction& transacao, int CodigoEntidade, int TipoIncorporacao,
+                                             int IncorporarMes, bool RefazerAbertura) {
     if (TipoIncorporacao != TipoBalancete)
         return;
     std::string sql = "DELETE FROM CONDIA_TCE WHERE UG = ? AND EXTRACT(MONTH FROM DATAE) = ?";
@@ -240,7 +239,7 @@ void TDMIncorporacaoAno::ExcluirMovimentacao(int CodigoEntidade, int TipoIncorpo
     } else if (IncorporarMes == 1 && !RefazerAbertura) {
         sql += " AND IE NOT IN (1,2)"; // January keeps its opening rows
     }
-    dm_.conexaoTAVO().execute(sql, {CodigoEntidade, mes});
+    dm_.conexaoTAVO().execute(transacao, sql, {CodigoEntidade, mes});
 }
 
 // ---- Look-up sets ----

@@ -10,7 +10,7 @@
 
 namespace tce {
 class DMIncorporacao;
-namespace db { class Attachment; class CachedTable; class Query; }
+namespace db { class Attachment; class CachedTable; class Query; class Transaction; }
 }
 
 namespace tce::balancete {
@@ -39,8 +39,9 @@ public:
     // CONTA_XML;FONTE), the revenue codes of RECTAB (index CODRENUMERO) and the revenue-code mask.
     void Balancete_SQLs(int CodigoEntidade, int IncorporarMes);
     // Deletes the month's earlier CONDIA_TCE rows of the entity (only for the trial-balance kind,
-    // 0), inside the transaction open on the product connection.
-    void ExcluirMovimentacao(int CodigoEntidade, int TipoIncorporacao, int IncorporarMes, bool RefazerAbertura);
+    // 0), inside `transacao` (a transaction of the product connection).
+    void ExcluirMovimentacao(db::Transaction& transacao, int CodigoEntidade, int TipoIncorporacao, int IncorporarMes,
+                             bool RefazerAbertura);
 
     // The execution files, in the order the execution driver reads them.
     static const std::vector<std::string>& arquivosExecucao();
