@@ -216,10 +216,11 @@ void TDMIncorporacaoAno::gravar(int CodigoEntidade, int IncorporarMes, bool Refa
                         TipoIconeMsg::Error);
         return;
     }
+    // The product's next key must not fall on the rows written. GEN_ID takes effect outside the
+    // transaction, so moving the generator before the commit leaves at worst a gap, never a
+    // generator below the rows.
+    db::advanceGeneratorTo(conexao, GeradorCondia, PK_CondiaTCE);
     transacao.commit();
-    // The product's next key must not collide with the rows just written.
-    const std::int64_t gerador = db::generatorValue(conexao, GeradorCondia);
-    db::restartGenerator(conexao, GeradorCondia, std::max<std::int64_t>(gerador, PK_CondiaTCE));
 }
 
 void TDMIncorporacaoAno::ExcluirMovimentacao(db::Transaction& transacao, int CodigoEntidade, int TipoIncorporacao,
