@@ -192,6 +192,7 @@ const std::string& Query::indexFields() const {
 }
 
 void Query::addIndex(std::string_view name, std::string_view fieldNames) {
+    if (active_) columnPositions(fieldNames);  // an unknown field throws before anything changes
     NamedIndex* named = indexNamed(name);
     if (!named) named = &indexes_.emplace_back(NamedIndex{std::string(name), {}, nullptr});
     named->fieldNames = std::string(fieldNames);

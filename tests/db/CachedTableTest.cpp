@@ -251,5 +251,95 @@ TEST_F(CachedTableTest, SeveralAppliesReuseTheTableAndAddOnlyNewRows) {
     EXPECT_EQ(rowOf("SELECT COUNT(*) FROM ITEMS WHERE NOTE = 'odd'").at(0).asInteger(), 15);
 }
 
+TEST_F(CachedTableTest, AppendedRowsAreInsertedAndEditedOnesUpdatedAlsoAfterAnEarlierApply) {
+    db().execute("INSERT INTO ITEMS (ID, CODE) VALUES (1, 'read')");
+    CachedTable items(db());
+    items.open("SELECT * FROM ITEMS ORDER BY ID");
+    items.append();
+    items.setField("ID", 2);
+    items.setField("CODE", "appended");
+    {
+        Transaction transaction(db());
+        ASSERT_EQ(items.applyUpdates(transaction), 0);
+        transaction.commit();
+    }
+    // The row applied before is now a saved row: edited, it is updated (an insert would be
+    // refused on its key), its key too; a new row beside it is inserted.
+    ASSERT_TRUE(items.locate("ID", {2}));
+    items.setField("CODE", "edited after apply");
+    items.setField("ID", 20);
+    ASSERT_TRUE(items.locate("ID", {1}));
+    items.setField("CODE", "edited");
+    items.append();
+    items.setField("ID", 3);
+    EXPECT_EQ(items.changeCount(), 3);
+    Transaction transaction(db());
+    EXPECT_EQ(items.applyUpdates(transaction), 0) << items.lastApplyError();
+    transaction.commit();
+
+    const auto rows = Statement(db(), "SELECT ID, CODE FROM ITEMS ORDER BY ID").fetchAll();
+    std::vector<std::string> stored;
+    for (const Row& row : rows) stored.push_back(row.at(0).asText() + "=" + row.at(1).asText());
+    EXPECT_EQ(stored, (std::vector<std::string>{"1=edited", "3=", "20=edited after apply"}));
+}
+
+TEST_F(CachedTableTest, ARowWhoseKeyTheDatabaseGaveIsUpdatedByThatKeyWhenEditedLater) {
+    CachedTable autoKeyed(db());
+    autoKeyed.open("SELECT * FROM AUTO_KEYED WHERE ID = -1");
+    for (const char* name : {"one", "two"}) {
+        autoKeyed.append();
+        autoKeyed.setField("ID", 0);
+        autoKeyed.setField("NAME", name);
+    }
+    {
+        Transaction transaction(db());
+        ASSERT_EQ(autoKeyed.applyUpdates(transaction), 0);
+        transaction.commit();
+    }
+    autoKeyed.first();
+    autoKeyed.setField("NAME", "one, renamed");
+    Transaction transaction(db());
+    EXPECT_EQ(autoKeyed.applyUpdates(transaction), 0) << autoKeyed.lastApplyError();
+    transaction.commit();
+    EXPECT_EQ(rowOf("SELECT NAME FROM AUTO_KEYED WHERE ID = 1").at(0).asText(), "one, renamed");
+    EXPECT_EQ(rowOf("SELECT NAME FROM AUTO_KEYED WHERE ID = 2").at(0).asText(), "two");
+    EXPECT_EQ(countFromOutside("AUTO_KEYED"), 2);
+}
+
+// The progress of an apply: after every N rows tried, and once after the last.
+struct ProgressCase {
+    const char* name;
+    int rows;
+    int refusedAt;  // 0: none; else the ID given twice
+    int every;
+    std::vector<std::pair<int, int>> calls;
+};
+
+class ApplyProgressTest : public LayerDatabase, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(ApplyProgressTest, IsToldAfterEveryNRowsAndAtTheEnd) {
+    const ProgressCase& c = GetParam();
+    CachedTable items(db());
+    items.open("SELECT * FROM ITEMS WHERE ID = -1");
+    for (int i = 1; i <= c.rows; ++i) {
+        items.append();
+        items.setField("ID", i == c.refusedAt + 1 ? c.refusedAt : i);
+    }
+    std::vector<std::pair<int, int>> calls;
+    Transaction transaction(db());
+    items.applyUpdates(transaction, [&](int done, int total) { calls.emplace_back(done, total); }, c.every);
+    EXPECT_EQ(calls, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CachedTable, ApplyProgressTest,
+    ::testing::Values(ProgressCase{"NothingPending", 0, 0, 2, {}},
+                      ProgressCase{"LastBlockShort", 5, 0, 2, {{2, 5}, {4, 5}, {5, 5}}},
+                      ProgressCase{"LastBlockFull", 4, 0, 2, {{2, 4}, {4, 4}}},
+                      ProgressCase{"FewerRowsThanABlock", 3, 0, 1000, {{3, 3}}},
+                      ProgressCase{"EveryRowWhenNIsBelowOne", 2, 0, 0, {{1, 2}, {2, 2}}},
+                      ProgressCase{"RefusedRowsCountAsTried", 4, 2, 2, {{2, 4}, {4, 4}}}),
+    [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace tce::db::testing
