@@ -54,6 +54,8 @@ public:
     // Table, column and kind of each column, as the select described them.
     const std::vector<ColumnInfo>& columnInfo() const { return columnInfo_; }
     const Row& currentRow() const;
+    // Every row, in the select's order (appended rows last), the filter aside.
+    const std::vector<Row>& allRows() const { return rows_; }
 
     // Index fields ("A;B", case ignored; empty clears). findKey searches the index (all rows,
     // the filter does not apply) and makes the found row current; values compare as text for

@@ -12,6 +12,7 @@
 #include "db/Query.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "engine/ConjuntoConsulta.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "import/balancete/ImportadorBalancete.h"
@@ -263,19 +264,16 @@ void TDMIncorporacaoAno::Balancete_SQLs(int CodigoEntidade, int /*IncorporarMes*
         "WHERE DESCON.EMPRESA = ?";
 
     db::Attachment& conexao = dm_.conexaoTAVO();
-    qLocaliza_ = std::make_unique<db::Query>(conexao);
-    qLocaliza_->open(sqlContas, {CodigoEntidade});
-    qLocaliza_->setIndexFields("CONTA_XML;FONTE");
-    // The bank rule's second search (the bank account alone) has an index of its own.
-    qLocalizaPorConta_ = std::make_unique<db::Query>(conexao);
-    qLocalizaPorConta_->open(sqlContas, {CodigoEntidade});
-    qLocalizaPorConta_->setIndexFields("CONTA_XML");
+    // One read of the sub-accounts serves both searches of the bank rule.
+    qLocaliza_ = std::make_unique<ConjuntoConsulta>(conexao, sqlContas, db::Params{CodigoEntidade});
+    qLocaliza_->indice(ConsultasBalancete::PorContaEFonte, ConsultasBalancete::PorContaEFonte);
+    qLocaliza_->indice(ConsultasBalancete::PorConta, ConsultasBalancete::PorConta);
+    qLocaliza_->ler();
     qLocaliza20_ = std::make_unique<db::Query>(conexao);
     qLocaliza20_->open("SELECT * FROM RECTAB");
     qLocaliza20_->setIndexFields("CODRENUMERO");
 
     consultas_.contasBancarias = qLocaliza_.get();
-    consultas_.contasBancariasPorConta = qLocalizaPorConta_.get();
     consultas_.receitas = qLocaliza20_.get();
     consultas_.correlacaoReceita = nullptr;
 }

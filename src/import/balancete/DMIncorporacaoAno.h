@@ -9,6 +9,7 @@
 #include "import/balancete/RegistroBalancete.h"
 
 namespace tce {
+class ConjuntoConsulta;
 class DMIncorporacao;
 namespace db { class Attachment; class CachedTable; class Query; class Transaction; }
 }
@@ -67,8 +68,7 @@ private:
     const DescricaoAno& descricao_;
     FilaTipo10 fila_;
     std::unique_ptr<db::CachedTable> qCondiaTCE_;
-    std::unique_ptr<db::Query> qLocaliza_;
-    std::unique_ptr<db::Query> qLocalizaPorConta_;  // the same rows, indexed on CONTA_XML alone
+    std::unique_ptr<ConjuntoConsulta> qLocaliza_;  // indexed on CONTA_XML;FONTE and on CONTA_XML
     std::unique_ptr<db::Query> qLocaliza20_;
     std::unique_ptr<db::Query> qPCASP_;
     ConsultasBalancete consultas_;
