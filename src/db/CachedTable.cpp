@@ -188,7 +188,6 @@ void CachedTable::append() {
     changes_.push_back(Change{static_cast<std::uint32_t>(position), true, {}, nullptr});
     setCurrentIndex(position);
     rowAppended(position);
-    rowStarted();
 }
 
 Value CachedTable::coerced(std::size_t column, Value value) const {

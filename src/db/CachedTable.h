@@ -24,8 +24,9 @@ public:
     explicit CachedTable(Attachment& attachment);
     ~CachedTable() override;
 
-    // Appends an empty row and makes it current.
-    void append();
+    // Appends an empty row and makes it current. A subclass may add the fields every new row
+    // of its table carries.
+    virtual void append();
     // Assigns a field of the current row, converted to the column's type as a typed field
     // would (text to a number or a date, blank text to NULL for such columns; throws
     // ConversionError, or FieldNotFound for a column the select does not have). An appended
@@ -62,9 +63,6 @@ public:
 
 protected:
     void rowsDiscarded() override;
-    // Called by append() once the new row is current (and recorded as appended): a subclass may
-    // assign fields every new row carries.
-    virtual void rowStarted() {}
 
 private:
     struct Change;
