@@ -15,6 +15,7 @@
 
 #include "db/Attachment.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 #include "engine/UserInterface.h"
 #include "generator/GeradorBalancete.h"
 #include "support/AmbienteBalancete.h"
@@ -70,12 +71,12 @@ double Piso(db::Attachment& conexao, const std::vector<db::Row>& linhas) {
         marcas += c ? ", ?" : "?";
     }
     const auto inicio = std::chrono::steady_clock::now();
-    db::TransactionScope transacao(conexao);
+    db::Transaction transacao(conexao);
     db::Statement insert(conexao, "INSERT INTO CONDIA_TCE (" + nomes + ") VALUES (" + marcas + ")");
     for (const db::Row& linha : linhas) {
         for (std::size_t c = 0; c < colunas.size(); ++c)
             insert.setParameter(c, linha.at(c));
-        insert.executeBound();
+        insert.executeBound(transacao);
     }
     transacao.commit();
     return Segundos(inicio);

@@ -13,6 +13,7 @@
 
 #include "db/CachedTable.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 #include "support/TestDatabase.h"
 
 using namespace tce;
@@ -75,8 +76,8 @@ double secondsSince(Clock::time_point start) {
 double bareInsertLoop(db::Attachment& db, int first, int rows) {
     const auto start = Clock::now();
     db::Statement insert(db, insertSql("LEDGER_FLOOR"));
-    db::TransactionScope transaction(db);
-    for (int i = first; i < first + rows; ++i) insert.execute(rowValues(i));
+    db::Transaction transaction(db);
+    for (int i = first; i < first + rows; ++i) insert.execute(transaction, rowValues(i));
     transaction.commit();
     return secondsSince(start);
 }
@@ -101,8 +102,8 @@ CachedTimes cachedTable(db::Attachment& db, int first, int rows) {
     }
     times.fill = secondsSince(start);
     start = Clock::now();
-    db::TransactionScope transaction(db);
-    times.refused = table.applyUpdates();
+    db::Transaction transaction(db);
+    times.refused = table.applyUpdates(transaction);
     transaction.commit();
     times.apply = secondsSince(start);
     return times;

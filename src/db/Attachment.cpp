@@ -4,10 +4,12 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "db/ClientLibrary.h"
 #include "db/Statement.h"
 #include "db/Status.h"
+#include "db/Transaction.h"
 
 namespace tce::db {
 
@@ -73,7 +75,8 @@ Attachment::Attachment(ClientLibrary& client, const ConnectionParams& params)
         ParameterBlock dpb(client, status);
         addConnectionParameters(dpb, params);
         status.check();
-        attachment_ = client.provider()->attachDatabase(status.get(), params.database.c_str(), dpb.length(), dpb.data());
+        attachment_.reset(client.provider()->attachDatabase(status.get(), params.database.c_str(), dpb.length(),
+                                                            dpb.data()));
         status.check();
     } catch (const DbError& error) {
         throw scrubbed(error, params);
@@ -90,10 +93,12 @@ std::unique_ptr<Attachment> Attachment::create(ClientLibrary& client, const Conn
         dpb.add(isc_dpb_page_size, pageSize);
         dpb.add(isc_dpb_force_write, forcedWrites ? 1 : 0);
         status.check();
-        Firebird::IAttachment* handle =
-            client.provider()->createDatabase(status.get(), params.database.c_str(), dpb.length(), dpb.data());
+        InterfaceRef<Firebird::IAttachment> handle(
+            client.provider()->createDatabase(status.get(), params.database.c_str(), dpb.length(), dpb.data()));
         status.check();
-        return std::unique_ptr<Attachment>(new Attachment(client, handle, params));
+        auto attachment = std::unique_ptr<Attachment>(new Attachment(client, handle.get(), params));
+        handle.closed();  // owned by the attachment now
+        return attachment;
     } catch (const DbError& error) {
         throw scrubbed(error, params);
     }
@@ -108,59 +113,40 @@ Attachment::~Attachment() {
 
 void Attachment::detach() {
     if (!attachment_) return;
-    rollback();
+    while (!openTransactions_.empty()) openTransactions_.back()->abandon();
     Status status(*client_);
     attachment_->detach(status.get());
-    if (status.failed()) attachment_->release();  // the handle is gone either way
-    attachment_ = nullptr;
+    if (!status.failed()) attachment_.closed();
+    attachment_.reset();  // a failed detach: the handle is released all the same
 }
 
-bool Attachment::connected() const { return attachment_ != nullptr; }
+bool Attachment::connected() const { return static_cast<bool>(attachment_); }
 
 void Attachment::requireConnected() const {
     if (!attachment_) throw std::logic_error("the database connection is closed");
 }
 
-void Attachment::startTransaction() {
-    requireConnected();
-    if (transaction_) throw std::logic_error("a transaction is already open");
-    Status status(*client_);
-    transaction_ = attachment_->startTransaction(status.get(), sizeof TransactionParameters, TransactionParameters);
-    status.check();
-}
-
-void Attachment::commit() {
-    if (!transaction_) return;
-    Status status(*client_);
-    transaction_->commit(status.get());
-    status.check();  // a failed commit leaves the transaction open for a rollback
-    transaction_ = nullptr;
-}
-
-void Attachment::rollback() {
-    if (!transaction_) return;
-    Firebird::ITransaction* transaction = std::exchange(transaction_, nullptr);
-    Status status(*client_);
-    transaction->rollback(status.get());
-    if (status.failed()) {
-        transaction->release();
-        status.check();
-    }
-}
-
-bool Attachment::inTransaction() const { return transaction_ != nullptr; }
-
 std::int64_t Attachment::execute(std::string_view sql, const Params& params) {
     return Statement(*this, sql).execute(params);
 }
 
-Firebird::ITransaction* Attachment::startAutocommitTransaction() {
+std::int64_t Attachment::execute(Transaction& transaction, std::string_view sql, const Params& params) {
+    return Statement(*this, sql).execute(transaction, params);
+}
+
+InterfaceRef<Firebird::ITransaction> Attachment::startTransactionHandle() {
     requireConnected();
     Status status(*client_);
-    Firebird::ITransaction* transaction =
-        attachment_->startTransaction(status.get(), sizeof TransactionParameters, TransactionParameters);
+    InterfaceRef<Firebird::ITransaction> transaction(
+        attachment_->startTransaction(status.get(), sizeof TransactionParameters, TransactionParameters));
     status.check();
     return transaction;
+}
+
+void Attachment::transactionStarted(Transaction& transaction) { openTransactions_.push_back(&transaction); }
+
+void Attachment::transactionEnded(Transaction& transaction) {
+    std::erase(openTransactions_, &transaction);
 }
 
 } // namespace tce::db

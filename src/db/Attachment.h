@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/InterfaceRef.h"
 #include "db/TextCodec.h"
 #include "db/Value.h"
 
@@ -13,6 +14,7 @@ namespace Firebird { class IAttachment; class ITransaction; class IStatus; }
 namespace tce::db {
 
 class ClientLibrary;
+class Transaction;
 
 using Params = std::vector<Value>;
 
@@ -27,9 +29,10 @@ struct ConnectionParams {
 
 // An open connection to one database, dialect 3.
 //
-// Statements run inside the explicit transaction when one is open (startTransaction), otherwise
-// each one commits at once (autocommit). Destroying the attachment rolls back an open
-// transaction and detaches.
+// A statement runs in the Transaction it is handed (see Transaction.h); without one it runs in a
+// short transaction of its own that commits at once (autocommit). The attachment holds no
+// transaction of its own: several Transaction objects may be open on it side by side.
+// Detaching (or destroying the attachment) rolls back the transactions still open on it.
 class Attachment {
 public:
     // Opens the database; throws DbError (the text never holds the user or the password).
@@ -42,57 +45,48 @@ public:
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
 
+    // Rolls back the transactions still open on the connection (their objects end) and detaches.
     void detach();
     bool connected() const;
     const std::string& database() const { return database_; }
     const std::string& charset() const { return charset_; }
 
-    // The explicit transaction. commit() and rollback() act only when one is open.
-    void startTransaction();
-    void commit();
-    void rollback();
-    bool inTransaction() const;
-
-    // Runs one statement with positional parameters and returns the rows it changed.
+    // Runs one statement with positional parameters, autocommitted, and returns the rows it changed.
     std::int64_t execute(std::string_view sql, const Params& params = {});
+    // The same inside `transaction` (a transaction of this attachment).
+    std::int64_t execute(Transaction& transaction, std::string_view sql, const Params& params = {});
+
+    // The write counter: moves whenever this connection may have changed what a later read sees:
+    // a statement other than a select ran (autocommitted or in a transaction), or a transaction
+    // in which such a statement ran committed or rolled back. Equal readings mean nothing was
+    // written on the connection in between.
+    std::uint64_t writeCount() const { return writeCount_; }
 
     // Internal access for the statement and result-set classes of this layer.
     ClientLibrary& client() const { return *client_; }
     // Converts text between UTF-8 and the connection's character set.
     const TextCodec& codec() const { return codec_; }
-    Firebird::IAttachment* handle() const { return attachment_; }
-    // The explicit transaction, or nullptr.
-    Firebird::ITransaction* explicitTransaction() const { return transaction_; }
-    // Starts a short transaction for one autocommitted statement (caller commits/rolls back).
-    Firebird::ITransaction* startAutocommitTransaction();
+    Firebird::IAttachment* handle() const { return attachment_.get(); }
+    // Starts a Firebird transaction (read committed, record versions, no wait) owned by the caller.
+    InterfaceRef<Firebird::ITransaction> startTransactionHandle();
 
 private:
+    friend class Transaction;
+    friend class StatementTransaction;
+
     Attachment(ClientLibrary& client, Firebird::IAttachment* handle, const ConnectionParams& params);
     void requireConnected() const;
+    void noteWrite() { ++writeCount_; }
+    void transactionStarted(Transaction& transaction);
+    void transactionEnded(Transaction& transaction);
+
     ClientLibrary* client_;
-    Firebird::IAttachment* attachment_ = nullptr;
-    Firebird::ITransaction* transaction_ = nullptr;
+    InterfaceRef<Firebird::IAttachment> attachment_;
+    std::vector<Transaction*> openTransactions_;
+    std::uint64_t writeCount_ = 0;
     std::string database_;
     std::string charset_;
     TextCodec codec_;
-};
-
-// Rolls the attachment's explicit transaction back when destroyed while it is still open
-// (an exception unwinding); commit() makes it keep the work.
-class TransactionScope {
-public:
-    explicit TransactionScope(Attachment& attachment) : attachment_(attachment) {
-        attachment_.startTransaction();
-    }
-    ~TransactionScope() {
-        try { attachment_.rollback(); } catch (...) {}
-    }
-    void commit() { attachment_.commit(); }
-    TransactionScope(const TransactionScope&) = delete;
-    TransactionScope& operator=(const TransactionScope&) = delete;
-
-private:
-    Attachment& attachment_;
 };
 
 } // namespace tce::db

@@ -8,6 +8,7 @@
 #include "db/FieldSet.h"
 #include "db/SqlText.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 
 namespace tce::db {
 
@@ -227,7 +228,7 @@ void CachedTable::setField(std::size_t column, Value value) {
     fieldChanged(position, column);
 }
 
-void CachedTable::applyChange(Change& change) {
+void CachedTable::applyChange(Transaction& transaction, Change& change) {
     Row& row = rows()[change.row];
     if (change.inserted) {
         const bool keyBack = impl_->needsKeyBack(row);
@@ -236,10 +237,10 @@ void CachedTable::applyChange(Change& change) {
             shape.statement.setParameter(k, row.at(shape.columns[k]));
         }
         if (!keyBack) {
-            shape.statement.executeBound();
+            shape.statement.executeBound(transaction);
             return;
         }
-        const auto returned = shape.statement.executeBoundReturning();
+        const auto returned = shape.statement.executeBoundReturning(transaction);
         for (std::size_t k = 0; returned && k < impl_->keyColumns.size(); ++k) {
             row.at(impl_->keyColumns[k]) = returned->at(k);
             fieldChanged(change.row, impl_->keyColumns[k]);
@@ -254,22 +255,27 @@ void CachedTable::applyChange(Change& change) {
     std::size_t k = 0;
     for (; k < shape->columns.size(); ++k) shape->statement.setParameter(k, row.at(shape->columns[k]));
     for (std::size_t column : impl_->keyColumns) shape->statement.setParameter(k++, (*change.original)[column]);
-    if (shape->statement.executeBound() == 0) throw DbError("Record/Key deleted", 0, 0);
+    if (shape->statement.executeBound(transaction) == 0) throw DbError("Record/Key deleted", 0, 0);
 }
 
-int CachedTable::applyUpdates() {
-    if (!attachment().inTransaction()) throw std::logic_error("applyUpdates needs an open transaction");
+int CachedTable::applyUpdates(Transaction& transaction, const ApplyProgress& progress, int progressEvery) {
+    transaction.handleFor(attachment());  // an active transaction of this connection
     lastApplyError_.clear();
     if (changes_.empty()) return 0;
     impl_->learnTarget(attachment(), sql(), columnInfo());
+    const int total = static_cast<int>(changes_.size());
+    const int every = std::max(progressEvery, 1);
+    int done = 0;
     std::deque<Change> refused;
     for (Change& change : changes_) {
         try {
-            applyChange(change);
+            applyChange(transaction, change);
         } catch (const DbError& error) {
             lastApplyError_ = error.what();
             refused.push_back(std::move(change));
         }
+        ++done;
+        if (progress && (done % every == 0 || done == total)) progress(done, total);
     }
     changes_ = std::move(refused);
     rebuildChangeOfRow();

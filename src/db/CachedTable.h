@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,19 +10,23 @@
 
 namespace tce::db {
 
+class Transaction;
+
 // A query whose rows can be appended and edited in memory and written later (cached updates).
 //
 // The table written is the first table of the SQL. ApplyUpdates inserts appended rows with only
 // the fields that were assigned (so column defaults and before-insert logic still apply) and
-// updates edited saved rows by the table's primary key. Keys that the database assigned (a key
-// written as 0 and replaced by before-insert logic) are read back into the row.
+// updates edited saved rows (rows read, and rows appended and applied earlier) by the table's
+// primary key as it was before the edit. Keys that the database assigned (a key written as 0
+// and replaced by before-insert logic) are read back into the row.
 class CachedTable : public Query {
 public:
     explicit CachedTable(Attachment& attachment);
     ~CachedTable() override;
 
-    // Appends an empty row and makes it current.
-    void append();
+    // Appends an empty row and makes it current. A subclass may add the fields every new row
+    // of its table carries.
+    virtual void append();
     // Assigns a field of the current row, converted to the column's type as a typed field
     // would (text to a number or a date, blank text to NULL for such columns; throws
     // ConversionError, or FieldNotFound for a column the select does not have). An appended
@@ -37,12 +42,19 @@ public:
     int changeCount() const;
     bool hasChanges() const { return changeCount() > 0; }
 
-    // Writes every pending change inside the attachment's explicit transaction (which must be
-    // open; std::logic_error otherwise), trying every row. Returns the number of rows the
-    // database refused; a refused row stays pending and the transaction stays usable, the rows
-    // written leave the change log. When none was refused the change log is empty and the
-    // rows stay as saved rows.
-    int applyUpdates();
+    // Told how far an apply is: rows tried so far, rows pending when it began.
+    using ApplyProgress = std::function<void(int done, int total)>;
+    static constexpr int DefaultProgressEvery = 1000;
+
+    // Writes every pending change inside `transaction` (an active transaction of this query's
+    // attachment; std::logic_error otherwise), trying every row; committing is the caller's.
+    // Returns the number of rows the database refused; a refused row stays pending and the
+    // transaction stays usable, the rows written leave the change log. When none was refused the
+    // change log is empty and the rows stay as saved rows. `progress`, when given, is called
+    // after every `progressEvery` rows and once after the last (done == total); never when
+    // nothing is pending.
+    int applyUpdates(Transaction& transaction, const ApplyProgress& progress = {},
+                     int progressEvery = DefaultProgressEvery);
     // Forgets every pending change: appended rows are removed, edited rows restored.
     void cancelUpdates();
 
@@ -54,7 +66,7 @@ protected:
 
 private:
     struct Change;
-    void applyChange(Change& change);
+    void applyChange(Transaction& transaction, Change& change);
     void rebuildChangeOfRow();
     Value coerced(std::size_t column, Value value) const;
 

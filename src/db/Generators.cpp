@@ -31,4 +31,12 @@ void restartGenerator(Attachment& attachment, std::string_view generatorName, st
     attachment.execute("ALTER SEQUENCE " + checkedName(generatorName) + " RESTART WITH " + std::to_string(value));
 }
 
+std::int64_t advanceGeneratorTo(Attachment& attachment, std::string_view generatorName, std::int64_t value) {
+    const std::int64_t current = generatorValue(attachment, generatorName);
+    if (current >= value) return current;
+    Statement step(attachment, "SELECT GEN_ID(" + checkedName(generatorName) + ", CAST(? AS BIGINT)) FROM RDB$DATABASE");
+    const auto row = step.executeReturning({value - current});
+    return row ? row->at(0).asInteger() : current;
+}
+
 } // namespace tce::db

@@ -48,9 +48,11 @@ void appendNumber(std::string& key, const Value& value) {
     }
 }
 
-void appendDate(std::string& key, const Value& value) {
+// A timestamp column, or a timestamp value, keys to the time of day too (a text "DD/MM/YYYY HH:MM"
+// as well); a date column with a date or text keys to the day.
+void appendDate(std::string& key, const Value& value, ColumnKind kind) {
     try {
-        if (value.isTimestamp()) {
+        if (value.isTimestamp() || kind == ColumnKind::Timestamp) {
             const Timestamp ts = value.asTimestamp();
             appendTagged(key, 'S', std::int64_t{ts.date.firebirdDayNumber()} * 864000000 + ts.fractionsOfDay);
             return;
@@ -75,7 +77,7 @@ void HashIndex::appendKeyPart(std::string& key, const Value& value, ColumnKind k
         else appendText(key, 'T', value.asText());
         return;
     case ColumnKind::Date:
-    case ColumnKind::Timestamp: appendDate(key, value); return;
+    case ColumnKind::Timestamp: appendDate(key, value, kind); return;
     case ColumnKind::Integer:
     case ColumnKind::Money:
     case ColumnKind::Double:

@@ -76,27 +76,12 @@ std::string withoutTrailingBlanks(const char* data, std::size_t length) {
 
 } // namespace
 
-Message::Message(Status& status, Firebird::IMessageMetadata* metadata) { layOut(status, metadata); }
-
-Message::~Message() {
-    if (metadata_) metadata_->release();
+Message::Message(Status& status, Firebird::IMessageMetadata* metadata) {
+    layOut(status, InterfaceRef<Firebird::IMessageMetadata>(metadata));
 }
 
-Message::Message(Message&& other) noexcept
-    : metadata_(std::exchange(other.metadata_, nullptr)), fields_(std::move(other.fields_)),
-      buffer_(std::move(other.buffer_)) {}
-
-Message& Message::operator=(Message&& other) noexcept {
-    if (this != &other) {
-        if (metadata_) metadata_->release();
-        metadata_ = std::exchange(other.metadata_, nullptr);
-        fields_ = std::move(other.fields_);
-        buffer_ = std::move(other.buffer_);
-    }
-    return *this;
-}
-
-void Message::layOut(Status& status, Firebird::IMessageMetadata* metadata) {
+void Message::layOut(Status& status, InterfaceRef<Firebird::IMessageMetadata> metadata) {
+    status.check();  // the call that gave the metadata failed
     const unsigned count = metadata->getCount(status.get());
     std::vector<MessageField> fields(count);
     for (unsigned i = 0; i < count; ++i) {
@@ -111,8 +96,7 @@ void Message::layOut(Status& status, Firebird::IMessageMetadata* metadata) {
     }
     const unsigned length = metadata->getMessageLength(status.get());
     status.check();
-    if (metadata_) metadata_->release();
-    metadata_ = metadata;
+    metadata_ = std::move(metadata);
     fields_ = std::move(fields);
     buffer_.assign(length, 0);
 }
@@ -193,18 +177,17 @@ void Message::writeText(Status& status, std::size_t i, const std::string& bytes)
 }
 
 void Message::widenText(Status& status, std::size_t i, unsigned length) {
-    Firebird::IMetadataBuilder* builder = metadata_->getBuilder(status.get());
+    InterfaceRef<Firebird::IMetadataBuilder> builder(metadata_->getBuilder(status.get()));
     status.check();
     const unsigned newLength = std::min<unsigned>(std::max(length, fields_[i].length * 2), 32765);
     builder->setType(status.get(), static_cast<unsigned>(i), SQL_VARYING | 1);
     builder->setLength(status.get(), static_cast<unsigned>(i), newLength);
-    Firebird::IMessageMetadata* widened = builder->getMetadata(status.get());
-    builder->release();
+    InterfaceRef<Firebird::IMessageMetadata> widened(builder->getMetadata(status.get()));
     status.check();
 
     const std::vector<MessageField> oldFields = fields_;
     const std::vector<unsigned char> oldBuffer = buffer_;
-    layOut(status, widened);
+    layOut(status, std::move(widened));
     for (std::size_t k = 0; k < fields_.size(); ++k) {
         std::memcpy(buffer_.data() + fields_[k].nullOffset, oldBuffer.data() + oldFields[k].nullOffset,
                     sizeof(std::int16_t));

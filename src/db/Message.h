@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/ColumnInfo.h"
+#include "db/InterfaceRef.h"
 #include "db/Status.h"
 #include "db/TextCodec.h"
 #include "db/Value.h"
@@ -30,16 +31,12 @@ struct MessageField {
 class Message {
 public:
     Message() = default;
+    // Takes over the reference to `metadata` (released also when the lay-out fails).
     Message(Status& status, Firebird::IMessageMetadata* metadata);
-    ~Message();
-    Message(Message&& other) noexcept;
-    Message& operator=(Message&& other) noexcept;
-    Message(const Message&) = delete;
-    Message& operator=(const Message&) = delete;
 
     std::size_t size() const { return fields_.size(); }
     const MessageField& field(std::size_t i) const { return fields_[i]; }
-    Firebird::IMessageMetadata* metadata() const { return metadata_; }
+    Firebird::IMessageMetadata* metadata() const { return metadata_.get(); }
     unsigned char* buffer() { return buffer_.data(); }
 
     // Writes a parameter. Text for a BLOB field is returned through `blobText` (the blob must be
@@ -60,9 +57,9 @@ private:
     // Makes a text field a VARCHAR of at least `length` bytes (a parameter text longer than the
     // described one, such as a LIKE pattern); the values already written are kept.
     void widenText(Status& status, std::size_t i, unsigned length);
-    void layOut(Status& status, Firebird::IMessageMetadata* metadata);
+    void layOut(Status& status, InterfaceRef<Firebird::IMessageMetadata> metadata);
 
-    Firebird::IMessageMetadata* metadata_ = nullptr;
+    InterfaceRef<Firebird::IMessageMetadata> metadata_;
     std::vector<MessageField> fields_;
     std::vector<unsigned char> buffer_;
 };

@@ -26,28 +26,40 @@ std::vector<std::string> splitFieldNames(std::string_view names) {
 
 } // namespace
 
+struct Query::NamedIndex {
+    std::string name;
+    std::string fieldNames;
+    std::unique_ptr<HashIndex> index;  // nothing while the query is closed or the fields are empty
+};
+
 Query::Query(Attachment& attachment)
     : attachment_(&attachment), columns_(std::make_shared<const Columns>()) {}
 
 Query::~Query() = default;
 
-void Query::open(std::string_view sql, const Params& params) {
+void Query::open(std::string_view sql, const Params& params) { openWith(nullptr, sql, params); }
+
+void Query::open(Transaction& transaction, std::string_view sql, const Params& params) {
+    openWith(&transaction, sql, params);
+}
+
+void Query::openWith(Transaction* transaction, std::string_view sql, const Params& params) {
     close();
     Statement statement(*attachment_, sql);
-    rows_ = statement.fetchAll(params);
+    rows_ = transaction ? statement.fetchAll(*transaction, params) : statement.fetchAll(params);
     columns_ = statement.outputColumnsPtr();
     columnInfo_ = statement.outputInfo();
     sql_ = std::string(sql);
     active_ = true;
     rebuildVisible();
-    rebuildIndex();
+    rebuildIndexes();
     first();
 }
 
 void Query::close() {
     rows_.clear();
     visible_.clear();
-    if (index_) index_->clear();
+    for (auto& named : indexes_) named.index.reset();
     current_ = 0;
     bof_ = eof_ = true;
     active_ = false;
@@ -154,29 +166,77 @@ std::vector<std::size_t> Query::columnPositions(std::string_view fieldNames) con
     return positions;
 }
 
-void Query::setIndexFields(std::string_view fieldNames) {
-    indexFieldNames_ = std::string(fieldNames);
-    rebuildIndex();
+Query::NamedIndex* Query::indexNamed(std::string_view name) {
+    for (auto& named : indexes_) {
+        if (named.name == name) return &named;
+    }
+    return nullptr;
 }
 
-void Query::rebuildIndex() {
-    index_.reset();
-    if (splitFieldNames(indexFieldNames_).empty() || !active_) return;
-    const auto positions = columnPositions(indexFieldNames_);
+const Query::NamedIndex& Query::requireIndex(std::string_view name) const {
+    for (const auto& named : indexes_) {
+        if (named.name == name && named.index) return named;
+    }
+    if (name.empty()) throw std::logic_error("findKey needs index fields");
+    throw std::invalid_argument("no index named " + std::string(name));
+}
+
+void Query::setIndexFields(std::string_view fieldNames) { addIndex("", fieldNames); }
+
+const std::string& Query::indexFields() const {
+    static const std::string none;
+    for (const auto& named : indexes_) {
+        if (named.name.empty()) return named.fieldNames;
+    }
+    return none;
+}
+
+void Query::addIndex(std::string_view name, std::string_view fieldNames) {
+    if (active_) columnPositions(fieldNames);  // an unknown field throws before anything changes
+    NamedIndex* named = indexNamed(name);
+    if (!named) named = &indexes_.emplace_back(NamedIndex{std::string(name), {}, nullptr});
+    named->fieldNames = std::string(fieldNames);
+    rebuild(*named);
+}
+
+bool Query::hasIndex(std::string_view name) const {
+    return std::any_of(indexes_.begin(), indexes_.end(), [&](const NamedIndex& named) {
+        return named.name == name && !splitFieldNames(named.fieldNames).empty();
+    });
+}
+
+void Query::rebuildIndexes() {
+    for (auto& named : indexes_) rebuild(named);
+}
+
+void Query::rebuild(NamedIndex& named) {
+    named.index.reset();
+    if (splitFieldNames(named.fieldNames).empty() || !active_) return;
+    const auto positions = columnPositions(named.fieldNames);
     std::vector<ColumnKind> kinds;
     for (std::size_t column : positions) {
         kinds.push_back(column < columnInfo_.size() ? columnInfo_[column].kind : ColumnKind::Other);
     }
-    index_ = std::make_unique<HashIndex>(positions, std::move(kinds));
-    for (std::size_t i = 0; i < rows_.size(); ++i) index_->rowAppended(i, rows_[i]);
+    named.index = std::make_unique<HashIndex>(positions, std::move(kinds));
+    for (std::size_t i = 0; i < rows_.size(); ++i) named.index->rowAppended(i, rows_[i]);
 }
 
-bool Query::findKey(const Params& key) {
-    if (!index_) throw std::logic_error("findKey needs index fields");
-    const auto found = index_->find(key);
+bool Query::findKey(const Params& key) { return findKey("", key); }
+
+bool Query::findKey(std::string_view name, const Params& key) {
+    const auto found = requireIndex(name).index->find(key);
     if (!found) return false;
     moveTo(*found);
     return true;
+}
+
+bool Query::containsKey(std::string_view name, const Params& key) const {
+    return requireIndex(name).index->find(key).has_value();
+}
+
+bool Query::anyIndexCovers(std::size_t column) const {
+    return std::any_of(indexes_.begin(), indexes_.end(),
+                       [&](const NamedIndex& named) { return named.index && named.index->covers(column); });
 }
 
 bool Query::locate(std::string_view fieldNames, const Params& values) {
@@ -224,14 +284,18 @@ void Query::rebuildVisible() {
 }
 
 void Query::rowAppended(std::size_t index) {
-    if (index_) index_->rowAppended(index, rows_[index]);
+    for (auto& named : indexes_) {
+        if (named.index) named.index->rowAppended(index, rows_[index]);
+    }
     if (filter_ && filter_(rows_[index])) {
         visible_.insert(std::lower_bound(visible_.begin(), visible_.end(), index), index);
     }
 }
 
 void Query::rowChanged(std::size_t index) {
-    if (index_) index_->rowChanged(index, rows_[index]);
+    for (auto& named : indexes_) {
+        if (named.index) named.index->rowChanged(index, rows_[index]);
+    }
     if (!filter_) return;
     const auto it = std::lower_bound(visible_.begin(), visible_.end(), index);
     const bool wasVisible = it != visible_.end() && *it == index;
@@ -241,13 +305,13 @@ void Query::rowChanged(std::size_t index) {
 }
 
 void Query::fieldChanged(std::size_t index, std::size_t column) {
-    if (!filter_ && (!index_ || !index_->covers(column))) return;
+    if (!filter_ && !anyIndexCovers(column)) return;
     rowChanged(index);
 }
 
 void Query::rowsRemoved() {
     rebuildVisible();
-    rebuildIndex();
+    rebuildIndexes();
     first();
 }
 

@@ -12,10 +12,12 @@
 namespace tce::db {
 
 class HashIndex;
+class Transaction;
 
 // A result set held in memory: opened with SQL and parameters, every row fetched at once.
-// Has a current row (first/next/eof), index fields with a hash-backed findKey, locate on
-// several fields, and an optional filter predicate that hides rows from navigation.
+// Has a current row (first/next/eof), index fields with a hash-backed findKey, named indexes
+// beside them, locate on several fields, and an optional filter predicate that hides rows from
+// navigation.
 class Query {
 public:
     explicit Query(Attachment& attachment);
@@ -23,9 +25,11 @@ public:
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
-    // Runs the select and keeps its rows; discards whatever the query held. The index fields
+    // Runs the select (autocommitted, or in `transaction`, whose uncommitted rows it then sees)
+    // and keeps its rows; discards whatever the query held. The index fields, the named indexes
     // and the filter stay set and are rebuilt over the new rows.
     void open(std::string_view sql, const Params& params = {});
+    void open(Transaction& transaction, std::string_view sql, const Params& params = {});
     void close();
     bool active() const { return active_; }
     const std::string& sql() const { return sql_; }
@@ -50,13 +54,27 @@ public:
     // Table, column and kind of each column, as the select described them.
     const std::vector<ColumnInfo>& columnInfo() const { return columnInfo_; }
     const Row& currentRow() const;
+    // Every row, in the select's order (appended rows last), the filter aside.
+    const std::vector<Row>& allRows() const { return rows_; }
 
     // Index fields ("A;B", case ignored; empty clears). findKey searches the index (all rows,
     // the filter does not apply) and makes the found row current; values compare as text for
     // text columns and numerically for numbers.
     void setIndexFields(std::string_view fieldNames);
-    const std::string& indexFields() const { return indexFieldNames_; }
+    const std::string& indexFields() const;
     bool findKey(const Params& key);
+
+    // Named indexes over fields "A;B" (case ignored), any number beside the index fields, each
+    // with the same key comparison as findKey. Every index follows appended and edited rows at
+    // once and is rebuilt when the query is opened again. Adding a name again replaces that
+    // index; FieldNotFound for a field the open query does not have.
+    void addIndex(std::string_view name, std::string_view fieldNames);
+    bool hasIndex(std::string_view name) const;
+    // The first row (lowest position) whose fields of index `name` equal `key`, made current.
+    // std::invalid_argument for an unknown index or a key of the wrong length.
+    bool findKey(std::string_view name, const Params& key);
+    // Whether some row has the key in index `name`; the current row stays.
+    bool containsKey(std::string_view name, const Params& key) const;
 
     // Finds the first visible row whose fields equal the values and makes it current.
     bool locate(std::string_view fieldNames, const Params& values);
@@ -80,8 +98,14 @@ protected:
     virtual void rowsDiscarded() {}
 
 private:
+    struct NamedIndex;
+    void openWith(Transaction* transaction, std::string_view sql, const Params& params);
     void rebuildVisible();
-    void rebuildIndex();
+    void rebuildIndexes();
+    void rebuild(NamedIndex& index);
+    NamedIndex* indexNamed(std::string_view name);
+    const NamedIndex& requireIndex(std::string_view name) const;
+    bool anyIndexCovers(std::size_t column) const;
     void requireCurrentRow() const;
     std::size_t visibleCount() const;
     std::size_t visibleAt(std::size_t position) const;
@@ -99,8 +123,7 @@ private:
     std::size_t current_ = 0;           // raw position; rows_.size() means none
     bool bof_ = true;
     bool eof_ = true;
-    std::string indexFieldNames_;
-    std::unique_ptr<HashIndex> index_;
+    std::vector<NamedIndex> indexes_;  // the index fields are the index named ""
 };
 
 } // namespace tce::db

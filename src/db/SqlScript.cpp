@@ -142,13 +142,13 @@ private:
 void runStatement(Attachment& attachment, const ScriptStatement& statement) {
     const auto words = wordsOf(statement.text);
     if (isIsqlSetting(words)) return;
-    if (words[0] == "COMMIT" && (words.size() == 1 || words[1] == "WORK")) {
-        attachment.commit();
-        return;
-    }
+    // Every statement has taken effect already: a commit has nothing left to do, and a rollback
+    // could not do what it says.
+    if (words[0] == "COMMIT" && (words.size() == 1 || words[1] == "WORK")) return;
     if (words[0] == "ROLLBACK" && (words.size() == 1 || words[1] == "WORK")) {
-        attachment.rollback();
-        return;
+        throw DbError("SQL script, line " + std::to_string(statement.line) +
+                          ": ROLLBACK cannot undo statements that took effect as they ran",
+                      0, 0);
     }
     try {
         attachment.execute(statement.text);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "db/InterfaceRef.h"
 #include "db/Message.h"
 #include "db/StatementTransaction.h"
 #include "db/Status.h"
@@ -44,15 +45,17 @@ struct Statement::Impl {
         if (!handle) return;
         status.clear();
         handle->free(status.get());
-        if (status.failed()) handle->release();
+        if (!status.failed()) handle.closed();
     }
 
+    // Prepared in a short transaction of its own: the statement then serves every transaction of
+    // the attachment.
     void prepare() {
-        StatementTransaction transaction(attachment);
+        StatementTransaction transaction(attachment, nullptr);
         const std::string bytes = attachment.codec().toDatabase(sql);
-        handle = attachment.handle()->prepare(status.get(), transaction.get(), static_cast<unsigned>(bytes.size()),
-                                              bytes.c_str(), Dialect,
-                                              Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        handle.reset(attachment.handle()->prepare(status.get(), transaction.get(), static_cast<unsigned>(bytes.size()),
+                                                  bytes.c_str(), Dialect,
+                                                  Firebird::IStatement::PREPARE_PREFETCH_METADATA));
         status.check();
         type = handle->getType(status.get());
         dataChange = isDataChange(sql);
@@ -99,26 +102,24 @@ struct Statement::Impl {
         for (std::size_t i = 0; i < blobPending.size(); ++i) {
             if (!blobPending[i]) continue;
             ISC_QUAD id{};
-            Firebird::IBlob* blob = attachment.handle()->createBlob(status.get(), transaction, &id, 0, nullptr);
+            InterfaceRef<Firebird::IBlob> blob(attachment.handle()->createBlob(status.get(), transaction, &id, 0, nullptr));
             status.check();
             const std::string& text = blobTexts[i];
             for (std::size_t at = 0; at < text.size() && !status.failed(); at += BlobSegment) {
                 const auto length = static_cast<unsigned>(std::min<std::size_t>(BlobSegment, text.size() - at));
                 blob->putSegment(status.get(), length, text.data() + at);
             }
-            if (status.failed()) {
-                blob->release();
-                status.check();
-            }
+            status.check();
             blob->close(status.get());
             status.check();
+            blob.closed();
             input.setBlobId(i, id);
         }
     }
 
     std::string readBlob(Firebird::ITransaction* transaction, const ISC_QUAD& id) {
         ISC_QUAD blobId = id;
-        Firebird::IBlob* blob = attachment.handle()->openBlob(status.get(), transaction, &blobId, 0, nullptr);
+        InterfaceRef<Firebird::IBlob> blob(attachment.handle()->openBlob(status.get(), transaction, &blobId, 0, nullptr));
         status.check();
         std::string text;
         char buffer[BlobSegment];
@@ -128,12 +129,10 @@ struct Statement::Impl {
             if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT) break;
             text.append(buffer, length);
         }
-        if (status.failed()) {
-            blob->release();
-            status.check();
-        }
+        status.check();
         blob->close(status.get());
         status.check();
+        blob.closed();
         return text;
     }
 
@@ -144,31 +143,37 @@ struct Statement::Impl {
         return Row(columns, std::move(values));
     }
 
-    // Runs the bound statement; collects at most `maxRows` rows of its result into `rows`.
-    std::int64_t run(std::vector<Row>* rows, std::size_t maxRows) {
-        StatementTransaction transaction(attachment);
+    std::int64_t fetch(Firebird::ITransaction* transaction, std::vector<Row>* rows, std::size_t maxRows) {
+        InterfaceRef<Firebird::IResultSet> cursor(handle->openCursor(status.get(), transaction, input.metadata(),
+                                                                     input.buffer(), output.metadata(), 0));
+        status.check();
+        std::int64_t fetched = 0;
+        while ((!rows || rows->size() < maxRows) &&
+               cursor->fetchNext(status.get(), output.buffer()) == Firebird::IStatus::RESULT_OK) {
+            if (rows) rows->push_back(readRow(transaction));
+            ++fetched;
+        }
+        status.check();
+        cursor->close(status.get());
+        status.check();
+        cursor.closed();
+        return fetched;
+    }
+
+    // Runs the bound statement in `given` (nullptr: autocommitted); collects at most `maxRows`
+    // rows of its result into `rows`.
+    std::int64_t run(Transaction* given, std::vector<Row>* rows, std::size_t maxRows) {
+        StatementTransaction transaction(attachment, given);
         writeBlobs(transaction.get());
         std::int64_t affected = 0;
         if (isSelect(type)) {
-            Firebird::IResultSet* cursor = handle->openCursor(status.get(), transaction.get(), input.metadata(),
-                                                              input.buffer(), output.metadata(), 0);
-            status.check();
-            while ((!rows || rows->size() < maxRows) &&
-                   cursor->fetchNext(status.get(), output.buffer()) == Firebird::IStatus::RESULT_OK) {
-                if (rows) rows->push_back(readRow(transaction.get()));
-                ++affected;
-            }
-            if (status.failed()) {
-                cursor->release();
-                status.check();
-            }
-            cursor->close(status.get());
-            status.check();
+            affected = fetch(transaction.get(), rows, maxRows);
         } else {
             const bool hasOutput = output.size() > 0;
             handle->execute(status.get(), transaction.get(), input.metadata(), input.buffer(),
                             hasOutput ? output.metadata() : nullptr, hasOutput ? output.buffer() : nullptr);
             status.check();
+            transaction.wrote();
             affected = static_cast<std::int64_t>(handle->getAffectedRecords(status.get()));
             status.check();
             const bool rowCameBack = hasOutput && (!(changesRows(type) || dataChange) || affected > 0);
@@ -178,17 +183,23 @@ struct Statement::Impl {
         return affected;
     }
 
-    std::optional<Row> runReturning() {
+    std::optional<Row> runReturning(Transaction* given) {
         std::vector<Row> rows;
-        run(&rows, 1);
+        run(given, &rows, 1);
         if (rows.empty()) return std::nullopt;
         return std::move(rows.front());
+    }
+
+    std::vector<Row> runFetchAll(Transaction* given) {
+        std::vector<Row> rows;
+        run(given, &rows, static_cast<std::size_t>(-1));
+        return rows;
     }
 
     Attachment& attachment;
     std::string sql;
     Status status;
-    Firebird::IStatement* handle = nullptr;
+    InterfaceRef<Firebird::IStatement> handle;
     unsigned type = 0;
     bool dataChange = false;
     Message input;
@@ -211,19 +222,32 @@ Statement& Statement::operator=(Statement&&) noexcept = default;
 
 std::int64_t Statement::execute(const Params& params) {
     impl_->bind(params);
-    return impl_->run(nullptr, 0);
+    return impl_->run(nullptr, nullptr, 0);
+}
+
+std::int64_t Statement::execute(Transaction& transaction, const Params& params) {
+    impl_->bind(params);
+    return impl_->run(&transaction, nullptr, 0);
 }
 
 std::optional<Row> Statement::executeReturning(const Params& params) {
     impl_->bind(params);
-    return impl_->runReturning();
+    return impl_->runReturning(nullptr);
+}
+
+std::optional<Row> Statement::executeReturning(Transaction& transaction, const Params& params) {
+    impl_->bind(params);
+    return impl_->runReturning(&transaction);
 }
 
 std::vector<Row> Statement::fetchAll(const Params& params) {
     impl_->bind(params);
-    std::vector<Row> rows;
-    impl_->run(&rows, static_cast<std::size_t>(-1));
-    return rows;
+    return impl_->runFetchAll(nullptr);
+}
+
+std::vector<Row> Statement::fetchAll(Transaction& transaction, const Params& params) {
+    impl_->bind(params);
+    return impl_->runFetchAll(&transaction);
 }
 
 std::size_t Statement::parameterCount() const { return impl_->input.size(); }
@@ -233,9 +257,15 @@ void Statement::setParameter(std::size_t index, const Value& value) {
     impl_->setParameter(index, value);
 }
 
-std::int64_t Statement::executeBound() { return impl_->run(nullptr, 0); }
+std::int64_t Statement::executeBound() { return impl_->run(nullptr, nullptr, 0); }
 
-std::optional<Row> Statement::executeBoundReturning() { return impl_->runReturning(); }
+std::int64_t Statement::executeBound(Transaction& transaction) { return impl_->run(&transaction, nullptr, 0); }
+
+std::optional<Row> Statement::executeBoundReturning() { return impl_->runReturning(nullptr); }
+
+std::optional<Row> Statement::executeBoundReturning(Transaction& transaction) {
+    return impl_->runReturning(&transaction);
+}
 
 const Columns& Statement::outputColumns() const { return *impl_->columns; }
 std::shared_ptr<const Columns> Statement::outputColumnsPtr() const { return impl_->columns; }

@@ -13,9 +13,11 @@
 namespace tce::db {
 
 // A prepared statement with positional parameters ("?"), executed as often as needed.
-// It runs in the attachment's explicit transaction when one is open, else autocommitted.
-// Each parameter is converted to the type the statement expects for it (text to a number or a
+// Each execution runs in the Transaction it is handed (one of the same attachment; an ended one
+// throws std::logic_error), or autocommitted when none is handed. Each parameter is converted to the type the statement expects for it (text to a number or a
 // date, money rescaled to the column's decimals with rounding, ...).
+class Transaction;
+
 class Statement {
 public:
     Statement(Attachment& attachment, std::string_view sql);
@@ -25,17 +27,22 @@ public:
 
     // Executes and returns the number of rows changed.
     std::int64_t execute(const Params& params = {});
+    std::int64_t execute(Transaction& transaction, const Params& params = {});
     // Executes a statement with RETURNING or a singleton select; nothing when no row came back.
     std::optional<Row> executeReturning(const Params& params = {});
+    std::optional<Row> executeReturning(Transaction& transaction, const Params& params = {});
     // Runs a select and fetches every row.
     std::vector<Row> fetchAll(const Params& params = {});
+    std::vector<Row> fetchAll(Transaction& transaction, const Params& params = {});
 
     // Binding one parameter at a time (reused message buffer, no parameter list): set every
     // parameter, then executeBound()/executeBoundReturning().
     std::size_t parameterCount() const;
     void setParameter(std::size_t index, const Value& value);
     std::int64_t executeBound();
+    std::int64_t executeBound(Transaction& transaction);
     std::optional<Row> executeBoundReturning();
+    std::optional<Row> executeBoundReturning(Transaction& transaction);
 
     const Columns& outputColumns() const;
     std::shared_ptr<const Columns> outputColumnsPtr() const;

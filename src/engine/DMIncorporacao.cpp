@@ -1,5 +1,7 @@
 #include "engine/DMIncorporacao.h"
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -71,6 +73,11 @@ void DMIncorporacao::AtualizaPositionBarra() {
     if (barraPosition_ >= barraMax_)
         return;
     ++barraPosition_;
+    ui_.setProgressPosition(barraPosition_);
+}
+
+void DMIncorporacao::DefinePosicaoBarra(int posicao) {
+    barraPosition_ = std::clamp(posicao, 0, barraMax_);
     ui_.setProgressPosition(barraPosition_);
 }
 

@@ -58,6 +58,8 @@ public:
     void AtualizaMaxBarra(int vlrMax);
     // Advances the bar by one; it never goes past its maximum.
     void AtualizaPositionBarra();
+    // Moves the bar to `posicao`, kept within 0 and its maximum.
+    void DefinePosicaoBarra(int posicao);
     int BarraMax() const { return barraMax_; }
     int BarraPostion() const { return barraPosition_; }
     // Position 0; with maxBarra > 0 the maximum becomes maxBarra, Info empty and Qtd

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "db/Attachment.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
+#include "engine/Mes.h"
 
 namespace tce {
 
@@ -39,12 +40,6 @@ constexpr std::array<const char*, 18> ComandosDesincorpora = {
     /* 18 */ "DELETE FROM TIPO_EXTRA A WHERE A.EMPRESA_INCORP = ? AND A.MES_INCORP = ?",
 };
 
-std::string MesComDoisDigitos(int mes) {
-    char texto[16];
-    std::snprintf(texto, sizeof texto, "%02d", mes);
-    return texto;
-}
-
 db::Params ParametrosDoComando(std::string_view comando, int entidade, const std::string& mes) {
     const auto pares = std::count(comando.begin(), comando.end(), '?') / 2;
     db::Params parametros;
@@ -60,16 +55,16 @@ db::Params ParametrosDoComando(std::string_view comando, int entidade, const std
 template <std::size_t N>
 void ExecutaEmUmaTransacao(db::Attachment& conexao, const std::array<const char*, N>& comandos, int entidade,
                            const std::string& mes) {
-    db::TransactionScope transacao(conexao);
+    db::Transaction transacao(conexao);
     for (const char* comando : comandos)
-        conexao.execute(comando, ParametrosDoComando(comando, entidade, mes));
+        conexao.execute(transacao, comando, ParametrosDoComando(comando, entidade, mes));
     transacao.commit();
 }
 
 } // namespace
 
 void Desincorpora(db::Attachment& conexao, int entidade, int mes) {
-    ExecutaEmUmaTransacao(conexao, ComandosDesincorpora, entidade, MesComDoisDigitos(mes));
+    ExecutaEmUmaTransacao(conexao, ComandosDesincorpora, entidade, Mes::DoNumero(mes).value().marcador());
 }
 
 } // namespace tce

@@ -23,7 +23,7 @@ namespace db { class Attachment; }
 //
 // All eighteen run in one transaction of their own: either all take effect or, on an error, none
 // (the error, a db::DbError, is thrown after the rollback). A month holding nothing of the program
-// changes nothing. The connection must have no explicit transaction open (std::logic_error).
+// changes nothing.
 void Desincorpora(db::Attachment& conexao, int entidade, int mes);
 
 } // namespace tce

@@ -1,6 +1,5 @@
 #include "engine/Desincorporacao.h"
 
-#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "engine/FatalStartupError.h"
 #include "engine/Gatilhos.h"
 #include "engine/Geradores.h"
+#include "engine/Mes.h"
 #include "engine/MesPosteriorIncorporado.h"
 #include "engine/PatchEsquema.h"
 #include "engine/TravaEntidade.h"
@@ -20,12 +20,6 @@ namespace tce {
 namespace {
 
 constexpr const char* TravaGeral = "TRA";
-
-std::string MesComDoisDigitos(int mes) {
-    char texto[16];
-    std::snprintf(texto, sizeof texto, "%02d", mes);
-    return texto;
-}
 
 bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& nomeEntidade) {
     const auto maiorMes = MaiorMesIncorporadoApos(dm.conexaoTAVO(), CodigoEntidade, Mes);
@@ -67,7 +61,7 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
     if (RecusadoPorMesPosterior(dm, CodigoEntidade, Mes, nomeEntidade))
         return;
     dm.EntidadeIncorporacao = CodigoEntidade;
-    dm.MesIncorporacao = MesComDoisDigitos(Mes);
+    dm.MesIncorporacao = Mes::DoNumero(Mes).value().marcador();
     const std::string dataTrava = DataDaTrava(Mes, dm.ExercicioAtual);
     try {
         RemoveMes(dm, CodigoEntidade, Mes, dataTrava);

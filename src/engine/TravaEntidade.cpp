@@ -6,6 +6,7 @@
 #include "common/ConversionError.h"
 #include "common/Date.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 
 namespace tce {
 
@@ -35,34 +36,40 @@ const TipoTrava* tipoTrava(std::string_view codigo) {
     return nullptr;
 }
 
+// Runs one statement of a lock in the caller's transaction, or autocommitted without one.
+std::optional<db::Row> executa(db::Attachment& conexao, db::Transaction* transacao, const char* sql,
+                               const db::Params& valores) {
+    db::Statement comando(conexao, sql);
+    return transacao ? comando.executeReturning(*transacao, valores) : comando.executeReturning(valores);
+}
+
 // The stored lock date; nothing for NULL or when the entity has no row.
-std::optional<Date> travaGravada(db::Attachment& conexao, const TipoTrava& tipo, int E) {
-    db::Statement consulta(conexao, tipo.consulta);
-    const auto linha = consulta.executeReturning({E});
+std::optional<Date> travaGravada(db::Attachment& conexao, db::Transaction* transacao, const TipoTrava& tipo,
+                                 int E) {
+    const auto linha = executa(conexao, transacao, tipo.consulta, {E});
     if (!linha || linha->at(0).isNull())
         return std::nullopt;
     return linha->at(0).asDate();
 }
 
-} // namespace
-
-std::string TIRA_TRAVA_ENTIDADE(db::Attachment& conexao, std::string_view TIPO, int E) {
+std::string tiraTrava(db::Attachment& conexao, db::Transaction* transacao, std::string_view TIPO, int E) {
     const TipoTrava* tipo = tipoTrava(TIPO);
     if (!tipo)
         return {};
-    const auto data = travaGravada(conexao, *tipo, E);
+    const auto data = travaGravada(conexao, transacao, *tipo, E);
     if (!data)
         return {};
-    db::Statement(conexao, tipo->limpa).execute({E});
+    executa(conexao, transacao, tipo->limpa, {E});
     return data->toDMY();
 }
 
-void POE_TRAVA_ENTIDADE(db::Attachment& conexao, std::string_view TIPO, int E, std::string_view DT) {
+void poeTrava(db::Attachment& conexao, db::Transaction* transacao, std::string_view TIPO, int E,
+              std::string_view DT) {
     const TipoTrava* tipo = tipoTrava(TIPO);
     if (!tipo)
         return;
     static const Date DataZero = *Date::make(1899, 12, 30);
-    const Date gravada = travaGravada(conexao, *tipo, E).value_or(DataZero);
+    const Date gravada = travaGravada(conexao, transacao, *tipo, E).value_or(DataZero);
     if (DT.empty())
         return;
     const auto nova = Date::parseDMY(DT);
@@ -70,7 +77,26 @@ void POE_TRAVA_ENTIDADE(db::Attachment& conexao, std::string_view TIPO, int E, s
         throw ConversionError::invalidDate(DT);
     if (*nova < gravada)
         return;
-    db::Statement(conexao, tipo->grava).execute({*nova, E});
+    executa(conexao, transacao, tipo->grava, {*nova, E});
+}
+
+} // namespace
+
+std::string TIRA_TRAVA_ENTIDADE(db::Attachment& conexao, std::string_view TIPO, int E) {
+    return tiraTrava(conexao, nullptr, TIPO, E);
+}
+
+std::string TIRA_TRAVA_ENTIDADE(db::Attachment& conexao, db::Transaction& transacao, std::string_view TIPO, int E) {
+    return tiraTrava(conexao, &transacao, TIPO, E);
+}
+
+void POE_TRAVA_ENTIDADE(db::Attachment& conexao, std::string_view TIPO, int E, std::string_view DT) {
+    poeTrava(conexao, nullptr, TIPO, E, DT);
+}
+
+void POE_TRAVA_ENTIDADE(db::Attachment& conexao, db::Transaction& transacao, std::string_view TIPO, int E,
+                        std::string_view DT) {
+    poeTrava(conexao, &transacao, TIPO, E, DT);
 }
 
 } // namespace tce

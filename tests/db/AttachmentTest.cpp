@@ -9,74 +9,9 @@ namespace {
 
 using AttachmentTest = LayerDatabase;
 
-TEST_F(AttachmentTest, AStatementOutsideATransactionIsVisibleAtOnceFromASecondAttachment) {
+TEST_F(AttachmentTest, AStatementWithoutATransactionIsVisibleAtOnceFromASecondAttachment) {
     EXPECT_EQ(db().execute("INSERT INTO ITEMS (ID, CODE) VALUES (?, ?)", {1, "A"}), 1);
-    EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(countFromOutside("ITEMS"), 1);
-}
-
-TEST_F(AttachmentTest, WorkOfARolledBackTransactionLeavesNothing) {
-    db().startTransaction();
-    db().execute("INSERT INTO ITEMS (ID, CODE) VALUES (?, ?)", {1, "A"});
-    EXPECT_EQ(countFromOutside("ITEMS"), 0);
-    db().rollback();
-    EXPECT_FALSE(db().inTransaction());
-    EXPECT_EQ(countFromOutside("ITEMS"), 0);
-}
-
-TEST_F(AttachmentTest, ACommittedTransactionKeepsItsWork) {
-    db().startTransaction();
-    db().execute("INSERT INTO ITEMS (ID, CODE) VALUES (?, ?)", {1, "A"});
-    db().execute("INSERT INTO ITEMS (ID, CODE) VALUES (?, ?)", {2, "B"});
-    db().commit();
-    EXPECT_FALSE(db().inTransaction());
-    EXPECT_EQ(countFromOutside("ITEMS"), 2);
-}
-
-TEST_F(AttachmentTest, ATransactionScopeLeftByAnExceptionRollsBack) {
-    try {
-        TransactionScope scope(db());
-        db().execute("INSERT INTO ITEMS (ID, CODE) VALUES (?, ?)", {1, "A"});
-        throw std::runtime_error("unwinding");
-    } catch (const std::runtime_error&) {
-    }
-    EXPECT_FALSE(db().inTransaction());
-    EXPECT_EQ(countFromOutside("ITEMS"), 0);
-}
-
-TEST_F(AttachmentTest, ACommittedTransactionScopeKeepsItsWork) {
-    {
-        TransactionScope scope(db());
-        db().execute("INSERT INTO ITEMS (ID, CODE) VALUES (?, ?)", {1, "A"});
-        scope.commit();
-    }
-    EXPECT_EQ(countFromOutside("ITEMS"), 1);
-}
-
-TEST_F(AttachmentTest, CommitAndRollbackWithoutATransactionDoNothing) {
-    EXPECT_NO_THROW(db().commit());
-    EXPECT_NO_THROW(db().rollback());
-    db().startTransaction();
-    EXPECT_THROW(db().startTransaction(), std::logic_error);
-    db().rollback();
-}
-
-TEST_F(AttachmentTest, AStatementThatFailsInsideATransactionLeavesItUsable) {
-    db().startTransaction();
-    db().execute("INSERT INTO ITEMS (ID, CODE) VALUES (?, ?)", {1, "A"});
-    EXPECT_THROW(db().execute("INSERT INTO ITEMS (ID, CODE) VALUES (?, ?)", {1, "again"}), DbError);
-    db().execute("INSERT INTO ITEMS (ID, CODE) VALUES (?, ?)", {2, "B"});
-    db().commit();
-    EXPECT_EQ(countFromOutside("ITEMS"), 2);
-}
-
-TEST_F(AttachmentTest, DestroyingTheAttachmentRollsBackItsOpenTransaction) {
-    {
-        auto other = database().attach();
-        other->startTransaction();
-        other->execute("INSERT INTO ITEMS (ID, CODE) VALUES (?, ?)", {1, "A"});
-    }
-    EXPECT_EQ(countFromOutside("ITEMS"), 0);
 }
 
 TEST_F(AttachmentTest, DbErrorCarriesTheFormattedMessageSqlCodeAndGdsCode) {

@@ -4,6 +4,7 @@
 #include "db/CachedTable.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 
 namespace tce::db::testing {
 namespace {
@@ -27,8 +28,8 @@ TEST_F(CachedTableTest, AppliesAThousandRowsWithOneDuplicateKey) {
         items.setField("AMOUNT", Money::fromScaled(i));
     }
     EXPECT_EQ(items.changeCount(), 1000);
-    TransactionScope transaction(db());
-    EXPECT_EQ(items.applyUpdates(), 1);
+    Transaction transaction(db());
+    EXPECT_EQ(items.applyUpdates(transaction), 1);
     EXPECT_NE(items.lastApplyError().find("violation of PRIMARY or UNIQUE KEY"), std::string::npos);
     EXPECT_EQ(items.changeCount(), 1);  // the refused row stays pending
     transaction.commit();
@@ -45,8 +46,8 @@ TEST_F(CachedTableTest, OnlyAssignedFieldsAreInsertedSoDefaultsApply) {
     items.setField("ID", 2);
     items.setField("STATE", "S");
     items.setField("NOTE", Value());
-    TransactionScope transaction(db());
-    EXPECT_EQ(items.applyUpdates(), 0);
+    Transaction transaction(db());
+    EXPECT_EQ(items.applyUpdates(transaction), 0);
     transaction.commit();
     EXPECT_EQ(rowOf("SELECT STATE FROM ITEMS WHERE ID = 1").at(0).asText(), "N");
     EXPECT_EQ(rowOf("SELECT STATE FROM ITEMS WHERE ID = 2").at(0).asText(), "S");
@@ -65,8 +66,8 @@ TEST_F(CachedTableTest, FieldsSetByPositionAreWrittenAsByName) {
     items.setField(code, 12345);  // converted to the column's text as by name
     EXPECT_THROW(items.setField(items.columns().size(), Value(1)), std::out_of_range);
     EXPECT_EQ(items.field("CODE").asText(), "12345");
-    TransactionScope transaction(db());
-    EXPECT_EQ(items.applyUpdates(), 0);
+    Transaction transaction(db());
+    EXPECT_EQ(items.applyUpdates(transaction), 0);
     transaction.commit();
     EXPECT_EQ(rowOf("SELECT CODE, STATE FROM ITEMS WHERE ID = 7").at(0).asText(), "12345");
     EXPECT_EQ(rowOf("SELECT CODE, STATE FROM ITEMS WHERE ID = 7").at(1).asText(), "N");  // default applied
@@ -86,8 +87,8 @@ TEST_F(CachedTableTest, KeysGivenByBeforeInsertLogicAreReadBack) {
     autoKeyed.append();
     autoKeyed.setField("ID", 100);
     autoKeyed.setField("NAME", "own key");
-    TransactionScope transaction(db());
-    ASSERT_EQ(autoKeyed.applyUpdates(), 0);
+    Transaction transaction(db());
+    ASSERT_EQ(autoKeyed.applyUpdates(transaction), 0);
     transaction.commit();
     ASSERT_TRUE(autoKeyed.findKey({2}));
     EXPECT_EQ(autoKeyed.field("NAME").asText(), "second");
@@ -108,8 +109,8 @@ TEST_F(CachedTableTest, EditedSavedRowsAreUpdatedByTheirPrimaryKey) {
     pairs.setField("V", 21);
     pairs.setField("B", "z");  // the key itself changes: the row is found by its old key
     EXPECT_EQ(pairs.changeCount(), 1);
-    TransactionScope transaction(db());
-    EXPECT_EQ(pairs.applyUpdates(), 0);
+    Transaction transaction(db());
+    EXPECT_EQ(pairs.applyUpdates(transaction), 0);
     transaction.commit();
     EXPECT_EQ(rowOf("SELECT V FROM PAIRS WHERE A = 1 AND B = 'z'").at(0).asInteger(), 21);
     EXPECT_EQ(rowOf("SELECT V FROM PAIRS WHERE A = 1 AND B = 'x'").at(0).asInteger(), 10);
@@ -122,8 +123,8 @@ TEST_F(CachedTableTest, AnEditOfARowDeletedMeanwhileIsRefused) {
     items.open("SELECT * FROM ITEMS");
     items.setField("CODE", "B");
     db().execute("DELETE FROM ITEMS");
-    TransactionScope transaction(db());
-    EXPECT_EQ(items.applyUpdates(), 1);
+    Transaction transaction(db());
+    EXPECT_EQ(items.applyUpdates(transaction), 1);
     EXPECT_EQ(items.lastApplyError(), "Record/Key deleted");
 }
 
@@ -136,8 +137,8 @@ TEST_F(CachedTableTest, AJoinWritesOnlyTheColumnsOfItsFirstTable) {
     lines.setField("HEAD", 10);
     lines.setField("NAME", "line");
     lines.setField("NAME_1", "ignored: a column of HEADS");
-    TransactionScope transaction(db());
-    EXPECT_EQ(lines.applyUpdates(), 0);
+    Transaction transaction(db());
+    EXPECT_EQ(lines.applyUpdates(transaction), 0);
     transaction.commit();
     EXPECT_EQ(rowOf("SELECT NAME FROM LINES WHERE CODE = 1").at(0).asText(), "line");
     EXPECT_EQ(rowOf("SELECT NAME FROM HEADS WHERE CODE = 10").at(0).asText(), "head");
@@ -198,19 +199,29 @@ TEST_F(CachedTableTest, FieldsAreConvertedToTheColumnTypeWhenAssigned) {
     EXPECT_THROW(types.setField("NOPE", 1), FieldNotFound);
 }
 
-TEST_F(CachedTableTest, ApplyNeedsAnOpenTransaction) {
+TEST_F(CachedTableTest, ApplyNeedsAnActiveTransactionOfItsOwnConnection) {
     CachedTable items(db());
     items.open("SELECT * FROM ITEMS WHERE ID = -1");
     items.append();
     items.setField("ID", 1);
-    EXPECT_THROW(items.applyUpdates(), std::logic_error);
+    Transaction ended(db());
+    ended.commit();
+    EXPECT_THROW(items.applyUpdates(ended), std::logic_error);
+    auto other = database().attach();
+    Transaction ofAnotherConnection(*other);
+    EXPECT_THROW(items.applyUpdates(ofAnotherConnection), std::logic_error);
+    EXPECT_EQ(items.changeCount(), 1);  // nothing was tried
+    Transaction transaction(db());
+    EXPECT_EQ(items.applyUpdates(transaction), 0);
+    transaction.commit();
+    EXPECT_EQ(countFromOutside("ITEMS"), 1);
 }
 
 TEST_F(CachedTableTest, AnApplyWithNothingPendingWritesNothing) {
     CachedTable items(db());
     items.open("SELECT * FROM ITEMS WHERE ID = -1");
-    TransactionScope transaction(db());
-    EXPECT_EQ(items.applyUpdates(), 0);
+    Transaction transaction(db());
+    EXPECT_EQ(items.applyUpdates(transaction), 0);
 }
 
 TEST_F(CachedTableTest, ReopeningDiscardsPendingRows) {
@@ -232,13 +243,103 @@ TEST_F(CachedTableTest, SeveralAppliesReuseTheTableAndAddOnlyNewRows) {
             items.setField("ID", round * 10 + i);
             if (i % 2) items.setField("NOTE", "odd");  // two sets of assigned fields
         }
-        TransactionScope transaction(db());
-        EXPECT_EQ(items.applyUpdates(), 0);
+        Transaction transaction(db());
+        EXPECT_EQ(items.applyUpdates(transaction), 0);
         transaction.commit();
     }
     EXPECT_EQ(countFromOutside("ITEMS"), 30);
     EXPECT_EQ(rowOf("SELECT COUNT(*) FROM ITEMS WHERE NOTE = 'odd'").at(0).asInteger(), 15);
 }
+
+TEST_F(CachedTableTest, AppendedRowsAreInsertedAndEditedOnesUpdatedAlsoAfterAnEarlierApply) {
+    db().execute("INSERT INTO ITEMS (ID, CODE) VALUES (1, 'read')");
+    CachedTable items(db());
+    items.open("SELECT * FROM ITEMS ORDER BY ID");
+    items.append();
+    items.setField("ID", 2);
+    items.setField("CODE", "appended");
+    {
+        Transaction transaction(db());
+        ASSERT_EQ(items.applyUpdates(transaction), 0);
+        transaction.commit();
+    }
+    // The row applied before is now a saved row: edited, it is updated (an insert would be
+    // refused on its key), its key too; a new row beside it is inserted.
+    ASSERT_TRUE(items.locate("ID", {2}));
+    items.setField("CODE", "edited after apply");
+    items.setField("ID", 20);
+    ASSERT_TRUE(items.locate("ID", {1}));
+    items.setField("CODE", "edited");
+    items.append();
+    items.setField("ID", 3);
+    EXPECT_EQ(items.changeCount(), 3);
+    Transaction transaction(db());
+    EXPECT_EQ(items.applyUpdates(transaction), 0) << items.lastApplyError();
+    transaction.commit();
+
+    const auto rows = Statement(db(), "SELECT ID, CODE FROM ITEMS ORDER BY ID").fetchAll();
+    std::vector<std::string> stored;
+    for (const Row& row : rows) stored.push_back(row.at(0).asText() + "=" + row.at(1).asText());
+    EXPECT_EQ(stored, (std::vector<std::string>{"1=edited", "3=", "20=edited after apply"}));
+}
+
+TEST_F(CachedTableTest, ARowWhoseKeyTheDatabaseGaveIsUpdatedByThatKeyWhenEditedLater) {
+    CachedTable autoKeyed(db());
+    autoKeyed.open("SELECT * FROM AUTO_KEYED WHERE ID = -1");
+    for (const char* name : {"one", "two"}) {
+        autoKeyed.append();
+        autoKeyed.setField("ID", 0);
+        autoKeyed.setField("NAME", name);
+    }
+    {
+        Transaction transaction(db());
+        ASSERT_EQ(autoKeyed.applyUpdates(transaction), 0);
+        transaction.commit();
+    }
+    autoKeyed.first();
+    autoKeyed.setField("NAME", "one, renamed");
+    Transaction transaction(db());
+    EXPECT_EQ(autoKeyed.applyUpdates(transaction), 0) << autoKeyed.lastApplyError();
+    transaction.commit();
+    EXPECT_EQ(rowOf("SELECT NAME FROM AUTO_KEYED WHERE ID = 1").at(0).asText(), "one, renamed");
+    EXPECT_EQ(rowOf("SELECT NAME FROM AUTO_KEYED WHERE ID = 2").at(0).asText(), "two");
+    EXPECT_EQ(countFromOutside("AUTO_KEYED"), 2);
+}
+
+// The progress of an apply: after every N rows tried, and once after the last.
+struct ProgressCase {
+    const char* name;
+    int rows;
+    int refusedAt;  // 0: none; else the ID given twice
+    int every;
+    std::vector<std::pair<int, int>> calls;
+};
+
+class ApplyProgressTest : public LayerDatabase, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(ApplyProgressTest, IsToldAfterEveryNRowsAndAtTheEnd) {
+    const ProgressCase& c = GetParam();
+    CachedTable items(db());
+    items.open("SELECT * FROM ITEMS WHERE ID = -1");
+    for (int i = 1; i <= c.rows; ++i) {
+        items.append();
+        items.setField("ID", i == c.refusedAt + 1 ? c.refusedAt : i);
+    }
+    std::vector<std::pair<int, int>> calls;
+    Transaction transaction(db());
+    items.applyUpdates(transaction, [&](int done, int total) { calls.emplace_back(done, total); }, c.every);
+    EXPECT_EQ(calls, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CachedTable, ApplyProgressTest,
+    ::testing::Values(ProgressCase{"NothingPending", 0, 0, 2, {}},
+                      ProgressCase{"LastBlockShort", 5, 0, 2, {{2, 5}, {4, 5}, {5, 5}}},
+                      ProgressCase{"LastBlockFull", 4, 0, 2, {{2, 4}, {4, 4}}},
+                      ProgressCase{"FewerRowsThanABlock", 3, 0, 1000, {{3, 3}}},
+                      ProgressCase{"EveryRowWhenNIsBelowOne", 2, 0, 0, {{1, 2}, {2, 2}}},
+                      ProgressCase{"RefusedRowsCountAsTried", 4, 2, 2, {{2, 4}, {4, 4}}}),
+    [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tce::db::testing

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 
 namespace tce::db::testing {
 namespace {
@@ -160,13 +161,44 @@ TEST_F(QueryTest, ReopeningReplacesTheRowsAndRebuildsTheIndex) {
     EXPECT_EQ(query.recordCount(), 0);
 }
 
-TEST_F(QueryTest, AQueryInsideATransactionSeesItsUncommittedRows) {
-    db().startTransaction();
-    db().execute("INSERT INTO ITEMS (ID) VALUES (1)");
+TEST_F(QueryTest, NamedIndexesSearchOneFetchByDifferentFields) {
+    insertItems(300);
     Query query(db());
-    query.open("SELECT * FROM ITEMS");
+    query.addIndex("by code", "CODE");  // declared before the open: built by it
+    query.open("SELECT * FROM ITEMS ORDER BY ID");
+    query.addIndex("by code and note", "code;NOTE");
+    query.setIndexFields("ID");
+    EXPECT_TRUE(query.hasIndex("by code"));
+    EXPECT_FALSE(query.hasIndex("by note"));
+
+    EXPECT_TRUE(query.findKey("by code", {"C7"}));
+    EXPECT_EQ(query.field("ID").asInteger(), 7);  // the first of the duplicates
+    EXPECT_TRUE(query.findKey("by code and note", {"C7", "n207"}));
+    EXPECT_EQ(query.field("ID").asInteger(), 207);
+    EXPECT_TRUE(query.findKey({107}));  // the index fields are still there beside them
+    EXPECT_EQ(query.field("NOTE").asText(), "n107");
+
+    EXPECT_TRUE(query.containsKey("by code", {"C99"}));
+    EXPECT_FALSE(query.containsKey("by code and note", {"C99", "n100"}));
+    EXPECT_EQ(query.field("ID").asInteger(), 107);  // probing leaves the current row
+    EXPECT_THROW(query.findKey("by note", {"n1"}), std::invalid_argument);
+    EXPECT_THROW(query.findKey("by code", {"C1", "n1"}), std::invalid_argument);
+    EXPECT_THROW(query.addIndex("by nothing", "NOPE"), FieldNotFound);
+
+    query.open("SELECT * FROM ITEMS WHERE ID > ? ORDER BY ID", {250});  // every index is rebuilt
+    EXPECT_FALSE(query.findKey("by code", {"C7"}));
+    EXPECT_TRUE(query.findKey("by code", {"C60"}));
+    EXPECT_EQ(query.field("ID").asInteger(), 260);
+}
+
+TEST_F(QueryTest, AQueryOpenedInATransactionSeesItsUncommittedRowsAndOnlyThen) {
+    Transaction transaction(db());
+    db().execute(transaction, "INSERT INTO ITEMS (ID) VALUES (1)");
+    Query query(db());
+    query.open(transaction, "SELECT * FROM ITEMS");
     EXPECT_EQ(query.recordCount(), 1);
-    db().rollback();
+    query.open("SELECT * FROM ITEMS");
+    EXPECT_EQ(query.recordCount(), 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/Generators.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 #include "support/TestDatabase.h"
 
 namespace tce::db {
@@ -122,8 +123,8 @@ TEST_F(SchemaTest, KeysWrittenAsZeroGetNewUniqueValuesAndOwnKeysStay) {
             cached.setField(c.key, key);
             if (c.required) cached.setField(c.required, "X");
         }
-        TransactionScope transaction(*db_);
-        ASSERT_EQ(cached.applyUpdates(), 0) << table << ": " << cached.lastApplyError();
+        Transaction transaction(*db_);
+        ASSERT_EQ(cached.applyUpdates(transaction), 0) << table << ": " << cached.lastApplyError();
         transaction.commit();
 
         std::set<std::int64_t> keys;

@@ -46,12 +46,21 @@ TEST_F(SqlScriptTest, ALastStatementWithoutTerminatorRuns) {
     EXPECT_EQ(Statement(*db_, "SELECT COUNT(*) FROM T").executeReturning()->at(0).asInteger(), 1);
 }
 
-TEST_F(SqlScriptTest, CommitInTheScriptCommitsTheCallersTransaction) {
+TEST_F(SqlScriptTest, EveryStatementTakesEffectAsItRunsSoCommitChangesNothing) {
     runSqlScript(*db_, "CREATE TABLE T (ID INTEGER);");
-    db_->startTransaction();
-    runSqlScript(*db_, "INSERT INTO T VALUES (1);\nCOMMIT;\nINSERT INTO T VALUES (2);");
-    EXPECT_FALSE(db_->inTransaction());
+    runSqlScript(*db_, "INSERT INTO T VALUES (1);\nCOMMIT;\nINSERT INTO T VALUES (2);\ncommit work;");
     EXPECT_EQ(Statement(*db_, "SELECT COUNT(*) FROM T").executeReturning()->at(0).asInteger(), 2);
+}
+
+TEST_F(SqlScriptTest, ARollbackThatCouldNotUndoTheStatementsBeforeItIsRefused) {
+    runSqlScript(*db_, "CREATE TABLE T (ID INTEGER);");
+    try {
+        runSqlScript(*db_, "INSERT INTO T VALUES (1);\nROLLBACK;\nINSERT INTO T VALUES (2);");
+        FAIL() << "no error";
+    } catch (const DbError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("SQL script, line 2: ", 0), 0u) << error.what();
+    }
+    EXPECT_EQ(Statement(*db_, "SELECT COUNT(*) FROM T").executeReturning()->at(0).asInteger(), 1);
 }
 
 TEST_F(SqlScriptTest, AFailingStatementNamesItsLine) {

@@ -83,8 +83,9 @@ TEST(BalanceteFimAFim, AGeneratedRemittanceIsIncorporatedFromIncorporarToTheEndM
                             "111110100|30/06/2019|100,0000|40,0000|4||",
                         }));
     EXPECT_TRUE(fs::exists(pastaDados / "INCORPORACAO" / "BALANCETE_12345_01_06_2019" / "BALANCETE.CSV"));
-    EXPECT_EQ(amb.ui.infoLabel, "Arquivo Atual: BALANCETE.CSV - ");
-    EXPECT_EQ(amb.ui.qtdLabel, "5 de 5");
+    // The save comes last on the bar and its labels: the three rows written.
+    EXPECT_EQ(amb.ui.infoLabel, "Gravando no banco de dados: BALANCETE.CSV - ");
+    EXPECT_EQ(amb.ui.qtdLabel, "3 de 3");
     EXPECT_TRUE(janela.form.log.empty());
     EXPECT_FALSE(janela.controlador.emExecucao());
 }

@@ -14,6 +14,7 @@
 #include "db/Attachment.h"
 #include "db/ClientLibrary.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 #include "engine/DMBaseDados.h"
 #include "engine/FatalStartupError.h"
 #include "engine/TravaEntidade.h"
@@ -254,12 +255,11 @@ TEST_F(DMBaseDadosTest, OpenTransactionIsRolledBackWhenAnErrorUnwinds) {
     db::Attachment& conexao = base.ConexaoTAVO();
     db::Statement(conexao, "INSERT INTO TABEMPRESA (EMPRESA, NOME, TRAVA) VALUES (1, 'E', '2019-03-31')").execute();
     try {
-        db::TransactionScope transacao(conexao);
-        TIRA_TRAVA_ENTIDADE(conexao, "TRA", 1);
+        db::Transaction transacao(conexao);
+        TIRA_TRAVA_ENTIDADE(conexao, transacao, "TRA", 1);
         throw std::runtime_error("falha no meio da incorporação");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_FALSE(conexao.inTransaction());
     const auto linhas = db::Statement(conexao, "SELECT TRAVA FROM TABEMPRESA WHERE EMPRESA = 1").fetchAll();
     EXPECT_EQ(linhas.at(0).at(0).asText(), "31/03/2019");
 }
@@ -268,9 +268,10 @@ TEST_F(DMBaseDadosTest, ReconnectRollsBackAnOpenTransaction) {
     instalarBaseAno();
     DMBaseDados base(programa, ui);
     db::Attachment& conexao = base.ConexaoTAVO();
-    conexao.startTransaction();
-    db::Statement(conexao, "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (7, 'X')").execute();
+    db::Transaction transacao(conexao);
+    db::Statement(conexao, "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (7, 'X')").execute(transacao);
     db::Attachment& nova = base.reconnectTAVO();
+    EXPECT_FALSE(transacao.active());
     EXPECT_TRUE(db::Statement(nova, "SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA = 7").fetchAll().empty());
 }
 

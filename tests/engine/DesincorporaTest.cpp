@@ -75,7 +75,6 @@ TEST_F(Desincorpora, AnErrorInTheMiddleLeavesEveryRowAsItWas) {
     const auto antes = RetratoDasTabelas(conexao());
 
     EXPECT_THROW(tce::Desincorpora(conexao(), 1, 2), db::DbError);
-    EXPECT_FALSE(conexao().inTransaction());
     EXPECT_EQ(RetratoDasTabelas(conexao()), antes);
 
     conexao().execute("DELETE FROM BLOQUEIO");

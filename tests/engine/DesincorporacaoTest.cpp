@@ -158,7 +158,6 @@ TEST_F(Desincorporacao, AnErrorLeavesTheMonthWholeTheTriggersOnAndTheLockSet) {
     EXPECT_TRUE(NomesInativos(conexao()).empty());
     EXPECT_EQ(RestricoesDeValor(conexao()), RestricoesDoProduto());
     EXPECT_EQ(trava(1), "28/02/2019");
-    EXPECT_FALSE(conexao().inTransaction());
 }
 
 TEST_F(Desincorporacao, DesincorporarInTheWindowRunsTheUndo) {

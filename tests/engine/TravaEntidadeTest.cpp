@@ -6,6 +6,7 @@
 #include "common/ConversionError.h"
 #include "db/Attachment.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 #include "engine/TravaEntidade.h"
 #include "support/TestDatabase.h"
 
@@ -95,14 +96,17 @@ TEST_F(TravaEntidade, ImpossibleOrEmptyDateWritesNothing) {
 
 TEST_F(TravaEntidade, InsideTheCallersTransaction) {
     {
-        db::TransactionScope transacao(*conexao);
-        EXPECT_EQ(TIRA_TRAVA_ENTIDADE(*conexao, "TRA", 2), "31/03/2019");
+        db::Transaction transacao(*conexao);
+        EXPECT_EQ(TIRA_TRAVA_ENTIDADE(*conexao, transacao, "TRA", 2), "31/03/2019");
+        EXPECT_EQ(trava(2), "31/03/2019"); // not seen outside before the commit
         // destroyed without commit: rolled back
     }
     EXPECT_EQ(trava(2), "31/03/2019");
     {
-        db::TransactionScope transacao(*conexao);
-        POE_TRAVA_ENTIDADE(*conexao, "TRA", 1, "31/5/2019");
+        db::Transaction transacao(*conexao);
+        POE_TRAVA_ENTIDADE(*conexao, transacao, "TRA", 1, "31/5/2019");
+        // the transaction reads its own write: an earlier date is refused inside it too
+        POE_TRAVA_ENTIDADE(*conexao, transacao, "TRA", 1, "30/4/2019");
         transacao.commit();
     }
     EXPECT_EQ(trava(1), "31/05/2019");

@@ -280,6 +280,50 @@ TEST(NumeracaoBalancete, NewRowsFollowTheHighestSequenciaAndTheGeneratorEndsOnTh
     EXPECT_EQ(db::generatorValue(amb.conexao(), "GEN_CONDIA_TCE"), 504);
 }
 
+// Every commit on the year database records the generator when it lies below the highest
+// SEQUENCIA the commit makes visible: the product's next insert would then fail on the key.
+constexpr const char* VigiaGerador = R"SQL(
+CREATE TABLE GERADOR_ATRAS (GERADOR BIGINT, MAIOR BIGINT);
+SET TERM ^ ;
+CREATE TRIGGER VIGIA_GERADOR ON TRANSACTION COMMIT AS
+  DECLARE G BIGINT;
+  DECLARE M BIGINT;
+BEGIN
+  G = GEN_ID(GEN_CONDIA_TCE, 0);
+  SELECT COALESCE(MAX(SEQUENCIA), 0) FROM CONDIA_TCE INTO :M;
+  IF (G < M) THEN INSERT INTO GERADOR_ATRAS (GERADOR, MAIOR) VALUES (:G, :M);
+END^
+SET TERM ; ^
+)SQL";
+
+TEST(NumeracaoBalancete, TheGeneratorIsNeverBehindTheRowsAtTheCommit) {
+    for (const int semeadas : {0, 7}) {
+        AmbienteBalancete amb(2019, VigiaGerador);
+        if (semeadas) {
+            Semear(amb.conexao(), 1); // keys written by hand, the generator left behind them
+            db::restartGenerator(amb.conexao(), "GEN_CONDIA_TCE", 2 * semeadas);
+        }
+        amb.conexao().execute("DELETE FROM GERADOR_ATRAS");
+        amb.escreverBalancete({L("10", "111", "1,00", "0"), L("10", "222", "2,00", "0"), L("18", "333", "3,00", "0")});
+        amb.incorporar(3);
+
+        const std::int64_t maior = db::Statement(amb.conexao(), "SELECT MAX(SEQUENCIA) FROM CONDIA_TCE")
+                                       .executeReturning()->at(0).asInteger();
+        EXPECT_EQ(maior, 2 * semeadas + 3) << semeadas;
+        EXPECT_EQ(db::generatorValue(amb.conexao(), "GEN_CONDIA_TCE"), maior) << semeadas;
+        EXPECT_TRUE(db::Statement(amb.conexao(), "SELECT * FROM GERADOR_ATRAS").fetchAll().empty()) << semeadas;
+    }
+}
+
+TEST(NumeracaoBalancete, ARefusedSaveLeavesTheGeneratorWhereTheRowsAre) {
+    AmbienteBalancete amb(2019);
+    Semear(amb.conexao(), 1);
+    amb.escreverBalancete({L("10", "111", "1,00", "0"), L("10", std::string(25, '1'), "2,00", "0")});
+    amb.ui.expectMessages(1);
+    amb.incorporar(2);
+    EXPECT_EQ(db::generatorValue(amb.conexao(), "GEN_CONDIA_TCE"), 14);
+}
+
 // ---- The transaction ----
 
 const std::string ErroAoGravar = "Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não "
@@ -425,20 +469,21 @@ TEST(CancelamentoBalancete, CancelAfterTheLastLineStopsTheQueueRelease) {
     EXPECT_EQ(amb.ui.infoLabel, "Incorporação cancelada pelo usuário!");
 }
 
-TEST(ProgressoBalancete, TheBarFollowsTheLines) {
+TEST(ProgressoBalancete, TheBarFollowsTheLinesAndThenTheSave) {
     AmbienteBalancete amb(2019);
     amb.escreverBalancete({L("10", "111", "1,00", "0"), "", L("10", "222", "1,00", "0")});
     amb.incorporar(2);
-    EXPECT_EQ(amb.ui.maximum, 3);
-    // Advanced once before the first line and once per line, never past the maximum: the first
-    // line shows 2 of 3, the last two 3 of 3.
-    EXPECT_EQ(amb.ui.positions, (std::vector<int>{0, 1, 2, 3}));
+    // The lines: advanced once before the first line and once per line, never past the maximum:
+    // the first line shows 2 of 3, the last two 3 of 3. Then the save: the two rows written.
+    EXPECT_EQ(amb.ui.positions, (std::vector<int>{0, 1, 2, 3, 0, 2}));
+    EXPECT_EQ(amb.ui.maximum, 2);
     std::vector<std::string> quantidades;
+    std::vector<std::string> informacoes;
     for (const auto& [rotulo, texto] : amb.ui.labels)
-        if (rotulo == ProgressLabel::Qtd)
-            quantidades.push_back(texto);
-    EXPECT_EQ(quantidades, (std::vector<std::string>{"0 de 3", "2 de 3", "3 de 3", "3 de 3"}));
-    EXPECT_EQ(amb.ui.infoLabel, "Arquivo Atual: BALANCETE.CSV - ");
+        (rotulo == ProgressLabel::Qtd ? quantidades : informacoes).push_back(texto);
+    EXPECT_EQ(quantidades, (std::vector<std::string>{"0 de 3", "2 de 3", "3 de 3", "3 de 3", "0 de 2", "2 de 2"}));
+    EXPECT_EQ(std::count(informacoes.begin(), informacoes.end(), "Arquivo Atual: BALANCETE.CSV - "), 1);
+    EXPECT_EQ(amb.ui.infoLabel, "Gravando no banco de dados: BALANCETE.CSV - ");
 }
 
 TEST(ArquivoBalancete, MissingFileChangesNothing) {

@@ -55,7 +55,6 @@ void buildTemplate(const fs::path& target, std::string_view script) {
     {
         auto attachment = db::Attachment::create(testClient(), embeddedParams(building), 8192, false);
         db::runSqlScript(*attachment, script);
-        attachment->commit();
         attachment->detach();
     }
     fs::rename(building, target);

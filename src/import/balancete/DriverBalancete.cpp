@@ -8,7 +8,9 @@
 #include "db/Generators.h"
 #include "db/Query.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 #include "engine/BombaDeEventos.h"
+#include "engine/ConjuntoConsulta.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/LeituraDeArquivo.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr TipoIncorporacao TipoBalancete = TipoIncorporacao::Balancete;
 constexpr const char* PreInfo = "Arquivo Atual: BALANCETE.CSV - ";
+constexpr const char* InfoGravacao = "Gravando no banco de dados: BALANCETE.CSV - ";
 constexpr const char* GeradorCondia = "GEN_CONDIA_TCE";
 
 // The client of 2017 whose sub-accounts keep their source as FONGRUPO followed by FONCODIGO.
@@ -119,38 +122,42 @@ bool DriverBalancete::gravar(int CodigoEntidade, int IncorporarMes, bool Refazer
     if (!qCondiaTCE_->hasChanges())
         return true;
     db::Attachment& conexao = dm_.conexaoTAVO();
-    {
-        db::TransactionScope transacao(conexao);
-        ExcluirMovimentacao(CodigoEntidade, TipoBalancete, IncorporarMes, RefazerAbertura);
-        if (aplicarLinhas() > 0) {
-            const std::string motivo = qCondiaTCE_->lastApplyError(); // the database's reason
-            conexao.rollback();
-            dm_.DispararMsg("Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não foi "
-                            "realizada!\r\rPor favor entre em contato com o suporte.\r\rO seguinte erro ocorreu: " +
-                                motivo,
-                            TipoIconeMsg::Error);
-            dm_.LOG("INCORPORAÇÃO BALANCETE: Erro ao gravar a incorporação no banco de dados: " + motivo);
-            return false;
-        }
-        transacao.commit();
+    db::Transaction transacao(conexao);
+    ExcluirMovimentacao(transacao, CodigoEntidade, TipoBalancete, IncorporarMes, RefazerAbertura);
+    if (aplicarLinhas(transacao) > 0) {
+        const std::string motivo = qCondiaTCE_->lastApplyError(); // the database's reason
+        transacao.rollback();
+        dm_.DispararMsg("Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não foi "
+                        "realizada!\r\rPor favor entre em contato com o suporte.\r\rO seguinte erro ocorreu: " +
+                            motivo,
+                        TipoIconeMsg::Error);
+        dm_.LOG("INCORPORAÇÃO BALANCETE: Erro ao gravar a incorporação no banco de dados: " + motivo);
+        return false;
     }
-    // The product's next key must not collide with the rows just written.
-    const std::int64_t gerador = db::generatorValue(conexao, GeradorCondia);
-    db::restartGenerator(conexao, GeradorCondia, std::max<std::int64_t>(gerador, PK_CondiaTCE));
+    // The product's next key must not fall on the rows written. GEN_ID takes effect outside the
+    // transaction, so moving the generator before the commit leaves at worst a gap, never a
+    // generator below the rows.
+    db::advanceGeneratorTo(conexao, GeradorCondia, PK_CondiaTCE);
+    transacao.commit();
     return true;
 }
 
-// Saves the cached rows; the number the database refused.
-int DriverBalancete::aplicarLinhas() {
-    // Where the save shows its progress: db::CachedTable::applyUpdates takes no progress callback
-    // yet. Once it does, hand it one that sets the bar to the rows saved of changeCount(), shows
-    // "<saved> de <all>" in QtdInc and lets the events through with one BombaDeEventos (at most
-    // every 50 ms), as the line loop does.
-    return qCondiaTCE_->applyUpdates();
+// Saves the cached rows inside `transacao`, showing the rows saved on the bar and its label and
+// letting the window's events through at most every 50 ms; the number the database refused.
+int DriverBalancete::aplicarLinhas(db::Transaction& transacao) {
+    BombaDeEventos bomba(dm_.ui());
+    const int total = qCondiaTCE_->changeCount();
+    dm_.ResetaProgresso(total);
+    dm_.AtualizaLabel(ProgressLabel::Info, InfoGravacao);
+    return qCondiaTCE_->applyUpdates(transacao, [&](int gravadas, int /*todas*/) {
+        dm_.DefinePosicaoBarra(gravadas);
+        dm_.AtualizaLabel(ProgressLabel::Qtd, std::to_string(gravadas) + " de " + std::to_string(total));
+        bomba.talvez();
+    });
 }
 
-void DriverBalancete::ExcluirMovimentacao(int CodigoEntidade, TipoIncorporacao Tipo, int IncorporarMes,
-                                          bool RefazerAbertura) {
+void DriverBalancete::ExcluirMovimentacao(db::Transaction& transacao, int CodigoEntidade, TipoIncorporacao Tipo,
+                                          int IncorporarMes, bool RefazerAbertura) {
     if (Tipo != TipoBalancete)
         return;
     std::string sql = "DELETE FROM CONDIA_TCE WHERE UG = ? AND EXTRACT(MONTH FROM DATAE) = ?";
@@ -166,7 +173,7 @@ void DriverBalancete::ExcluirMovimentacao(int CodigoEntidade, TipoIncorporacao T
     } else if (IncorporarMes == 1 && !RefazerAbertura) {
         sql += " AND IE NOT IN (1,2)"; // January keeps its opening rows
     }
-    dm_.conexaoTAVO().execute(sql, {CodigoEntidade, mes});
+    dm_.conexaoTAVO().execute(transacao, sql, {CodigoEntidade, mes});
 }
 
 // ---- Look-up sets ----
@@ -189,19 +196,16 @@ void DriverBalancete::Balancete_SQLs(int CodigoEntidade, int /*IncorporarMes*/) 
         "WHERE DESCON.EMPRESA = ?";
 
     db::Attachment& conexao = dm_.conexaoTAVO();
-    qLocaliza_ = std::make_unique<db::Query>(conexao);
-    qLocaliza_->open(sqlContas, {CodigoEntidade});
-    qLocaliza_->setIndexFields("CONTA_XML;FONTE");
-    // The bank rule's second search (the bank account alone) has an index of its own.
-    qLocalizaPorConta_ = std::make_unique<db::Query>(conexao);
-    qLocalizaPorConta_->open(sqlContas, {CodigoEntidade});
-    qLocalizaPorConta_->setIndexFields("CONTA_XML");
+    // One read of the sub-accounts serves both searches of the bank rule.
+    qLocaliza_ = std::make_unique<ConjuntoConsulta>(conexao, sqlContas, db::Params{CodigoEntidade});
+    qLocaliza_->indice(ConsultasBalancete::PorContaEFonte, ConsultasBalancete::PorContaEFonte);
+    qLocaliza_->indice(ConsultasBalancete::PorConta, ConsultasBalancete::PorConta);
+    qLocaliza_->ler();
     qLocaliza20_ = std::make_unique<db::Query>(conexao);
     qLocaliza20_->open("SELECT * FROM RECTAB");
     qLocaliza20_->setIndexFields("CODRENUMERO");
 
     consultas_.contasBancarias = qLocaliza_.get();
-    consultas_.contasBancariasPorConta = qLocalizaPorConta_.get();
     consultas_.receitas = qLocaliza20_.get();
     consultas_.correlacaoReceita = nullptr;
 }

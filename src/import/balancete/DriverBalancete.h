@@ -10,8 +10,9 @@
 #include "import/balancete/RegistroBalancete.h"
 
 namespace tce {
+class ConjuntoConsulta;
 class DMIncorporacao;
-namespace db { class Attachment; class CachedTable; class Query; }
+namespace db { class Attachment; class CachedTable; class Query; class Transaction; }
 }
 
 namespace tce::balancete {
@@ -40,9 +41,10 @@ public:
     // Opens the look-up sets of a trial-balance run: the entity's bank sub-accounts (index
     // CONTA_XML;FONTE), the revenue codes of RECTAB (index CODRENUMERO) and the revenue-code mask.
     void Balancete_SQLs(int CodigoEntidade, int IncorporarMes);
-    // Deletes the month's earlier CONDIA_TCE rows of the entity (only for the trial-balance kind),
-    // inside the transaction open on the product connection.
-    void ExcluirMovimentacao(int CodigoEntidade, TipoIncorporacao Tipo, int IncorporarMes, bool RefazerAbertura);
+    // Deletes the month's earlier CONDIA_TCE rows of the entity (only for the trial-balance kind)
+    // inside `transacao` (a transaction of the product connection).
+    void ExcluirMovimentacao(db::Transaction& transacao, int CodigoEntidade, TipoIncorporacao Tipo,
+                             int IncorporarMes, bool RefazerAbertura);
 
     // The last CONDIA_TCE.SEQUENCIA given out in the running (or last) run.
     int PK_CondiaTCE = 0;
@@ -59,14 +61,13 @@ private:
     ResultadoIncorporacao liberarFila(ImportadorBalancete& importador, const std::string& arquivo);
     // False when the database refused a row (after its message).
     bool gravar(int CodigoEntidade, int IncorporarMes, bool RefazerAbertura);
-    int aplicarLinhas();
+    int aplicarLinhas(db::Transaction& transacao);
 
     DMIncorporacao& dm_;
     const DescricaoAno& descricao_;
     FilaTipo10 fila_;
     std::unique_ptr<db::CachedTable> qCondiaTCE_;
-    std::unique_ptr<db::Query> qLocaliza_;
-    std::unique_ptr<db::Query> qLocalizaPorConta_;  // the same rows, indexed on CONTA_XML alone
+    std::unique_ptr<ConjuntoConsulta> qLocaliza_;  // indexed on CONTA_XML;FONTE and on CONTA_XML
     std::unique_ptr<db::Query> qLocaliza20_;
     std::unique_ptr<db::Query> qPCASP_;
     ConsultasBalancete consultas_;

@@ -7,6 +7,7 @@
 #include "engine/Mes.h"
 
 namespace tce {
+class ConjuntoConsulta;
 class DMIncorporacao;
 namespace db { class CachedTable; class Query; }
 }
@@ -18,9 +19,11 @@ enum class LinhaCondia { Abertura, Movimento };
 
 // The look-up sets a trial-balance run opens once, before its first line.
 struct ConsultasBalancete {
-    db::Query* contasBancarias = nullptr;     // qLocaliza: bank accounts and sub-accounts, index CONTA_XML;FONTE
-    db::Query* contasBancariasPorConta = nullptr; // the same rows indexed on CONTA_XML alone (the bank
-                                                  // rule's second search); nullptr: qLocaliza's index is switched
+    // The two indexes of qLocaliza, named by their fields.
+    static constexpr std::string_view PorContaEFonte = "CONTA_XML;FONTE";
+    static constexpr std::string_view PorConta = "CONTA_XML";
+
+    ConjuntoConsulta* contasBancarias = nullptr; // qLocaliza: bank accounts and sub-accounts, both indexes
     db::Query* receitas = nullptr;            // qLocaliza20: revenue codes (RECTAB)
     db::Query* correlacaoReceita = nullptr;   // qPCASP: chart database correlation (month-13 option only)
     std::string mascaraReceita;               // CADCLI.MASCARA_RECEITA as read once per run (raw text)

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "db/CachedTable.h"
-#include "db/Query.h"
+#include "engine/ConjuntoConsulta.h"
 #include "engine/DMIncorporacao.h"
 
 namespace tce::balancete {
@@ -31,12 +31,12 @@ const std::string AberturaMensagem =
     "INCORPORAÇÃO BALANCETE: Não foi possível localizar uma conta bancário/detalhamento com as seguintes "
     "informações: \r\n";
 
-void Copia(db::CachedTable& q, const db::Query& conjunto, std::span<const ColunaCopiada> colunas) {
+void Copia(db::CachedTable& q, const db::Row& linha, std::span<const ColunaCopiada> colunas) {
     for (const ColunaCopiada& coluna : colunas)
-        q.setField(coluna.condia, conjunto.field(coluna.conjunto).asText());
+        q.setField(coluna.condia, linha[coluna.conjunto].asText());
 }
 
-db::Query& ConjuntoAberto(db::Query* conjunto, const char* nome) {
+ConjuntoConsulta& ConjuntoAberto(ConjuntoConsulta* conjunto, const char* nome) {
     if (!conjunto)
         throw std::logic_error(std::string("trial balance: look-up set not open: ") + nome);
     return *conjunto;
@@ -45,17 +45,16 @@ db::Query& ConjuntoAberto(db::Query* conjunto, const char* nome) {
 } // namespace
 
 void AplicaRegraBancaria(ContextoBalancete& ctx, const std::string& codCTB, const std::string& codFontRecursos) {
-    // The sub-accounts by bank account and source, and the same rows by bank account alone.
-    db::Query& contas = ConjuntoAberto(ctx.consultas.contasBancarias, "bank sub-accounts");
-    db::Query& porConta = ConjuntoAberto(ctx.consultas.contasBancariasPorConta, "bank accounts");
-    if (contas.findKey({db::Value(codCTB), db::Value(codFontRecursos)})) {
-        Copia(ctx.qCondiaTCE, contas, ColunasFonte);
-        Copia(ctx.qCondiaTCE, contas, ColunasBanco);
+    // The sub-accounts by bank account and source, then by bank account alone.
+    ConjuntoConsulta& contas = ConjuntoAberto(ctx.consultas.contasBancarias, "bank sub-accounts");
+    if (const db::Row* subconta = contas.procurar(ConsultasBalancete::PorContaEFonte, {codCTB, codFontRecursos})) {
+        Copia(ctx.qCondiaTCE, *subconta, ColunasFonte);
+        Copia(ctx.qCondiaTCE, *subconta, ColunasBanco);
         return;
     }
     ctx.dm.LOG(AberturaMensagem + "CódigoTCE: " + codCTB + ", " + "Fonte: " + codFontRecursos + "\r\n");
-    if (porConta.findKey({db::Value(codCTB)}))
-        Copia(ctx.qCondiaTCE, porConta, ColunasBanco);
+    if (const db::Row* conta = contas.procurar(ConsultasBalancete::PorConta, {codCTB}))
+        Copia(ctx.qCondiaTCE, *conta, ColunasBanco);
     else
         ctx.dm.LOG(AberturaMensagem + "CódigoTCE: " + codCTB + "\r\n");
 }

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/Attachment.h"
+#include "db/Query.h"
+
+namespace tce {
+
+// A look-up set: the rows of one select on one connection, fetched once and searched in memory
+// through named hash indexes, several over the same rows (one fetch serves searches by
+// different fields). A key compares by the kind of its column: integers by value ("007" finds
+// 7), dates as dates ("31/01/2019" finds that date), text exactly ("007" does not find "7").
+//
+// The set reads when told (ler) and otherwise re-reads only when something was written on its
+// connection since it last read (atualizar, through the connection's write counter); writes of
+// other connections are not seen until then.
+class ConjuntoConsulta {
+public:
+    // Nothing is read yet. `conexao` must outlive the set.
+    ConjuntoConsulta(db::Attachment& conexao, std::string sql, db::Params parametros = {});
+
+    // Declares the index `nome` over the fields `campos` ("A;B", letter case ignored); built at
+    // once when the set has been read and again at every read. Declaring a name again replaces
+    // its index. FieldNotFound for a field the rows read lack.
+    void indice(std::string_view nome, std::string_view campos);
+
+    // Reads the rows now.
+    void ler();
+    // Reads them again only when they were never read or the connection wrote since the last
+    // read; true when it read.
+    bool atualizar();
+    bool lido() const { return consulta_.active(); }
+
+    // The first row (lowest position in the select's order) whose fields of index `nome` equal
+    // `chave`, or nullptr. The row stays valid until the next read. std::invalid_argument for an
+    // unknown index or a key of another length; std::logic_error before the first read.
+    const db::Row* procurar(std::string_view nome, const db::Params& chave);
+    // Whether some row has the key.
+    bool existe(std::string_view nome, const db::Params& chave) const;
+
+    // The rows read, in the select's order.
+    const std::vector<db::Row>& linhas() const { return consulta_.allRows(); }
+    const std::string& sql() const { return sql_; }
+
+private:
+    void exigirLido() const;
+
+    db::Attachment& conexao_;
+    std::string sql_;
+    db::Params parametros_;
+    db::Query consulta_;
+    std::uint64_t escritasAoLer_ = 0;
+};
+
+} // namespace tce

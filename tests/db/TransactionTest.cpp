@@ -1,0 +1,183 @@
+// Explicit transactions: handed to what runs in them, rolled back when left uncommitted,
+// independent of each other and of the autocommitted statements around them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "LayerDatabase.h"
+#include "db/CachedTable.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+namespace tce::db::testing {
+namespace {
+
+using TransactionTest = LayerDatabase;
+
+constexpr const char* InsertItem = "INSERT INTO ITEMS (ID, CODE) VALUES (?, ?)";
+
+TEST_F(TransactionTest, LeftByAnExceptionItRollsBack) {
+    try {
+        Transaction transaction(db());
+        db().execute(transaction, InsertItem, {1, "A"});
+        throw std::runtime_error("unwinding");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(countFromOutside("ITEMS"), 0);
+}
+
+TEST_F(TransactionTest, ItsWorkIsSeenOutsideOnlyAfterTheCommit) {
+    Transaction transaction(db());
+    db().execute(transaction, InsertItem, {1, "A"});
+    db().execute(transaction, InsertItem, {2, "B"});
+    EXPECT_EQ(countFromOutside("ITEMS"), 0);
+    transaction.commit();
+    EXPECT_FALSE(transaction.active());
+    EXPECT_EQ(countFromOutside("ITEMS"), 2);
+}
+
+TEST_F(TransactionTest, AnEndedTransactionCannotCommitOrRunStatementsAndRollsBackNothing) {
+    Transaction transaction(db());
+    db().execute(transaction, InsertItem, {1, "A"});
+    transaction.rollback();
+    EXPECT_FALSE(transaction.active());
+    EXPECT_NO_THROW(transaction.rollback());
+    EXPECT_THROW(transaction.commit(), std::logic_error);
+    EXPECT_THROW(db().execute(transaction, InsertItem, {2, "B"}), std::logic_error);
+    EXPECT_EQ(countFromOutside("ITEMS"), 0);
+}
+
+TEST_F(TransactionTest, TwoTransactionsOnOneConnectionAreIndependent) {
+    Transaction first(db());
+    Transaction second(db());
+    db().execute(first, InsertItem, {1, "first"});
+    db().execute(second, InsertItem, {2, "second"});
+    // Neither sees what the other has not committed; an autocommitted read sees neither.
+    EXPECT_EQ(Statement(db(), "SELECT COUNT(*) FROM ITEMS").executeReturning(second)->at(0).asInteger(), 1);
+    EXPECT_EQ(Statement(db(), "SELECT COUNT(*) FROM ITEMS").executeReturning()->at(0).asInteger(), 0);
+    first.rollback();
+    second.commit();
+    const auto rows = Statement(db(), "SELECT CODE FROM ITEMS").fetchAll();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at(0).asText(), "second");
+}
+
+TEST_F(TransactionTest, AnAutocommittedStatementDoesNotJoinAnOpenTransaction) {
+    Transaction transaction(db());
+    db().execute(transaction, InsertItem, {1, "in the transaction"});
+    db().execute(InsertItem, {2, "autocommitted"});
+    transaction.rollback();
+    const auto rows = Statement(db(), "SELECT CODE FROM ITEMS").fetchAll();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at(0).asText(), "autocommitted");
+}
+
+TEST_F(TransactionTest, AStatementThatFailsInsideLeavesItUsable) {
+    Transaction transaction(db());
+    db().execute(transaction, InsertItem, {1, "A"});
+    EXPECT_THROW(db().execute(transaction, InsertItem, {1, "again"}), DbError);
+    db().execute(transaction, InsertItem, {2, "B"});
+    transaction.commit();
+    EXPECT_EQ(countFromOutside("ITEMS"), 2);
+}
+
+TEST_F(TransactionTest, ATransactionOfAnotherConnectionIsRefused) {
+    auto other = database().attach();
+    Transaction foreign(*other);
+    EXPECT_THROW(db().execute(foreign, InsertItem, {1, "A"}), std::logic_error);
+    Query query(db());
+    EXPECT_THROW(query.open(foreign, "SELECT * FROM ITEMS"), std::logic_error);
+}
+
+TEST_F(TransactionTest, DetachingRollsBackTheOpenTransactionsAndEndsThem) {
+    auto other = database().attach();
+    Transaction first(*other);
+    Transaction second(*other);
+    other->execute(first, InsertItem, {1, "A"});
+    other->execute(second, InsertItem, {2, "B"});
+    other->detach();
+    EXPECT_FALSE(first.active());
+    EXPECT_FALSE(second.active());
+    EXPECT_EQ(countFromOutside("ITEMS"), 0);
+}
+
+TEST_F(TransactionTest, DestroyingTheConnectionFirstLeavesTheTransactionHarmless) {
+    auto other = database().attach();
+    auto transaction = std::make_unique<Transaction>(*other);
+    other->execute(*transaction, InsertItem, {1, "A"});
+    other.reset();
+    EXPECT_FALSE(transaction->active());
+    EXPECT_NO_THROW(transaction.reset());
+    EXPECT_EQ(countFromOutside("ITEMS"), 0);
+}
+
+// Every way of running SQL takes the transaction it is handed: rolled back, nothing stays.
+struct WayToRun {
+    const char* name;
+    std::function<void(Attachment&, Transaction&)> insertOneRow;
+};
+
+class EveryWayToRun : public LayerDatabase, public ::testing::WithParamInterface<WayToRun> {};
+
+TEST_P(EveryWayToRun, RunsInTheTransactionItIsHanded) {
+    {
+        Transaction transaction(db());
+        GetParam().insertOneRow(db(), transaction);
+        Query inside(db());
+        inside.open(transaction, "SELECT * FROM ITEMS");
+        EXPECT_EQ(inside.recordCount(), 1);  // the transaction sees its own row
+        EXPECT_EQ(countFromOutside("ITEMS"), 0);
+    }
+    EXPECT_EQ(countFromOutside("ITEMS"), 0);
+    {
+        Transaction transaction(db());
+        GetParam().insertOneRow(db(), transaction);
+        transaction.commit();
+    }
+    EXPECT_EQ(countFromOutside("ITEMS"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transactions, EveryWayToRun,
+    ::testing::Values(
+        WayToRun{"AttachmentExecute", [](Attachment& db, Transaction& t) { db.execute(t, InsertItem, {1, "A"}); }},
+        WayToRun{"StatementExecute",
+                 [](Attachment& db, Transaction& t) { Statement(db, InsertItem).execute(t, {1, "A"}); }},
+        WayToRun{"ExecuteReturning",
+                 [](Attachment& db, Transaction& t) {
+                     const auto row = Statement(db, "INSERT INTO ITEMS (ID) VALUES (?) RETURNING ID")
+                                          .executeReturning(t, {1});
+                     ASSERT_TRUE(row.has_value());
+                 }},
+        WayToRun{"FetchAll",
+                 [](Attachment& db, Transaction& t) {
+                     Statement(db, "INSERT INTO ITEMS (ID) VALUES (1) RETURNING ID").fetchAll(t);
+                 }},
+        WayToRun{"ExecuteBound",
+                 [](Attachment& db, Transaction& t) {
+                     Statement insert(db, InsertItem);
+                     insert.setParameter(0, 1);
+                     insert.setParameter(1, "A");
+                     insert.executeBound(t);
+                 }},
+        WayToRun{"ExecuteBoundReturning",
+                 [](Attachment& db, Transaction& t) {
+                     Statement insert(db, "INSERT INTO ITEMS (ID) VALUES (?) RETURNING ID");
+                     insert.setParameter(0, 1);
+                     ASSERT_TRUE(insert.executeBoundReturning(t).has_value());
+                 }},
+        WayToRun{"CachedTableApply",
+                 [](Attachment& db, Transaction& t) {
+                     CachedTable items(db);
+                     items.open("SELECT * FROM ITEMS WHERE ID = -1");
+                     items.append();
+                     items.setField("ID", 1);
+                     ASSERT_EQ(items.applyUpdates(t), 0);
+                 }}),
+    [](const ::testing::TestParamInfo<WayToRun>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tce::db::testing

@@ -1,0 +1,160 @@
+// Look-up sets on a real database: typed keys, several indexes over one read, and a refresh that
+// reads again only after a write on the connection.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "db/Attachment.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "engine/ConjuntoConsulta.h"
+#include "support/TestDatabase.h"
+
+namespace tce {
+namespace {
+
+constexpr const char* Esquema = R"SQL(
+CREATE TABLE CONTAS (
+  ID INTEGER NOT NULL PRIMARY KEY, CONTA VARCHAR(10), FONTE VARCHAR(3), NUMERO INTEGER,
+  VALOR NUMERIC(15,2), DATA DATE, MOMENTO TIMESTAMP);
+INSERT INTO CONTAS VALUES (1, '007', '100', 7, 12.50, '2019-01-31', '2019-01-31 10:30:00');
+INSERT INTO CONTAS VALUES (2, '7', '101', 70, 3, '2019-02-28', NULL);
+INSERT INTO CONTAS VALUES (3, '007', '102', NULL, NULL, NULL, NULL);
+INSERT INTO CONTAS VALUES (4, '8', '100', 8, 0, '2019-12-31', NULL);
+COMMIT;
+)SQL";
+
+class ConjuntoConsultaTest : public testing::Test {
+protected:
+    ConjuntoConsultaTest() : banco(test::TestDatabase::fromScript(Esquema)), conexao(banco.attach()) {}
+
+    // The ID of the row found, or nothing.
+    static std::optional<std::int64_t> id(const db::Row* linha) {
+        if (!linha)
+            return std::nullopt;
+        return (*linha)["ID"].asInteger();
+    }
+
+    test::TestDatabase banco;
+    std::unique_ptr<db::Attachment> conexao;
+};
+
+// ---- Typed keys ----
+
+struct ChaveTipada {
+    const char* nome;
+    const char* campos;
+    db::Params chave;
+    std::optional<std::int64_t> encontrado;
+};
+
+class ChavesTipadas : public ConjuntoConsultaTest, public testing::WithParamInterface<ChaveTipada> {};
+
+TEST_P(ChavesTipadas, CompareByTheKindOfTheirColumn) {
+    ConjuntoConsulta conjunto(*conexao, "SELECT * FROM CONTAS ORDER BY ID");
+    conjunto.indice("chave", GetParam().campos);
+    conjunto.ler();
+    EXPECT_EQ(id(conjunto.procurar("chave", GetParam().chave)), GetParam().encontrado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConjuntoConsulta, ChavesTipadas,
+    testing::Values(
+        ChaveTipada{"IntegerByValueFromText", "NUMERO", {"007"}, 1},
+        ChaveTipada{"IntegerByValue", "NUMERO", {7}, 1},
+        ChaveTipada{"IntegerIsNotItsDigitsElsewhere", "NUMERO", {"0070"}, 2},
+        ChaveTipada{"MoneyByValue", "VALOR", {"12,5"}, 1},
+        ChaveTipada{"MoneyZero", "VALOR", {0}, 4},
+        ChaveTipada{"TextExactly", "CONTA", {"007"}, 1},
+        ChaveTipada{"TextIsNoNumber", "CONTA", {"7"}, 2},
+        ChaveTipada{"TextWithABlankIsAnotherText", "CONTA", {"7 "}, std::nullopt},
+        ChaveTipada{"TextFromAnInteger", "CONTA", {8}, 4},
+        ChaveTipada{"DateFromText", "DATA", {"28/02/2019"}, 2},
+        ChaveTipada{"DateFromADate", "DATA", {*Date::make(2019, 12, 31)}, 4},
+        ChaveTipada{"TimestampToTheSecond", "MOMENTO", {"31/01/2019 10:30"}, 1},
+        ChaveTipada{"TimestampAtAnotherTime", "MOMENTO", {"31/01/2019"}, std::nullopt},
+        ChaveTipada{"NullFindsNull", "NUMERO", {db::Value()}, 3},
+        ChaveTipada{"SeveralFields", "CONTA;FONTE", {"007", "102"}, 3},
+        ChaveTipada{"SeveralFieldsOneWrong", "CONTA;FONTE", {"007", "101"}, std::nullopt}),
+    [](const testing::TestParamInfo<ChaveTipada>& info) { return std::string(info.param.nome); });
+
+// ---- Indexes ----
+
+TEST_F(ConjuntoConsultaTest, TwoIndexesServeOneReadOfTheRows) {
+    ConjuntoConsulta conjunto(*conexao, "SELECT * FROM CONTAS WHERE ID < ? ORDER BY ID", {4});
+    conjunto.indice("conta e fonte", "CONTA;FONTE");
+    conjunto.indice("conta", "conta");
+    conjunto.ler();
+    ASSERT_EQ(conjunto.linhas().size(), 3u);
+    const db::Row* porContaEFonte = conjunto.procurar("conta e fonte", {"007", "102"});
+    const db::Row* porConta = conjunto.procurar("conta", {"007"});
+    ASSERT_NE(porContaEFonte, nullptr);
+    EXPECT_EQ(porConta, &conjunto.linhas()[0]); // the first of the rows with the key
+    EXPECT_EQ(porContaEFonte, &conjunto.linhas()[2]); // rows of the one read
+    EXPECT_TRUE(conjunto.existe("conta", {"7"}));
+    EXPECT_FALSE(conjunto.existe("conta", {"8"})); // outside the select
+}
+
+TEST_F(ConjuntoConsultaTest, MisuseIsRefused) {
+    ConjuntoConsulta conjunto(*conexao, "SELECT * FROM CONTAS");
+    conjunto.indice("conta", "CONTA");
+    EXPECT_THROW(conjunto.procurar("conta", {"7"}), std::logic_error); // not read yet
+    conjunto.ler();
+    EXPECT_THROW(conjunto.procurar("fonte", {"100"}), std::invalid_argument);
+    EXPECT_THROW(conjunto.procurar("conta", {"7", "100"}), std::invalid_argument);
+    EXPECT_THROW(conjunto.indice("nada", "NADA"), db::FieldNotFound);
+    EXPECT_NO_THROW(conjunto.atualizar()); // the refused index left nothing behind
+}
+
+// ---- Refresh ----
+
+TEST_F(ConjuntoConsultaTest, RefreshReadsAgainOnlyAfterAWriteOnTheConnection) {
+    ConjuntoConsulta conjunto(*conexao, "SELECT * FROM CONTAS");
+    conjunto.indice("id", "ID");
+    EXPECT_TRUE(conjunto.atualizar()); // never read: reads
+    EXPECT_FALSE(conjunto.atualizar());
+
+    // Another connection's write is not this connection's: no read, the row stays unseen.
+    auto outra = banco.attach();
+    outra->execute("INSERT INTO CONTAS (ID, CONTA) VALUES (10, 'outra')");
+    db::Statement(*conexao, "SELECT COUNT(*) FROM CONTAS").fetchAll(); // reading writes nothing
+    EXPECT_FALSE(conjunto.atualizar());
+    EXPECT_FALSE(conjunto.existe("id", {10}));
+
+    conexao->execute("INSERT INTO CONTAS (ID, CONTA) VALUES (11, 'esta')");
+    EXPECT_TRUE(conjunto.atualizar());
+    EXPECT_TRUE(conjunto.existe("id", {11}));
+    EXPECT_TRUE(conjunto.existe("id", {10})); // a read sees everything committed
+    EXPECT_FALSE(conjunto.atualizar());
+}
+
+TEST_F(ConjuntoConsultaTest, ATransactionsRowsAreSeenAfterItsCommit) {
+    ConjuntoConsulta conjunto(*conexao, "SELECT * FROM CONTAS");
+    conjunto.indice("id", "ID");
+    conjunto.ler();
+    db::Transaction transacao(*conexao);
+    conexao->execute(transacao, "INSERT INTO CONTAS (ID) VALUES (20)");
+    EXPECT_TRUE(conjunto.atualizar()); // the write counts at once; the row is not committed yet
+    EXPECT_FALSE(conjunto.existe("id", {20}));
+    EXPECT_FALSE(conjunto.atualizar());
+    transacao.commit();
+    EXPECT_TRUE(conjunto.atualizar());
+    EXPECT_TRUE(conjunto.existe("id", {20}));
+}
+
+TEST_F(ConjuntoConsultaTest, ReadingAlwaysReadsAndKeepsTheIndexes) {
+    ConjuntoConsulta conjunto(*conexao, "SELECT * FROM CONTAS WHERE FONTE = ?", {"100"});
+    conjunto.indice("conta", "CONTA");
+    conjunto.ler();
+    auto outra = banco.attach();
+    outra->execute("INSERT INTO CONTAS (ID, CONTA, FONTE) VALUES (30, '9', '100')");
+    conjunto.ler();
+    EXPECT_EQ(id(conjunto.procurar("conta", {"9"})), 30);
+    EXPECT_EQ(conjunto.linhas().size(), 3u);
+}
+
+} // namespace
+} // namespace tce
