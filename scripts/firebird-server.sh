@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Firebird server of its own for the server tests, isolated from the machine's Firebird:
 # its root is a fresh temporary folder holding its firebird.conf (a free port, loopback only), its
-# own security database, its lock and temp folders, and links to the system's plugins, intl and
-# messages. The system's /usr/sbin/firebird runs with FIREBIRD, FIREBIRD_LOCK and FIREBIRD_TMP
+# own security database, its lock and temp folders, links to the system's plugins and messages and
+# a copy of its character-set module. The system's /usr/sbin/firebird runs with FIREBIRD, FIREBIRD_LOCK and FIREBIRD_TMP
 # pointing there; only that process (and the embedded isql that prepares the security database)
 # sees them. The machine's configuration, its security database and any server already running
 # (on 3050 or elsewhere) stay untouched; two runs side by side each get their own server.
