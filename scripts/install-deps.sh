@@ -45,7 +45,13 @@ echo "firebird3.0-server shared/firebird/enabled boolean false" | debconf-set-se
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
 
-# Stop what a package script may still have started, and nothing else.
+# Stop what a package script may still have started, and nothing else: not what ran before, nor
+# the test server of a run side by side (it carries the FIREBIRD root of its own).
+own_root() {
+  local environment
+  environment=$({ tr '\0' '\n' < "/proc/$1/environ"; } 2>/dev/null) || return 1
+  [[ $'\n'$environment == *$'\n'FIREBIRD=* ]]
+}
 for pid in $(firebird_pids); do
-  [[ $running_before == *" $pid "* ]] || kill "$pid" 2>/dev/null || true
+  [[ $running_before == *" $pid "* ]] || own_root "$pid" || kill "$pid" 2>/dev/null || true
 done

@@ -1,24 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "support/TestDatabase.h"
+#include "support/TestServer.h"
 
 namespace tce::db {
 namespace {
 
-// The test script starts a Firebird server on 127.0.0.1:3050 and gives its credentials.
+// test.sh starts a Firebird server of its own on 127.0.0.1 and gives its port and credentials.
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* password = std::getenv("TCE_SERVER_PASSWORD");
-        const char* user = std::getenv("TCE_SERVER_USER");
-        if (!password || !*password) GTEST_SKIP() << "TCE_SERVER_PASSWORD is not set: no Firebird server to test";
-        params_.database = "127.0.0.1:" + database_.path().string();
-        params_.user = user && *user ? user : "SYSDBA";
-        params_.password = password;
+        const auto server = test::testServer();
+        if (!server) GTEST_SKIP() << "TCE_SERVER_PASSWORD is not set: no Firebird server to test";
+        params_.database = server->address(database_.path());
+        params_.user = server->user;
+        params_.password = server->password;
     }
     test::TestDatabase database_ = test::TestDatabase::empty();
     ConnectionParams params_;

@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "config/GetEnvVarValue.h"
 #include "config/StatusConexao.h"
 #include "db/Attachment.h"
 #include "db/ClientLibrary.h"
@@ -20,6 +19,7 @@
 #include "engine/TravaEntidade.h"
 #include "EngineConfigFixture.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TestServer.h"
 
 namespace tce {
 namespace {
@@ -275,19 +275,20 @@ TEST_F(DMBaseDadosTest, ReconnectRollsBackAnOpenTransaction) {
     EXPECT_TRUE(db::Statement(nova, "SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA = 7").fetchAll().empty());
 }
 
-// ---- Through the Firebird server on 127.0.0.1 (started by test.sh) ----
+// ---- Through the Firebird server of test.sh on 127.0.0.1 ----
 
 TEST_F(DMBaseDadosTest, ConnectsThroughTheServer) {
-    const std::string usuario = GetEnvVarValue("TCE_SERVER_USER");
-    const std::string senha = GetEnvVarValue("TCE_SERVER_PASSWORD");
-    if (usuario.empty() || senha.empty())
-        GTEST_SKIP() << "TCE_SERVER_USER / TCE_SERVER_PASSWORD not set: no test server";
+    const auto servidor = test::testServer();
+    if (!servidor)
+        GTEST_SKIP() << "TCE_SERVER_PASSWORD not set: no test server";
     const std::string arquivo = instalarBaseAno();
-    writeTavoIni("Ano=2019\r\nServidor=127.0.0.1\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + dados + "\r\n");
-    env.set("ISC_USER", usuario);
-    env.set("ISC_PASSWORD", senha);
+    // `Servidor` names the host and, after "/", the port of the run's own server.
+    writeTavoIni("Ano=2019\r\nServidor=" + servidor->host + "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + dados +
+                 "\r\n");
+    env.set("ISC_USER", servidor->user);
+    env.set("ISC_PASSWORD", servidor->password);
     DMBaseDados base(programa, ui);
-    EXPECT_EQ(base.ConexaoTAVOBeforeConnect().conexao.database, "127.0.0.1:" + arquivo);
+    EXPECT_EQ(base.ConexaoTAVOBeforeConnect().conexao.database, servidor->address(arquivo));
     db::Attachment& conexao = base.ConexaoTAVO();
     db::Statement(conexao, "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (3, 'Câmara')").execute();
     EXPECT_EQ(db::Statement(conexao, "SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 3").fetchAll().at(0).at(0).asText(),

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <fstream>
 #include <unistd.h>
+#include <utility>
 
 #include "common/TextEncoding.h"
 #include "db/Query.h"
@@ -37,14 +38,20 @@ void Copia(const TestDatabase& banco, const fs::path& destino) {
 AmbienteBalancete::AmbienteBalancete(int ano, std::string_view scriptExtra)
     : AmbienteBalancete(ano, ui, scriptExtra) {}
 
-AmbienteBalancete::AmbienteBalancete(int ano, UserInterface& janela, std::string_view scriptExtra)
-    : ano_(ano), janela_(janela), raiz_(NovaRaiz()),
+AmbienteBalancete::AmbienteBalancete(int ano, UserInterface& janela, PastaExistente pasta)
+    : ano_(ano), janela_(janela), raiz_(std::move(pasta.raiz)), donoDaPasta_(false),
       pastaPlanilhas_((raiz_ / "INCORPORACAO" / "REMESSA").string() + "/"),
       base((raiz_ / "programa").string() + "/", janela_), dm(base, janela_) {
+    dm.ExercicioAtual = ano;
+    dm.ExercicioAbertura = ano;
+}
+
+AmbienteBalancete::AmbienteBalancete(int ano, UserInterface& janela, std::string_view scriptExtra)
+    : AmbienteBalancete(ano, janela, PastaExistente{NovaRaiz()}) {
+    donoDaPasta_ = true;
     // The local variant: the year database lies in <root>/ARQ<year>/, the chart database in
     // <root>/TABDEF/.
-    Copia(TestDatabase::fromScript(ScriptAno(ano, scriptExtra)),
-          raiz_ / ("ARQ" + std::to_string(ano)) / ("TAVO" + std::to_string(ano) + ".FDB"));
+    Copia(TestDatabase::fromScript(ScriptAno(ano, scriptExtra)), arquivoAno());
     Copia(TestDatabase::fromScript(schemaScript("tce_pcasp.sql") + "\n" + schemaScript("demo_chart_seed.sql")),
           raiz_ / "TABDEF" / "TCE_PCASP.FDB");
     fs::create_directories(raiz_ / "programa");
@@ -52,14 +59,17 @@ AmbienteBalancete::AmbienteBalancete(int ano, UserInterface& janela, std::string
         << "[TAVO]\r\nAno=" << ano << "\r\nCaminho_Base_Dados=" << raiz_.string()
         << "/\r\nUsuarioBD=SYSDBA\r\n"; // the owner of the test databases (the embedded engine checks no password)
     fs::create_directories(pastaPlanilhas_);
-    dm.ExercicioAtual = ano;
-    dm.ExercicioAbertura = ano;
 }
 
 AmbienteBalancete::~AmbienteBalancete() {
     base.desconectar();
     std::error_code erro;
-    fs::remove_all(raiz_, erro);
+    if (donoDaPasta_)
+        fs::remove_all(raiz_, erro);
+}
+
+fs::path AmbienteBalancete::arquivoAno() const {
+    return raiz_ / ("ARQ" + std::to_string(ano_)) / ("TAVO" + std::to_string(ano_) + ".FDB");
 }
 
 void AmbienteBalancete::escreverBalancete(const std::vector<std::string>& linhas) {

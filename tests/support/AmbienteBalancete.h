@@ -23,6 +23,13 @@ public:
     explicit AmbienteBalancete(int ano, std::string_view scriptExtra = {});
     // The same with another window (a benchmark's silent one) in place of `ui`.
     AmbienteBalancete(int ano, UserInterface& janela, std::string_view scriptExtra = {});
+    // The workstation another AmbienteBalancete prepared in `raiz` (its raiz()), as it stands:
+    // nothing is copied, and the folder stays when this object goes. For a second process that
+    // runs the engine on the same databases.
+    struct PastaExistente {
+        std::filesystem::path raiz;
+    };
+    AmbienteBalancete(int ano, UserInterface& janela, PastaExistente pasta);
     ~AmbienteBalancete();
     AmbienteBalancete(const AmbienteBalancete&) = delete;
     AmbienteBalancete& operator=(const AmbienteBalancete&) = delete;
@@ -38,6 +45,9 @@ public:
 
     db::Attachment& conexao() { return dm.conexaoTAVO(); }
     const std::string& pastaPlanilhas() const { return pastaPlanilhas_; }
+    const std::filesystem::path& raiz() const { return raiz_; }
+    // The year database file (closed while the engine is disconnected: see base.desconectar()).
+    std::filesystem::path arquivoAno() const;
     int ano() const { return ano_; }
 
     ScriptedUserInterface ui;
@@ -46,6 +56,7 @@ private:
     int ano_;
     UserInterface& janela_;
     std::filesystem::path raiz_;
+    bool donoDaPasta_;
     std::string pastaPlanilhas_;
 
 public:

@@ -1,0 +1,73 @@
+// The second process of the crash test of the trial-balance save (engine/BalanceteInterrompidoTest):
+// runs one month of BALANCETE.CSV through the engine on a workstation the test prepared, and tells
+// the test on its standard output where it is, one word a line: "lido" when the file has been
+// read and the rows are about to be saved, "fim" when the run has returned. The test kills it with
+// SIGKILL somewhere in between.
+//
+//   incorporar_balancete <workstation folder> <year> <month 1-13> <entity>
+//
+// Exits 0 after the run, 2 on a wrong call or an error (its text on standard error).
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "engine/UserInterface.h"
+#include "support/AmbienteBalancete.h"
+
+namespace {
+
+void Avisar(std::string_view palavra) {
+    const std::string linha = std::string(palavra) + "\n";
+    if (::write(STDOUT_FILENO, linha.data(), linha.size()) != static_cast<ssize_t>(linha.size()))
+        std::perror("incorporar_balancete: write");
+}
+
+// A window that answers no question and shows nothing, but says "lido" the first time it lets
+// events through with the bar full: the engine does so right before it saves the rows.
+class JanelaQueAvisa : public tce::UserInterface {
+public:
+    void showMessage(const std::string& text, tce::TipoIconeMsg) override {
+        std::fprintf(stderr, "incorporar_balancete: message: %s\n", text.c_str());
+    }
+    bool askYesNo(const std::string&, tce::TipoIconeMsg) override { return false; }
+    void setProgressMaximum(int value) override { maximo_ = value; }
+    void setProgressPosition(int value) override { posicao_ = value; }
+    void setLabel(tce::ProgressLabel, const std::string&) override {}
+    void processEvents() override {
+        if (!avisou_ && maximo_ > 0 && posicao_ >= maximo_) {
+            avisou_ = true;
+            Avisar("lido");
+        }
+    }
+
+private:
+    int maximo_ = 0;
+    int posicao_ = 0;
+    bool avisou_ = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s <workstation folder> <year> <month> <entity>\n", argv[0]);
+        return 2;
+    }
+    try {
+        const int ano = std::stoi(argv[2]);
+        const int mes = std::stoi(argv[3]);
+        const int entidade = std::stoi(argv[4]);
+        JanelaQueAvisa janela;
+        tce::test::AmbienteBalancete ambiente(ano, janela, tce::test::AmbienteBalancete::PastaExistente{argv[1]});
+        ambiente.incorporar(mes, false, false, entidade);
+        Avisar("fim");
+        return 0;
+    } catch (const std::exception& erro) {
+        std::fprintf(stderr, "incorporar_balancete: %s\n", erro.what());
+        return 2;
+    }
+}
