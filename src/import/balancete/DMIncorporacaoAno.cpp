@@ -1,7 +1,6 @@
 #include "import/balancete/DMIncorporacaoAno.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 
 #include "common/FileNameCase.h"
@@ -12,6 +11,7 @@
 #include "db/Query.h"
 #include "db/Statement.h"
 #include "engine/DMBaseDados.h"
+#include "engine/BombaDeEventos.h"
 #include "engine/DMIncorporacao.h"
 #include "import/balancete/ImportadorBalancete.h"
 
@@ -33,23 +33,6 @@ constexpr const char* CgcClienteAntigo = "21401757/0001-67";
 constexpr const char* FonteTresDigitos =
     " SUBSTRING(DESCON_DETALHE.FONCODIGO FROM 2 FOR 1) || SUBSTRING(DESCON_DETALHE.VINGRUPO FROM 2 FOR 2) ";
 constexpr const char* FonteGrupoCodigo = " DESCON_DETALHE.FONGRUPO || DESCON_DETALHE.FONCODIGO ";
-
-// The window follows the run: its events are let through at most every 50 ms.
-class BombaDeEventos {
-public:
-    explicit BombaDeEventos(DMIncorporacao& dm) : dm_(dm) {}
-    void talvez() {
-        const auto agora = std::chrono::steady_clock::now();
-        if (agora - ultima_ < std::chrono::milliseconds(50))
-            return;
-        ultima_ = agora;
-        dm_.ProcessarEventos();
-    }
-
-private:
-    DMIncorporacao& dm_;
-    std::chrono::steady_clock::time_point ultima_{};
-};
 
 bool ArquivoExiste(const std::string& pasta, const std::string& nome) {
     return std::filesystem::exists(findFileIgnoringCase(pasta, nome));
@@ -190,7 +173,7 @@ bool TDMIncorporacaoAno::lerLinhas(ImportadorBalancete& importador, const std::v
         const std::string_view LinhaLida = trimView(linha);
         if (!LinhaLida.empty())
             importador.linhaDoArquivo(LinhaLida);
-        bomba.talvez();
+        bomba.Talvez();
     }
     return true;
 }
