@@ -1,4 +1,5 @@
 #include "engine/DMIncorporacao.h"
+#include "engine/RateioGeral.h"
 #include "engine/RotinasIncorporacao.h"
 
 namespace tce {
@@ -9,8 +10,8 @@ namespace {
     throw RotinaIndisponivel(rotina);
 }
 
-// The engine module's routines. The undo and the apportionment come in a later version; until
-// then they report that they are not there yet.
+// The engine module's routines. The undo comes in a later version; until then it reports that
+// it is not there yet.
 class RotinasDoModulo : public RotinasIncorporacao {
 public:
     explicit RotinasDoModulo(DMIncorporacao& dm) : dm_(dm) {}
@@ -21,7 +22,7 @@ public:
                        RefazerAbertura);
     }
     void desincorporacao(int, int, const std::string&) override { Indisponivel("desincorporacao"); }
-    void RATEIO_GERAL(const std::string&, const std::string&) override { Indisponivel("RATEIO_GERAL"); }
+    void RATEIO_GERAL(const std::string& DTI, const std::string& DTF) override { tce::RATEIO_GERAL(dm_, DTI, DTF); }
 
 private:
     DMIncorporacao& dm_;
