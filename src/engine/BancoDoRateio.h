@@ -9,8 +9,6 @@
 
 namespace tce {
 
-namespace db { class Attachment; }
-
 // Rows of one kind grouped by the order (ORDPG) they belong to, each group in its order.
 template <class Linha>
 using PorOrdem = std::unordered_map<std::int64_t, std::vector<Linha>>;

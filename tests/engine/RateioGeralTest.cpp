@@ -63,9 +63,12 @@ protected:
 
 TEST_F(RateioGeralTest, EveryEdgeCaseGivesItsExactRows) {
     std::size_t total = 0;
-    for (const CasoRateio& caso : CasosDoRateio()) {
-        SemearCaso(banco(), caso);
-        total += caso.linhas.size();
+    std::vector<std::string> ordensEmSequencia;
+    for (auto caso = CasosDoRateio().rbegin(); caso != CasosDoRateio().rend(); ++caso) {
+        SemearCaso(banco(), *caso);
+        total += caso->linhas.size();
+        ordensEmSequencia.insert(ordensEmSequencia.begin(),
+                                 "Rateio dos pagamentos - Ordem de pagamento: " + std::to_string(caso->ordpg));
     }
     ui.expectMessage(FimDoRateio);
     ratearFevereiro();
@@ -76,14 +79,15 @@ TEST_F(RateioGeralTest, EveryEdgeCaseGivesItsExactRows) {
     }
     EXPECT_EQ(total, LinhasGravadas(banco(), "1 = 1").size());
 
-    // The window showed every order in turn, with its place among them, and got its events.
-    std::vector<std::string> ordens;
+    // The window showed every order in turn, by ORDPG, with its place among them, and got its events.
+    std::vector<std::string> ordens, lugares;
     for (const auto& [rotulo, texto] : ui.labels)
-        if (rotulo == ProgressLabel::Info && !texto.empty())
-            ordens.push_back(texto);
-    ASSERT_EQ(CasosDoRateio().size(), ordens.size());
-    EXPECT_EQ("Rateio dos pagamentos - Ordem de pagamento: 101", ordens.front());
-    EXPECT_EQ("Rateio dos pagamentos - Ordem de pagamento: 116", ordens.back());
+        if (!texto.empty())
+            (rotulo == ProgressLabel::Info ? ordens : lugares).push_back(texto);
+    EXPECT_EQ(ordensEmSequencia, ordens);
+    const std::string quantidade = std::to_string(CasosDoRateio().size());
+    EXPECT_EQ("1 de " + quantidade, lugares.at(1));
+    EXPECT_EQ(quantidade + " de " + quantidade, lugares.back());
     EXPECT_GE(ui.processEventsCalls, 1);
     EXPECT_LE(ui.processEventsCalls, static_cast<int>(CasosDoRateio().size()));
 }
@@ -91,11 +95,12 @@ TEST_F(RateioGeralTest, EveryEdgeCaseGivesItsExactRows) {
 TEST_F(RateioGeralTest, RefundsOfThePeriodGetRowsOfTheirOwnWithTheDefaultKind) {
     banco().execute("INSERT INTO DESCON (CONTA, EMPRESA) VALUES ('CX-1', 1)");
     banco().execute("INSERT INTO DESCON (CONTA, EMPRESA) VALUES ('CX-2', 2)");
-    devolucao(1, 201, "CX-2", 3, Fevereiro(10), "25");
-    devolucao(2, 202, "CX-1", 4, Fevereiro(11), "0");              // no row
-    devolucao(3, 203, "CX-1", 4, *Date::make(2019, 3, 1), "9");    // another period
-    devolucao(4, 204, "CX-1", 4, std::nullopt, "8");               // not dated
+    // Taken by credit order: inserted the other way round.
     devolucao(5, 205, "CX-1", std::nullopt, Fevereiro(28), "-12,5");
+    devolucao(4, 204, "CX-1", 4, std::nullopt, "8");               // not dated
+    devolucao(3, 203, "CX-1", 4, *Date::make(2019, 3, 1), "9");    // another period
+    devolucao(2, 202, "CX-1", 4, Fevereiro(11), "0");              // no row
+    devolucao(1, 201, "CX-2", 3, Fevereiro(10), "25");
     // The last order's cheque (kind 3) stays current after the orders; the refunds take nothing of it.
     SemearCaso(banco(), CasoDaOrdem(105));
     ui.expectMessage(FimDoRateio);
