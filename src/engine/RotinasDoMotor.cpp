@@ -1,17 +1,13 @@
 #include "engine/DMIncorporacao.h"
 #include "engine/Desincorporacao.h"
+#include "engine/RateioGeral.h"
 #include "engine/RotinasIncorporacao.h"
 
 namespace tce {
 
 namespace {
 
-[[noreturn]] void Indisponivel(const std::string& rotina) {
-    throw RotinaIndisponivel(rotina);
-}
-
-// The engine module's routines. The apportionment comes in a later version; until then it reports
-// that it is not there yet.
+// The engine module's routines.
 class RotinasDoModulo : public RotinasIncorporacao {
 public:
     explicit RotinasDoModulo(DMIncorporacao& dm) : dm_(dm) {}
@@ -22,7 +18,7 @@ public:
     void desincorporacao(int CodigoEntidade, int Mes, const std::string& nomeEntidade) override {
         tce::desincorporacao(dm_, CodigoEntidade, Mes, nomeEntidade);
     }
-    void RATEIO_GERAL(const std::string&, const std::string&) override { Indisponivel("RATEIO_GERAL"); }
+    void RATEIO_GERAL(const std::string& DTI, const std::string& DTF) override { tce::RATEIO_GERAL(dm_, DTI, DTF); }
 
 private:
     DMIncorporacao& dm_;
