@@ -9,6 +9,11 @@ ConjuntoConsulta::ConjuntoConsulta(db::Attachment& conexao, std::string sql, db:
 
 void ConjuntoConsulta::indice(std::string_view nome, std::string_view campos) { consulta_.addIndex(nome, campos); }
 
+void ConjuntoConsulta::garantirIndice(std::string_view nome, std::string_view campos) {
+    if (!consulta_.hasIndex(nome))
+        consulta_.addIndex(nome, campos);
+}
+
 void ConjuntoConsulta::ler() {
     // The count is taken before the read: a write that a read could miss is never counted as seen.
     const std::uint64_t escritas = conexao_.writeCount();

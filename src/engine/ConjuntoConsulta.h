@@ -26,6 +26,9 @@ public:
     // once when the set has been read and again at every read. Declaring a name again replaces
     // its index. FieldNotFound for a field the rows read lack.
     void indice(std::string_view nome, std::string_view campos);
+    // The same, only when no index of that name exists yet: an importer declares the index it
+    // searches by before every search at the cost of one probe.
+    void garantirIndice(std::string_view nome, std::string_view campos);
 
     // Reads the rows now.
     void ler();

@@ -1,0 +1,40 @@
+#pragma once
+
+namespace tce {
+class DMIncorporacao;
+namespace db { class Attachment; }
+}
+
+namespace tce::execucao {
+
+struct ContextoExecucao;
+struct ContextoRegistro;
+class ConsultasExecucao;
+class ConjuntosExecucao;
+class CredoresEmpenho;
+class Registro;
+
+// Everything an importer of the execution files works with, for one run of one entity and month:
+// the engine (LOG, MesIncorporacao, ExercicioAtual, messages), the product connection (for the
+// statements an importer runs itself, such as a sub-account insert), the run's counters and CNPJ,
+// the record context, the cached queries and their save routines, the look-up sets and the
+// creditor index of EMP.CSV.
+struct Importacao {
+    DMIncorporacao& dm;
+    db::Attachment& conexao;
+    ContextoExecucao& run;
+    ContextoRegistro& ctx;
+    ConsultasExecucao& consultas;
+    ConjuntosExecucao& conjuntos;
+    CredoresEmpenho& credores;
+    int CodigoEntidade;
+    int ano; // the exercise year: 2018 or 2019
+
+    bool layout2019() const { return ano >= 2019; }
+};
+
+// An importer of one record type: reads the record's columns (already split) and the context,
+// appends or edits cached rows, logs what it cannot place. Called by the driver only.
+using Importador = void (*)(Importacao&, const Registro&);
+
+} // namespace tce::execucao

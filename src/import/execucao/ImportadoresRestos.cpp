@@ -1,0 +1,10 @@
+#include "import/execucao/Importadores.h"
+
+// Built with the importers of its files; until then the record's columns are read and nothing else is done.
+namespace tce::execucao {
+
+void Restos(Importacao&, const Registro&) {}
+void RestosPorFonte(Importacao&, const Registro&) {}
+void RestosPorCredor(Importacao&, const Registro&) {}
+
+} // namespace tce::execucao
