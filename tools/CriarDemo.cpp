@@ -2,9 +2,12 @@
 //   programa/            the program and its TAVO.INI (local variant: Servidor empty)
 //   TAVO_8/ARQ2019/      the year database TAVO2019.FDB (embedded engine) and, later, INCORPORACAO/
 //   TAVO_8/TABDEF/       the chart database TCE_PCASP.FDB
-//   remessas/            remittance ZIPs to incorporate
+//   remessas/            remittance ZIPs to incorporate: two trial balances and an execution month
 // The databases are built from schema/ and its demo seeds, only when they are missing (what was
-// incorporated into them stays); the program, TAVO.INI and the ZIPs are written every time.
+// incorporated into them stays); the year database also gets the rows the execution month refers
+// to (budget lines, creditors, revenue fichas, extra-budgetary kinds and fichas, an agreement),
+// added to a year database of an older demo too. The program, TAVO.INI and the ZIPs are written
+// every time.
 //
 //   criar_demo <demo folder> <program file>
 #include <filesystem>
@@ -16,6 +19,8 @@
 #include "db/Attachment.h"
 #include "db/ClientLibrary.h"
 #include "db/SqlScript.h"
+#include "db/Query.h"
+#include "generator/DemoExecucao.h"
 #include "generator/GeradorBalancete.h"
 #include "support/TestDatabase.h"
 
@@ -24,28 +29,53 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int Ano = 2019;
+static_assert(tce::test::AnoDemoExecucao == Ano, "the execution month belongs to the demo's year");
 
-// Creates the database as the program's database user, so that the program owns what it opens.
-void CriarBanco(const fs::path& arquivo, std::initializer_list<const char*> scripts) {
-    if (fs::exists(arquivo)) {
-        std::cout << "  kept     " << arquivo.string() << "\n";
-        return;
-    }
-    fs::create_directories(arquivo.parent_path());
+// The database as the program's database user, so that the program owns what it opens.
+tce::db::ConnectionParams Parametros(const fs::path& arquivo) {
     const auto credenciais = tce::lerCredenciaisBD(tce::IniFile());
     tce::db::ConnectionParams parametros;
     parametros.database = arquivo.string();
     parametros.user = credenciais.usuario;
     parametros.password = credenciais.senha;
-    auto banco = tce::db::Attachment::create(tce::db::ClientLibrary::load(), parametros);
+    return parametros;
+}
+
+// Creates the database from the schema scripts, then runs `extra` (SQL text); a database that
+// exists is kept as it is.
+void CriarBanco(const fs::path& arquivo, std::initializer_list<const char*> scripts, const std::string& extra = {}) {
+    if (fs::exists(arquivo)) {
+        std::cout << "  kept     " << arquivo.string() << "\n";
+        return;
+    }
+    fs::create_directories(arquivo.parent_path());
+    auto banco = tce::db::Attachment::create(tce::db::ClientLibrary::load(), Parametros(arquivo));
     for (const char* script : scripts) {
         const std::string texto = tce::test::schemaScript(script);
         if (texto.empty())
             throw std::runtime_error(std::string("schema script missing: ") + script);
         tce::db::runSqlScript(*banco, texto);
     }
+    if (!extra.empty())
+        tce::db::runSqlScript(*banco, extra);
     banco->detach();
     std::cout << "  created  " << arquivo.string() << "\n";
+}
+
+// The execution month's seed rows for a year database made by an older demo, which lacks them:
+// added when the month's first budget line is missing.
+void CompletarSementeExecucao(const fs::path& arquivo, const tce::test::SementeExecucao& semente) {
+    if (semente.fichasDespesa.empty())
+        return;
+    tce::db::Attachment banco(tce::db::ClientLibrary::load(), Parametros(arquivo));
+    tce::db::Query ficha(banco);
+    ficha.open("SELECT FICHA FROM DESDIS WHERE FICHA = ?", {semente.fichasDespesa.front().ficha});
+    if (ficha.isEmpty()) {
+        tce::db::runSqlScript(banco, tce::test::sqlSemente(semente));
+        std::cout << "  seeded   " << arquivo.string() << " (rows of the execution month)\n";
+    }
+    ficha.close();
+    banco.detach();
 }
 
 void EscreverIni(const fs::path& pastaPrograma, const fs::path& raiz) {
@@ -57,12 +87,14 @@ void EscreverIni(const fs::path& pastaPrograma, const fs::path& raiz) {
         << "DLL=\r\n";
 }
 
-void CriarRemessas(const fs::path& pasta) {
+void CriarRemessas(const fs::path& pasta, const tce::test::MesExecucao& execucao) {
     fs::create_directories(pasta);
     const auto junho = tce::test::remessaBalancete(pasta, 6, Ano, tce::test::balanceteDeTamanho(40, Ano, 6));
     const auto encerramento =
         tce::test::remessaBalancete(pasta, 13, Ano - 1, tce::test::balanceteDeTamanho(40, Ano - 1, 13));
-    std::cout << "  remessa  " << junho.string() << "\n  remessa  " << encerramento.string() << "\n";
+    const auto execucaoJunho = tce::test::remessaExecucao(pasta, execucao);
+    std::cout << "  remessa  " << junho.string() << "\n  remessa  " << encerramento.string() << "\n  remessa  "
+              << execucaoJunho.string() << "\n";
 }
 
 } // namespace
@@ -80,10 +112,12 @@ int main(int argc, char* argv[]) {
         fs::create_directories(pastaPrograma);
         fs::copy_file(argv[2], pastaPrograma / fs::path(argv[2]).filename(), fs::copy_options::overwrite_existing);
         EscreverIni(pastaPrograma, raiz);
-        CriarBanco(raiz / ("ARQ" + std::to_string(Ano)) / ("TAVO" + std::to_string(Ano) + ".FDB"),
-                   {"tavo_year.sql", "demo_seed.sql"});
+        const tce::test::MesExecucao execucao = tce::test::mesExecucaoDemo();
+        const fs::path bancoAno = raiz / ("ARQ" + std::to_string(Ano)) / ("TAVO" + std::to_string(Ano) + ".FDB");
+        CriarBanco(bancoAno, {"tavo_year.sql", "demo_seed.sql"}, tce::test::sqlSemente(execucao.semente));
+        CompletarSementeExecucao(bancoAno, execucao.semente);
         CriarBanco(raiz / "TABDEF" / "TCE_PCASP.FDB", {"tce_pcasp.sql", "demo_chart_seed.sql"});
-        CriarRemessas(demo / "remessas");
+        CriarRemessas(demo / "remessas", execucao);
         return 0;
     } catch (const std::exception& erro) {
         std::cerr << "criar_demo: " << erro.what() << "\n";
