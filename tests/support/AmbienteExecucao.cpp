@@ -68,6 +68,10 @@ ParametrosIncorporacao AmbienteExecucao::parametros(int mes, int entidade) const
     return p;
 }
 
+TDMIncorporacaoAno& AmbienteExecucao::modulo() {
+    return ano() == 2018 ? modulos.DMIncorporacao_2018 : modulos.DMIncorporacao_2019;
+}
+
 ResultadoIncorporacao AmbienteExecucao::incorporar(int mes, int entidade) {
     dm.CancelarInc = false;
     dm.AberturaPelo13Ant = false;

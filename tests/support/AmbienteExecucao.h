@@ -49,6 +49,10 @@ public:
     ResultadoIncorporacao incorporar(int mes, int entidade = 1);
     // The parameters of such a run, with the folder already ending in its separator.
     ParametrosIncorporacao parametros(int mes, int entidade = 1) const;
+    // The year module of the environment's year and its execution driver (a test may hand it its
+    // own importer table, or run it without the frame).
+    TDMIncorporacaoAno& modulo();
+    execucao::DriverExecucao& driver() { return modulo().Execucao(); }
 
     // ---- Reading back (on the engine's connection) ----
     std::vector<db::Row> linhas(std::string_view sql, const db::Params& parametros = {});
