@@ -33,15 +33,19 @@ public:
     ~ConsultasExecucao();
 
     // Opens every query for the run of `entidade` and month `mes` (1-13) on `conexao`, discarding
-    // what an earlier run left, and reads the key counters (PK_Despes, MAX_Nempg, PK_Ordpag,
-    // PK_TipoExtra) into the run context.
+    // what an earlier run left, reads the key counters (PK_Despes, MAX_Nempg, PK_Ordpag,
+    // PK_TipoExtra) into the run context and sets ErrosApply back to 0. qExtra and qTipoExtra are
+    // ordered by their keys (EXTRA; CODIGO, then EXTRA), so a search takes the lowest.
     void preparaQuerys(db::Attachment& conexao, int entidade, int mes);
 
     // The save routines (each applies its queries in this order).
     void salvaDespes();             // qDespes
     void salvaLiq();                // qViewliq
     void salvaDessub();             // qDessub
-    void salvaPagamentos();         // qOrdpag, qDescSub, qSubOrd, qCheqOrd, then the orders marked paid
+    // qOrdpag, qDescSub, qSubOrd, qCheqOrd; then, when the save did not fail and qOrdpag holds
+    // rows, the run's orders are marked paid (COMP 'S', DTPAG = DATAE) by the run's markers
+    // (EMPRESA_INCORP, MES_INCORP, COMP 'N'), autocommitted, and filtroOrdpg lists them.
+    void salvaPagamentos();
     void salvaFonte_CodAplicacao(); // qFoninduso, qFongrupo, qFoncodigo, qVingrupo, qVincodigo
     void salvaUnidade();            // qTabPoder
     void salvaTipoExtra();          // qTipoExtra (inserted into TIPO_EXTRA only)

@@ -228,9 +228,9 @@ INSERT INTO CADCONV (CONVENIO, NUMCONV, DTASSI) VALUES (9, '77/2019', '01.03.201
 INSERT INTO CADCONV (CONVENIO, NUMCONV, DTASSI) VALUES (8, '77/2019', '01.03.2019');
 )";
 
-class EmpatesTest : public testing::Test {
+class EmpatesDosConjuntosTest : public testing::Test {
 protected:
-    EmpatesTest() : banco(2019, Empates) { banco.conjuntos.Execucao_SQLs(banco.conexao(), 1, 2019); }
+    EmpatesDosConjuntosTest() : banco(2019, Empates) { banco.conjuntos.Execucao_SQLs(banco.conexao(), 1, 2019); }
 
     // The key column of the row that the search on `campos` with `chave` gives.
     std::int64_t chaveEncontrada(ConjuntoConsulta& conjunto, const char* campos, const db::Params& chave,
@@ -243,7 +243,7 @@ protected:
     BancoDaExecucao banco;
 };
 
-TEST_F(EmpatesTest, TheRowWithTheLowestKeyOfItsTableWins) {
+TEST_F(EmpatesDosConjuntosTest, TheRowWithTheLowestKeyOfItsTableWins) {
     ConjuntosExecucao& c = banco.conjuntos;
     EXPECT_EQ(chaveEncontrada(*c.qLocaliza, "EMPRESA;PODER;ORGAO;UNIDADE", {1, "77", "77", "77"}, "FICHA"), 8001);
     EXPECT_EQ(chaveEncontrada(*c.qLocaliza2, "EMPRESA_INCORP;NEMPG;DATAE", {1, 70, "10/02/2019"}, "PKEMP"), 40);
@@ -266,7 +266,7 @@ INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, FONCODIGO, VINGRUPO, FONINDUSO
 INSERT INTO RECORC_DEDUCOES (FICHA, CODRE_REF) VALUES (3101, '1.1.1.2.50.01.00');
 )";
 
-TEST(DeducoesTest, ADeductionTakesTheRevenueFichaOfItsOwnEntity) {
+TEST(DeducoesDoConjuntoTest, ADeductionTakesTheRevenueFichaOfItsOwnEntity) {
     BancoDaExecucao banco(2019, Deducoes);
     banco.conjuntos.Execucao_SQLs(banco.conexao(), 1, 2019); // two fichas of the code: the open does not fail
     ConjuntoConsulta& receitas = *banco.conjuntos.qLocaliza9;
