@@ -7,16 +7,10 @@
 #include "common/PreencheZeroEsquerda.h"
 #include "common/TrimText.h"
 #include "db/Query.h"
+#include "import/execucao/ConsultasExecucao.h"
 #include "import/execucao/ContextoRegistro.h"
 
 namespace tce::execucao {
-
-namespace {
-
-// The index of a liquidation or parcel cache by commitment and sub-number.
-constexpr std::string_view IndicePkempNumsub = "PKEMP;NUMSUB";
-
-} // namespace
 
 std::string DoisDigitos(std::string_view codigo) {
     return PreencheZeroEsquerda(codigo, 2);
@@ -63,10 +57,12 @@ std::string NumeroTexto(std::string_view texto) {
 }
 
 int ProximoNumsub(db::Query& cache, int pkemp, int maiorNumsub) {
-    if (!cache.hasIndex(IndicePkempNumsub))
-        cache.addIndex(IndicePkempNumsub, IndicePkempNumsub);
+    // The index the run's qViewliq and qDessub keep; declared here for any other cache.
+    constexpr std::string_view indice = ConsultasExecucao::IndiceNumsub;
+    if (!cache.hasIndex(indice))
+        cache.addIndex(indice, "PKEMP;NUMSUB");
     int numsub = maiorNumsub + 1;
-    while (cache.containsKey(IndicePkempNumsub, {pkemp, numsub}))
+    while (cache.containsKey(indice, {pkemp, numsub}))
         ++numsub;
     return numsub;
 }
