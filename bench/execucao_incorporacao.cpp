@@ -36,7 +36,7 @@
 #include "engine/TabelasMarcadas.h"
 #include "engine/UserInterface.h"
 #include "generator/GeradorExecucao.h"
-#include "support/AmbienteBalancete.h"
+#include "support/EstacaoDeTrabalho.h"
 
 using namespace tce;
 using namespace tce::test;
@@ -212,8 +212,8 @@ Medida Medir(int empenhos) {
     medida.linhas = LinhasDaRemessa(mes);
     const std::string semente = sqlSemente(mes.semente);
 
-    AmbienteBalancete ambiente(Ano, janela, semente);
-    AmbienteBalancete vazio(Ano, janela, semente);
+    EstacaoDeTrabalho ambiente(Ano, janela, semente);
+    EstacaoDeTrabalho vazio(Ano, janela, semente);
     escreverArquivosExecucao(ambiente.pastaPlanilhas(), mes);
     CriaCamposDB(ambiente.base);
     CriaCamposDB(vazio.base);
