@@ -46,6 +46,9 @@ std::string ScriptDeMaio(int ano) {
                                "ANULA, EMPRESA_INCORP, MES_INCORP) VALUES ";
     script += dessub + "(500, 1, 1, 1, '007', '" + a + "-05-22', '" + a + "-05-22', -50, -50, 1, '05');\n";
     script += dessub + "(500, 3, 3, 1, '007', '" + a + "-05-20', '" + a + "-05-20', 400, NULL, 1, '05');\n";
+    // A liquidation number that is no whole number reads as no number at all.
+    script += viewliq + "(511, 1, 'L-1', '" + a + "-05-23', '" + a + "-05-23', 200, 200, 1, '05');\n";
+    script += dessub + "(511, 1, 1, 1, 'L-1', '" + a + "-05-23', '" + a + "-05-23', 200, NULL, 1, '05');\n";
     return script;
 }
 

@@ -30,6 +30,7 @@
 //    500's liquidations NUMSUB 1 ("007", 20/05, 400,00) and 2 ("8", 21/05, 100,00); its parcels
 //    NUMSUB 1 (a cancellation parcel of liquidation 1) and 3 (liquidation 1's parcel, "007"); so
 //    the highest VIEWLIQ NUMSUB is 2 and the highest DESSUB NUMSUB 3;
+//    511's liquidation and parcel 1 with the number "L-1", which is no whole number;
 //  rows no search may find: 501 (number 9, entered by hand: no markers), 502 (number 10, a
 //    reinforcement) and 503 (number 11, a cancellation).
 namespace tce::test {

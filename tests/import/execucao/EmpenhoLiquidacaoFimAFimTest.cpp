@@ -19,6 +19,16 @@ std::string Texto(const db::Value& valor) {
     return valor.isMoney() ? valor.asMoney().toString() : valor.asText();
 }
 
+// The generated June of `ano` with only ORGAO.CSV to ALQ.CSV.
+MesExecucao MesDaFamilia(int ano) {
+    static const std::set<std::string> Arquivos = {"ORGAO.CSV", "EMP.CSV", "ANL.CSV", "RSP.CSV", "LQD.CSV", "ALQ.CSV"};
+    MesExecucao mes = mesExecucao(ano, 6);
+    for (auto& arquivo : mes.arquivos)
+        if (!Arquivos.contains(arquivo.nome))
+            arquivo.registros.clear();
+    return mes;
+}
+
 class EmpenhoLiquidacaoFimAFim : public ::testing::TestWithParam<int> {
 protected:
     int ano() const { return GetParam(); }
@@ -37,14 +47,8 @@ protected:
     }
 
     void SetUp() override {
-        static const std::set<std::string> Arquivos = {"ORGAO.CSV", "EMP.CSV", "ANL.CSV", "RSP.CSV", "LQD.CSV",
-                                                       "ALQ.CSV"};
-        MesExecucao mes = mesExecucao(ano(), 6);
-        for (auto& arquivo : mes.arquivos)
-            if (!Arquivos.contains(arquivo.nome))
-                arquivo.registros.clear();
-        ambiente.escreverMes(mes);
-        ambiente.ui.allowMessages(true);
+        ambiente.escreverMes(MesDaFamilia(ano()));
+        // No dialog: every line has its columns and converts.
         ASSERT_EQ(ambiente.incorporar(6), ResultadoIncorporacao::Concluida);
     }
 
@@ -107,6 +111,32 @@ TEST_P(EmpenhoLiquidacaoFimAFim, LiquidationCancellationPointsAtTheLiquidationAn
 }
 
 INSTANTIATE_TEST_SUITE_P(Anos, EmpenhoLiquidacaoFimAFim, ::testing::Values(2018, 2019));
+
+class NumeroInvalidoFimAFim : public ::testing::TestWithParam<int> {};
+
+// A liquidation whose commitment number is no number ends the run through the engine's error
+// path, naming the file and line; the commitments saved before stay, the liquidations of the file
+// are not written, the triggers are on again and the lock date is set.
+TEST_P(NumeroInvalidoFimAFim, EndsTheRunWithTheFileAndLineAndKeepsTheEarlierGroups) {
+    const int ano = GetParam();
+    AmbienteExecucao ambiente(ano);
+    MesExecucao mes = MesDaFamilia(ano);
+    ArquivoExecucao& lqd = mes.arquivo("LQD.CSV");
+    ASSERT_EQ(lqd.registros.at(3).tipo(), "10");
+    lqd.registros.at(3).com("nroEmpenho", "6OOOO2");
+    ambiente.escreverMes(mes);
+    ambiente.ui.expectMessage("Houve erros na incorporação! Entrar em Contato com suporte!\r\n'6OOOO2' is not a "
+                              "valid integer value\r\rArquivo: LQD.CSV\rLinha: 5");
+    EXPECT_EQ(ambiente.incorporar(6), ResultadoIncorporacao::Falhou);
+    EXPECT_EQ(ambiente.contar("SELECT COUNT(*) FROM DESPES WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"), 10);
+    // 2019: only the processed balance's liquidation, saved with RSP.CSV.
+    EXPECT_EQ(ambiente.contar("SELECT COUNT(*) FROM VIEWLIQ WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"),
+              ano >= 2019 ? 1 : 0);
+    EXPECT_TRUE(ambiente.gatilhosInativos().empty());
+    EXPECT_EQ(ambiente.trava(), "30/06/" + std::to_string(ano));
+}
+
+INSTANTIATE_TEST_SUITE_P(Anos, NumeroInvalidoFimAFim, ::testing::Values(2018, 2019));
 
 } // namespace
 } // namespace tce::test

@@ -3,6 +3,8 @@
 // month, and the messages of what is not found.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "common/ConversionError.h"
 #include "import/execucao/BancoDeImportadores.h"
 
@@ -70,6 +72,8 @@ struct CasoCredor {
     const char* cnpjEntidade;
     const char* codif;
 };
+
+void PrintTo(const CasoCredor& caso, std::ostream* os) { *os << caso.nome; }
 
 class CredorDoEmpenho : public ::testing::TestWithParam<std::tuple<int, CasoCredor>> {};
 
@@ -153,6 +157,8 @@ struct CasoNaoEncontrado {
     const char* fonte;
 };
 
+void PrintTo(const CasoNaoEncontrado& caso, std::ostream* os) { *os << caso.nome; }
+
 class EmpenhoNaoEncontrado : public ::testing::TestWithParam<std::tuple<int, CasoNaoEncontrado>> {};
 
 TEST_P(EmpenhoNaoEncontrado, ReinforcementAndCancellationAreLoggedAndWriteNothing) {
@@ -222,8 +228,12 @@ TEST_P(Empenhos, ReinforcementBetweenAHeaderAndItsSourcesClearsTheContext) {
     EXPECT_EQ(banco.linhas("DESPES", "PKEMPA, CODIF"), (Linhas{"500|2"}));
     ASSERT_EQ(banco.log().size(), 1u);
     EXPECT_EQ(banco.log()[0].rfind("Arquivo EMP, Empenho nro. 600001\r\n", 0), 0u);
-    EXPECT_NE(banco.log()[0].find("Entidade: 1, Poder: , Órgão: , Unidade: , \r\nFunção: , SubFunção: "),
-              std::string::npos);
+    // The unit is the reinforcement's; the classification is gone.
+    EXPECT_NE(banco.log()[0].find("Entidade: 1, Poder: 02, Órgão: 02, Unidade: 01, \r\nFunção: , SubFunção: , "
+                                  "Programa: , Proj/Ativ: , Ação: , \r\nCategoria: , Grupo: , Modalidade: , "
+                                  "Elemento: , Desdobro: , \r\n"),
+              std::string::npos)
+        << banco.log()[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Anos, Empenhos, ::testing::Values(2018, 2019));
@@ -235,6 +245,8 @@ struct CasoInvalido {
     const char* arquivo;
     std::vector<std::string> linhas;
 };
+
+void PrintTo(const CasoInvalido& caso, std::ostream* os) { *os << caso.nome; }
 
 class EmpenhoInvalido : public ::testing::TestWithParam<CasoInvalido> {};
 

@@ -4,6 +4,8 @@
 // integer value, and the messages of what is not found.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "common/ConversionError.h"
 #include "import/execucao/BancoDeImportadores.h"
 
@@ -134,6 +136,8 @@ struct CasoTipo {
     const char* numsub;
 };
 
+void PrintTo(const CasoTipo& caso, std::ostream* os) { *os << caso.ano << " tipo " << caso.tpLiquidacao; }
+
 class TipoDeLiquidacao : public ::testing::TestWithParam<CasoTipo> {};
 
 TEST_P(TipoDeLiquidacao, FindsTheCommitmentOfItsKind) {
@@ -174,6 +178,8 @@ struct CasoInvalido {
     const char* arquivo;
     std::vector<std::string> linhas;
 };
+
+void PrintTo(const CasoInvalido& caso, std::ostream* os) { *os << caso.nome; }
 
 class LiquidacaoInvalida : public ::testing::TestWithParam<CasoInvalido> {};
 

@@ -3,6 +3,8 @@
 // liquidation of the processed balance, and the message of a missing earlier-years line.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "common/ConversionError.h"
 #include "import/execucao/BancoDeImportadores.h"
 
@@ -87,6 +89,8 @@ struct CasoFichaAusente {
     const char* mensagem;
     const char* fichaEscrita;
 };
+
+void PrintTo(const CasoFichaAusente& caso, std::ostream* os) { *os << caso.nome; }
 
 class FichaRestosAusente : public ::testing::TestWithParam<std::tuple<int, CasoFichaAusente>> {};
 
