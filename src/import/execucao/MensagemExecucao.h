@@ -7,7 +7,7 @@ namespace tce::execucao {
 
 struct ContextoRegistro;
 
-// The pieces of the messages the execution records pass to LOG when a search finds nothing.
+// The texts shared by the messages the execution records pass to LOG when a search finds nothing.
 
 // The lines, each followed by CR LF (so the text ends with one).
 std::string LinhasDaMensagem(std::initializer_list<std::string_view> linhas);
