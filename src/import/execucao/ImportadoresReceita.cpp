@@ -1,9 +1,11 @@
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/DateTexts.h"
 #include "common/IntegerText.h"
+#include "common/TrimText.h"
 #include "db/Row.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/TabelaMarcada.h"
@@ -108,17 +110,6 @@ std::optional<FichaReceita> LocalizaFicha(Importacao& imp) {
     return FichaReceita{(*linha)["FICHA"], (*linha)["FICHADEDUZ"]};
 }
 
-// The entity's cash account: the account of the first cash sub-account in the set's order.
-std::optional<ContaBancaria> LocalizaCaixa(Importacao& imp) {
-    ConjuntoConsulta& contas = *imp.conjuntos.qLocaliza7;
-    contas.garantirIndice(IndiceTipoConta, IndiceTipoConta);
-    contas.atualizar();
-    const db::Row* linha = contas.procurar(IndiceTipoConta, {"CX"});
-    if (!linha)
-        return std::nullopt;
-    return ContaBancaria::DaLinha(*linha);
-}
-
 // The ledger code of the cash sub-account: the account's own, or the special one for the
 // natures that carry it.
 std::string RazaoDaReceita(const ContextoRegistro& ctx, const ContaBancaria& caixa) {
@@ -126,6 +117,30 @@ std::string RazaoDaReceita(const ContextoRegistro& ctx, const ContaBancaria& cai
         if (ctx.naturezaReceitaAux.starts_with(natureza))
             return std::string(RazaoReceitaEspecial);
     return caixa.BALCO;
+}
+
+// The entity's cash account: the account of the first cash sub-account in the set's order (the
+// lowest CONTAD).
+std::optional<ContaBancaria> LocalizaCaixa(Importacao& imp) {
+    ConjuntoConsulta& contas = *imp.conjuntos.qLocaliza7;
+    contas.atualizar();
+    contas.garantirIndice(IndiceTipoConta, IndiceTipoConta);
+    const db::Row* linha = contas.procurar(IndiceTipoConta, {"CX"});
+    if (!linha)
+        return std::nullopt;
+    auto aparado = [&](std::string_view campo) { return trimText((*linha)[campo].asText()); };
+    return ContaBancaria{aparado("CONTA"), aparado("NOME_COMPLETO"), aparado("BALCO"), aparado("BALCO_TCE")};
+}
+
+// The cash account's sub-account for the record's source and the ledger code of its nature
+// (found, or inserted at once), or NULL.
+db::Value SubContaDoCaixa(Importacao& imp, const ContaBancaria& caixa) {
+    const ContextoRegistro& c = imp.ctx;
+    const std::optional<std::int64_t> contad =
+        SubContaBancaria(imp.conexao, *imp.conjuntos.qLocaliza7, caixa,
+                         {c.fonindusoAux, c.fongrupoAux, c.foncodigoAux, c.vingrupoAux, c.vincodigoAux},
+                         RazaoDaReceita(c, caixa));
+    return contad ? db::Value(*contad) : db::Value::null();
 }
 
 // The contributor's creditor code, or NULL (left unset) when the document names none.
@@ -171,8 +186,7 @@ void LancamentoPorFonte(Importacao& imp, const Registro& r, const Lancamento& ti
         imp.dm.LOG(MensagemCaixa(tipo, imp));
         return;
     }
-    const db::Value contad =
-        LocalizaOuInsereSubConta(imp, *caixa, FonteSubConta::DoContexto(ctx), RazaoDaReceita(ctx, *caixa));
+    const db::Value contad = SubContaDoCaixa(imp, *caixa);
 
     const bool deducao = Deducao(ctx);
     const Money valor = Valor(r[col.valor]);

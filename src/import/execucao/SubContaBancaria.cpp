@@ -2,67 +2,68 @@
 
 #include "common/TrimText.h"
 #include "db/Attachment.h"
-#include "db/Row.h"
-#include "import/execucao/ConjuntosExecucao.h"
-#include "import/execucao/ContextoRegistro.h"
-#include "import/execucao/Importacao.h"
+#include "engine/ConjuntoConsulta.h"
 
 namespace tce::execucao {
 
 namespace {
 
-// The sub-account indexes of qLocaliza7, named by their fields.
+constexpr std::string_view IndiceConta = "TIPO_CONTA;CONTA_TCE";
 constexpr std::string_view IndiceSubConta = "CONTA;FONCODIGOD;VINGRUPOD;FONGRUPOD;FONINDUSOD;VINCODIGOD";
-constexpr std::string_view IndiceSubContaRazao = "CONTA;BALCO_TAVO;FONCODIGOD;VINGRUPOD;FONGRUPOD;FONINDUSOD;VINCODIGOD";
+constexpr std::string_view IndiceSubContaComBalco =
+    "CONTA;BALCO_TAVO;FONCODIGOD;VINGRUPOD;FONGRUPOD;FONINDUSOD;VINCODIGOD";
 
-constexpr std::string_view InsertSubConta =
-    "INSERT INTO DESCON_DETALHE (CONTAD, CONTA, DESCRICAO, BALCO_TAVO, BALCO_TCE,  FONINDUSO, FONGRUPO, FONCODIGO, "
-    "VINGRUPO, VINCODIGO, VINTIPO, SALDOINICIAL, DEBIT, CREDI, SALDO) VALUES (0, ?, ?, ?, ?, ?, ?, ?, ?, ?, '110', 0, "
-    "0, 0, 0) ";
+constexpr std::string_view InsereSubConta =
+    "INSERT INTO DESCON_DETALHE (CONTAD, CONTA, DESCRICAO, BALCO_TAVO, BALCO_TCE,  FONINDUSO, FONGRUPO, "
+    "FONCODIGO, VINGRUPO, VINCODIGO, VINTIPO, SALDOINICIAL, DEBIT, CREDI, SALDO) "
+    "VALUES (0, ?, ?, ?, ?, ?, ?, ?, ?, ?, '110', 0, 0, 0, 0)";
 
-std::string Aparado(const db::Value& valor) { return trimText(valor.asText()); }
+std::string textoAparado(const db::Row& linha, std::string_view campo) {
+    return trimText(linha[campo].asText());
+}
 
-// The CONTAD of the sub-account with the key, or nothing.
-std::optional<db::Value> Procura(ConjuntoConsulta& contas, std::string_view indice, const db::Params& chave) {
-    const db::Row* linha = contas.procurar(indice, chave);
-    if (!linha)
+std::optional<std::int64_t> procuraSubConta(ConjuntoConsulta& qLocaliza7, std::string_view indice,
+                                            const db::Params& chave) {
+    qLocaliza7.atualizar();
+    qLocaliza7.garantirIndice(indice, indice);
+    const db::Row* linha = qLocaliza7.procurar(indice, chave);
+    if (linha == nullptr)
         return std::nullopt;
-    return (*linha)["CONTAD"];
+    return (*linha)["CONTAD"].asInteger();
 }
 
 } // namespace
 
-ContaBancaria ContaBancaria::DaLinha(const db::Row& linha) {
-    return {Aparado(linha["CONTA"]), Aparado(linha["NOME_COMPLETO"]), Aparado(linha["BALCO"]),
-            Aparado(linha["BALCO_TCE"])};
+std::optional<ContaBancaria> LocalizaContaBancaria(ConjuntoConsulta& qLocaliza7, std::string_view tipoConta,
+                                                   std::string_view contaTce) {
+    qLocaliza7.atualizar();
+    qLocaliza7.garantirIndice(IndiceConta, IndiceConta);
+    const db::Row* linha = qLocaliza7.procurar(IndiceConta, {db::Value(tipoConta), db::Value(contaTce)});
+    if (linha == nullptr)
+        return std::nullopt;
+    return ContaBancaria{textoAparado(*linha, "CONTA"), textoAparado(*linha, "NOME_COMPLETO"),
+                         textoAparado(*linha, "BALCO"), textoAparado(*linha, "BALCO_TCE")};
 }
 
-FonteSubConta FonteSubConta::DoContexto(const ContextoRegistro& ctx) {
-    return {ctx.fonindusoAux, ctx.fongrupoAux, ctx.foncodigoAux, ctx.vingrupoAux, ctx.vincodigoAux};
-}
-
-db::Value LocalizaOuInsereSubConta(Importacao& imp, const ContaBancaria& conta, const FonteSubConta& fonte,
-                                   const std::optional<std::string>& balcoTavo) {
-    ConjuntoConsulta& contas = *imp.conjuntos.qLocaliza7;
-    const std::string_view indice = balcoTavo ? IndiceSubContaRazao : IndiceSubConta;
-    contas.garantirIndice(indice, indice);
-
-    db::Params chave{conta.CONTA};
+std::optional<std::int64_t> SubContaBancaria(db::Attachment& conexao, ConjuntoConsulta& qLocaliza7,
+                                             const ContaBancaria& conta, const FonteSubConta& fonte,
+                                             const std::optional<std::string>& balcoTavo) {
+    db::Params chave{db::Value(conta.CONTA)};
     if (balcoTavo)
         chave.emplace_back(*balcoTavo);
-    for (const std::string* codigo : {&fonte.FONCODIGO, &fonte.VINGRUPO, &fonte.FONGRUPO, &fonte.FONINDUSO,
-                                      &fonte.VINCODIGO})
+    for (const std::string* codigo : {&fonte.foncodigo, &fonte.vingrupo, &fonte.fongrupo, &fonte.foninduso,
+                                      &fonte.vincodigo})
         chave.emplace_back(*codigo);
+    const std::string_view indice = balcoTavo ? IndiceSubContaComBalco : IndiceSubConta;
 
-    contas.atualizar();
-    if (auto contad = Procura(contas, indice, chave))
-        return *contad;
-
-    imp.conexao.execute(InsertSubConta, {conta.CONTA, conta.NOME_COMPLETO, balcoTavo ? *balcoTavo : conta.BALCO,
-                                         conta.BALCO_TCE, fonte.FONINDUSO, fonte.FONGRUPO, fonte.FONCODIGO,
-                                         fonte.VINGRUPO, fonte.VINCODIGO});
-    contas.atualizar();
-    return Procura(contas, indice, chave).value_or(db::Value::null());
+    if (auto contad = procuraSubConta(qLocaliza7, indice, chave))
+        return contad;
+    conexao.execute(InsereSubConta, {db::Value(conta.CONTA), db::Value(conta.NOME_COMPLETO),
+                                     db::Value(balcoTavo ? *balcoTavo : conta.BALCO), db::Value(conta.BALCO_TCE),
+                                     db::Value(fonte.foninduso), db::Value(fonte.fongrupo),
+                                     db::Value(fonte.foncodigo), db::Value(fonte.vingrupo),
+                                     db::Value(fonte.vincodigo)});
+    return procuraSubConta(qLocaliza7, indice, chave);
 }
 
 } // namespace tce::execucao

@@ -1,46 +1,53 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "db/Value.h"
-
-namespace tce::db { class Row; }
+namespace tce {
+class ConjuntoConsulta;
+namespace db { class Attachment; }
+}
 
 namespace tce::execucao {
 
-struct ContextoRegistro;
-struct Importacao;
-
-// A bank account as a row of the look-up set qLocaliza7 gives it, each text trimmed. Copied out of
-// the row because the row goes when the set is read again (after a sub-account insert).
+// A bank account of the entity as a movement keeps it from the look-up set of bank accounts with
+// their sub-accounts (qLocaliza7): its number, full name, ledger code and court ledger code, each
+// trimmed.
 struct ContaBancaria {
-    std::string CONTA, NOME_COMPLETO, BALCO, BALCO_TCE;
-
-    static ContaBancaria DaLinha(const db::Row& linha);
+    std::string CONTA;
+    std::string NOME_COMPLETO;
+    std::string BALCO;
+    std::string BALCO_TCE;
 };
 
-// The five source codes a sub-account is kept for (the product's columns of a funding-source split).
+// The five source codes of a sub-account, as the funding-source split gives them.
 struct FonteSubConta {
-    std::string FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO;
-
-    // The source of the current record: fonindusoAux .. vincodigoAux of the record context.
-    static FonteSubConta DoContexto(const ContextoRegistro& ctx);
+    std::string foninduso;
+    std::string fongrupo;
+    std::string foncodigo;
+    std::string vingrupo;
+    std::string vincodigo;
 };
 
-// The sub-account look-up-or-insert: the DESCON_DETALHE sub-account of `conta` for `fonte`.
-//
-// qLocaliza7 is refreshed (re-read only when the connection wrote since its last read) and searched
-// by the account's CONTA, the ledger code when `balcoTavo` is given (the revenue sites: the ledger
-// code is part of the key), and the five source codes. When no sub-account has that key, one is
-// inserted at once, outside any transaction of the run and without incorporation markers (the
-// undo of a month never removes it): CONTAD 0 (the database gives the number), the account's CONTA,
-// NOME_COMPLETO as DESCRICAO, `balcoTavo` or else the account's BALCO as BALCO_TAVO, its BALCO_TCE,
-// the five codes, VINTIPO '110' and zero balances; then the set is re-read and searched again.
-// Where several sub-accounts share the key, the one with the lowest CONTAD is taken.
-//
-// Returns the sub-account's CONTAD, or NULL when it is still missing after the insert (no message).
-// A failing INSERT throws DbError.
-db::Value LocalizaOuInsereSubConta(Importacao& imp, const ContaBancaria& conta, const FonteSubConta& fonte,
-                                   const std::optional<std::string>& balcoTavo = std::nullopt);
+// The account of kind `tipoConta` ("CM" a bank account, "CX" the cash account) whose court code
+// (CONTA_TCE) is `contaTce`, in qLocaliza7 re-read first when something was written since it was
+// read. Only accounts with at least one sub-account are in the set. When several rows match, the
+// first in the set's order. Nothing when none matches.
+std::optional<ContaBancaria> LocalizaContaBancaria(ConjuntoConsulta& qLocaliza7, std::string_view tipoConta,
+                                                   std::string_view contaTce);
+
+// The sub-account look-up-or-insert: the CONTAD of the sub-account of `conta` for `fonte` in
+// qLocaliza7 (re-read first when something was written since it was read), searched by CONTA and
+// the five codes (and by BALCO_TAVO when `balcoTavo` is given). When there is none, a
+// DESCON_DETALHE row is inserted at once on `conexao`, outside any transaction of the run, with
+// CONTAD 0 (the database gives the number), the account's number and full name, `balcoTavo` or
+// else the account's BALCO as BALCO_TAVO, its court ledger code, the five codes, VINTIPO '110'
+// and zero balances, all bound as parameters; the set is re-read and searched again. Nothing
+// when the sub-account is still missing. The inserted row carries no incorporation markers: the
+// undo of a month keeps it.
+std::optional<std::int64_t> SubContaBancaria(db::Attachment& conexao, ConjuntoConsulta& qLocaliza7,
+                                             const ContaBancaria& conta, const FonteSubConta& fonte,
+                                             const std::optional<std::string>& balcoTavo = std::nullopt);
 
 } // namespace tce::execucao
