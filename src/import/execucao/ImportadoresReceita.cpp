@@ -13,6 +13,7 @@
 #include "import/execucao/ConsultasExecucao.h"
 #include "import/execucao/ContextoRegistro.h"
 #include "import/execucao/Importadores.h"
+#include "import/execucao/MensagemExecucao.h"
 #include "import/execucao/Registro.h"
 #include "import/execucao/RegrasRegistro.h"
 #include "import/execucao/SubContaBancaria.h"
@@ -68,27 +69,25 @@ void Cabecalho(Importacao& imp, const Registro& r) {
     imp.ctx.naturezaReceitaAux = r[5];
 }
 
+// Each message: the file's prefix, then its lines, each ending in CR LF.
 std::string MensagemFicha(const Lancamento& tipo, const Importacao& imp) {
     const ContextoRegistro& c = imp.ctx;
-    return std::string(tipo.arquivo) + "\r\n" +
-           "Não foi encontrada na base uma ficha da receita com as seguintes informações: " + "\r\n" +
-           "Entidade: " + std::to_string(imp.CodigoEntidade) + ", " + "Identificador de Dedução: " + c.idDeducaoAux +
-           ", " + "Natureza da Receita: " + c.naturezaReceitaAux + ", " + "\r\n" +
-           "Iduso (Fonte de Recurso): " + c.fonindusoAux + ", " + "Grupo (Fonte de Recurso): " + c.fongrupoAux +
-           ", " + "Código (Fonte de Recurso): " + c.foncodigoAux + ", " + "\r\n" +
-           "Grupo (Código de Aplic.): " + c.vingrupoAux + ", " + "Código (Código de Aplic.): " + c.vincodigoAux +
-           "." + "\r\n";
+    return LinhasDaMensagem({tipo.arquivo,
+                             "Não foi encontrada na base uma ficha da receita com as seguintes informações: ",
+                             "Entidade: " + std::to_string(imp.CodigoEntidade) + ", Identificador de Dedução: " +
+                                 c.idDeducaoAux + ", Natureza da Receita: " + c.naturezaReceitaAux + ", ",
+                             LinhaDaFonte(c), LinhaDaAplicacao(c)});
 }
 
 std::string MensagemCaixa(const Lancamento& tipo, const Importacao& imp) {
-    return std::string(tipo.arquivo) + "\r\n" + "Não foi encontrada na base uma conta CAIXA para a entidade " +
-           std::to_string(imp.CodigoEntidade) + "." + "\r\n";
+    return LinhasDaMensagem({tipo.arquivo, "Não foi encontrada na base uma conta CAIXA para a entidade " +
+                                               std::to_string(imp.CodigoEntidade) + "."});
 }
 
 std::string MensagemConvenio(const Lancamento& tipo, const std::string& numero, const std::string& data,
                              const db::Value& ficha) {
-    return std::string(tipo.arquivo) + "\r\n" + "Não foi encontrado o convênio número " + numero + " da data de " +
-           data + ". " + "\r\n" + "Ficha da Receita: " + ficha.asText() + "." + "\r\n";
+    return LinhasDaMensagem({tipo.arquivo, "Não foi encontrado o convênio número " + numero + " da data de " + data + ". ",
+                             "Ficha da Receita: " + ficha.asText() + "."});
 }
 
 // The revenue or deduction ficha of the header's flag, identifier and nature for the record's
