@@ -207,13 +207,6 @@ std::string codigoTceDoTipo(Importacao& imp, const std::string& codigoTipo) {
     return qAux.isEmpty() ? "" : qAux.field("CODIGO_TCE").asText();
 }
 
-// Reads the kinds bound to the entity's fichas again: a kind just added, bound to no ficha yet,
-// leaves the set.
-void releTipoExtra(Importacao& imp) {
-    TabelaMarcada& q = *imp.consultas.qTipoExtra;
-    q.open(q.sql(), {db::Value(imp.CodigoEntidade)});
-}
-
 } // namespace
 
 // EXT 10: a kind of extra-budgetary item. A code that none of the kinds bound to the entity's
@@ -238,7 +231,7 @@ void Extra(Importacao& imp, const Registro& r) {
     q.setField("DESCR_SUBTIPO", r[6]);
     q.setField("DESCR_DESDOBRA", r[6]);
     c.salvaTipoExtra();
-    releTipoExtra(imp);
+    c.releTipoExtra(); // the kind just added, bound to no ficha yet, leaves the set
 }
 
 // EXT 30: a payment on an extra-budgetary ficha. Its kind (by court code) and ficha (by the
