@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,8 @@ struct CasoAno {
     CasoTransferencia caso;
     int ano;
 };
+
+void PrintTo(const CasoAno& caso, std::ostream* os) { *os << caso.caso.nome << " " << caso.ano; }
 
 std::vector<CasoAno> CasosDosAnos() {
     std::vector<CasoAno> casos;
@@ -213,13 +216,17 @@ TEST_P(ContaBancariaTest, AMissingSubAccountIsInsertedOnceForBothAccountsOfATran
     EXPECT_EQ(amb->dm.ListaDeErros(), Linhas{});
 }
 
-TEST_P(ContaBancariaTest, RunningTheMonthAgainReplacesItsTransfersAndFindsTheInsertedSubAccount) {
+TEST_P(ContaBancariaTest, ARunAgainStartsWithoutTheHalvesOfTheRunBefore) {
     auto amb = Rodar(ano(), 6, ArquivoCtb(ano(), {{"10234", "118", "06", "500,00", "20456", "118"}}));
     ASSERT_EQ(amb->contar("SELECT COUNT(*) FROM TRANSFERENCIA"), 1);
 
-    // The same month again: the earlier run is removed first, the sub-account is found.
+    // The same month again with only the other half: the earlier run is removed first, and the
+    // half waits for no row of that run; the sub-account inserted by the first run is found.
+    amb->escreverArquivos({{"CTB.CSV", ArquivoCtb(ano(), {{"20456", "118", "05", "500,00", "10234", "118"}})}});
     EXPECT_EQ(amb->incorporar(6), ResultadoIncorporacao::Concluida);
-    EXPECT_EQ(amb->contar("SELECT COUNT(*) FROM TRANSFERENCIA"), 1);
+    EXPECT_EQ(resumoLinhas(*amb, "SELECT CONTAORIGEM, CONTADORIGEM, CONTADESTINO, CONTADDESTINO, VALOR, MES_INCORP "
+                                 "FROM TRANSFERENCIA"),
+              Linhas{"10234-5|6|20456-7|4|500|06"});
     EXPECT_EQ(amb->contar("SELECT COUNT(*) FROM DESCON_DETALHE"), 6);
 }
 
