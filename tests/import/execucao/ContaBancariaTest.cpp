@@ -230,6 +230,39 @@ TEST_P(ContaBancariaTest, ARunAgainStartsWithoutTheHalvesOfTheRunBefore) {
     EXPECT_EQ(amb->contar("SELECT COUNT(*) FROM DESCON_DETALHE"), 6);
 }
 
+// What a record 21 converts, and when: its own source always (before its kind is looked at), the
+// other account's source only for a transfer, the amount only when both sub-accounts are ready.
+struct CasoConversao {
+    std::string nome;
+    Movimento movimento;
+    bool falha;
+};
+
+class ConversaoDaMovimentacao : public ::testing::TestWithParam<CasoConversao> {};
+
+TEST_P(ConversaoDaMovimentacao, EndsTheRunWithTheFileAndLineOrNot) {
+    const CasoConversao& caso = GetParam();
+    auto amb = std::make_unique<AmbienteExecucao>(2019);
+    amb->ui.allowMessages(true);
+    amb->escreverArquivos({{"CTB.CSV", {linhaExecucao(2019, "CTB.CSV", "10", {}), Linha21(2019, caso.movimento)}}});
+    EXPECT_EQ(amb->incorporar(6), caso.falha ? ResultadoIncorporacao::Falhou : ResultadoIncorporacao::Concluida);
+    const bool mostrouOLugar =
+        !amb->ui.messages.empty() &&
+        amb->ui.messages.front().text.ends_with("\r\rArquivo: CTB.CSV\rLinha: 2");
+    EXPECT_EQ(mostrouOLugar, caso.falha);
+    EXPECT_EQ(amb->contar("SELECT COUNT(*) FROM TRANSFERENCIA"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ConversaoDaMovimentacao,
+    ::testing::Values(CasoConversao{"SourceOfAReceipt", {"10234", "1x0", "01", "500,00", "", ""}, true},
+                      CasoConversao{"OtherSourceOfATransfer", {"10234", "100", "06", "500,00", "20456", "ab"}, true},
+                      CasoConversao{"OtherSourceOfAReceipt", {"10234", "100", "01", "500,00", "20456", "ab"}, false},
+                      CasoConversao{"AmountOfAReadyTransfer", {"10234", "100", "06", "cinco", "20456", "118"}, true},
+                      CasoConversao{"AmountTowardsAnUnknownAccount", {"10234", "100", "06", "cinco", "99999", "118"},
+                                    false}),
+    [](const ::testing::TestParamInfo<CasoConversao>& info) { return info.param.nome; });
+
 INSTANTIATE_TEST_SUITE_P(Anos, ContaBancariaTest, ::testing::Values(2018, 2019));
 
 } // namespace

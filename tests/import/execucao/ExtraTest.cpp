@@ -142,6 +142,19 @@ TEST_P(ExtraTest, AKindNoFichaOfTheEntityCarriesIsAddedAtEveryRecordAndFoundByNo
     EXPECT_EQ(contar("SELECT COUNT(*) FROM ORDPAG"), 0);
 }
 
+TEST_P(ExtraTest, ANewKindIsSavedAtOnceAndStaysWhenTheRunEndsOnAnAmountThatIsNoNumber) {
+    amb_ = std::make_unique<AmbienteExecucao>(ano());
+    amb_->ui.allowMessages(true);
+    amb_->escreverArquivos({{"EXT.CSV",
+                             {ext10("1050", "01", "0004", "0000", "ISS retido"), ext30("1001", "100", "90001"),
+                              ext30("1001", "100", "90002", "02001", CnpjInss, "abc")}}});
+    EXPECT_EQ(amb_->incorporar(6), ResultadoIncorporacao::Falhou);
+    ASSERT_EQ(amb_->ui.messages.size(), 1u);
+    EXPECT_TRUE(amb_->ui.messages[0].text.ends_with("\r\rArquivo: EXT.CSV\rLinha: 3")) << amb_->ui.messages[0].text;
+    EXPECT_EQ(resumo("SELECT CODIGO, CODIGO_TCE FROM TIPO_EXTRA WHERE CODIGO > 2"), Linhas{"3|1050"});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM ORDPAG"), 0);
+}
+
 // ---- EXT 30, 31, 32 and AEX 10: a payment and its cancellation ----
 
 TEST_P(ExtraTest, APaymentIsACommitmentOfTypeEXWithItsLiquidationParcelOrderBankDocumentAndWithholding) {
