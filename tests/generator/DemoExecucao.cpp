@@ -4,8 +4,9 @@
 
 namespace tce::test {
 
-MesExecucao mesExecucaoDemo() {
-    MesExecucao mes = mesExecucao(AnoDemoExecucao, MesDemoExecucao);
+namespace {
+
+void EmpenhoSemFicha(MesExecucao& mes) {
     mes.adicionar("EMP.CSV", "10")
         .com("codOrgao", "02")
         .com("codUnidadeSub", "02001")
@@ -30,6 +31,39 @@ MesExecucao mesExecucaoDemo() {
         .com("nroEmpenho", NumeroEmpenhoSemFicha)
         .com("tipoDocumento", "1")
         .com("nroDocumento", "12345678909");
+}
+
+// The revenue records of a source (REC 11, ARC 21) name the seed's agreement, except the
+// revenue of nature 11130311, which names one the seed lacks.
+void ConveniosDaReceita(MesExecucao& mes) {
+    struct Registros {
+        const char* arquivo;
+        const char* cabecalho; // the header with the nature
+        const char* colunaNatureza;
+        const char* porFonte;  // its records of a source
+    };
+    const ConvenioSemente& convenio = mes.semente.convenios.at(0);
+    for (const Registros& r : {Registros{"REC.CSV", "10", "naturezaReceita", "11"},
+                               Registros{"ARC.CSV", "20", "naturezaReceitaEstornada", "21"}}) {
+        std::string natureza;
+        for (RegistroExecucao& registro : mes.arquivo(r.arquivo).registros) {
+            if (registro.tipo() == r.cabecalho)
+                natureza = registro.valor(r.colunaNatureza);
+            if (registro.tipo() != r.porFonte)
+                continue;
+            const bool inexistente = natureza == "11130311";
+            registro.com("nroConvenio", inexistente ? ConvenioInexistente : convenio.numero)
+                .com("dataAssinatura", inexistente ? DataConvenioInexistente : convenio.dataAssinatura);
+        }
+    }
+}
+
+} // namespace
+
+MesExecucao mesExecucaoDemo() {
+    MesExecucao mes = mesExecucao(AnoDemoExecucao, MesDemoExecucao);
+    EmpenhoSemFicha(mes);
+    ConveniosDaReceita(mes);
     return mes;
 }
 
