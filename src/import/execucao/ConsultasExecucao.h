@@ -1,6 +1,8 @@
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "db/CachedTable.h"
 #include "engine/TabelaMarcada.h"
@@ -31,15 +33,19 @@ public:
     ~ConsultasExecucao();
 
     // Opens every query for the run of `entidade` and month `mes` (1-13) on `conexao`, discarding
-    // what an earlier run left, and reads the key counters (PK_Despes, MAX_Nempg, PK_Ordpag,
-    // PK_TipoExtra) into the run context.
+    // what an earlier run left, reads the key counters (PK_Despes, MAX_Nempg, PK_Ordpag,
+    // PK_TipoExtra) into the run context and sets ErrosApply back to 0. qExtra and qTipoExtra are
+    // ordered by their keys (EXTRA; CODIGO, then EXTRA), so a search takes the lowest.
     void preparaQuerys(db::Attachment& conexao, int entidade, int mes);
 
     // The save routines (each applies its queries in this order).
     void salvaDespes();             // qDespes
     void salvaLiq();                // qViewliq
     void salvaDessub();             // qDessub
-    void salvaPagamentos();         // qOrdpag, qDescSub, qSubOrd, qCheqOrd, then the orders marked paid
+    // qOrdpag, qDescSub, qSubOrd, qCheqOrd; then, when the save did not fail and qOrdpag holds
+    // rows, the run's orders are marked paid (COMP 'S', DTPAG = DATAE) by the run's markers
+    // (EMPRESA_INCORP, MES_INCORP, COMP 'N'), autocommitted, and filtroOrdpg lists them.
+    void salvaPagamentos();
     void salvaFonte_CodAplicacao(); // qFoninduso, qFongrupo, qFoncodigo, qVingrupo, qVincodigo
     void salvaUnidade();            // qTabPoder
     void salvaTipoExtra();          // qTipoExtra (inserted into TIPO_EXTRA only)
@@ -48,10 +54,18 @@ public:
     // salvaFonte_CodAplicacao, salvaUnidade, salvaTipoExtra.
     void salvaTabelasAuxiliares();
 
+    // Reads qTipoExtra again (the rows of the entity's fichas as the database holds them now); the
+    // index fields and named indexes stay.
+    void releTipoExtra();
+
     // Forgets the pending rows of every query (a cancelled run).
     void CancelarPendentes();
     // A save of the run was refused (and the month removed).
     bool falhou() const;
+
+    // The named index "NUMSUB" over "PKEMP;NUMSUB" that qViewliq and qDessub keep over every row of
+    // the run, applied or pending: the NUMSUB rule probes it.
+    static constexpr std::string_view IndiceNumsub = "NUMSUB";
 
     // Marked tables, opened empty (key -1).
     std::unique_ptr<TabelaMarcada> qDespes, qViewliq, qDessub, qOrdpag, qDescSub, qSubOrd, qCheqOrd;
@@ -66,6 +80,14 @@ public:
     std::unique_ptr<db::CachedTable> qTabPoder, qFoninduso, qFongrupo, qFoncodigo, qVingrupo, qVincodigo;
 
 private:
+    void exigirPreparadas() const;
+    // The shared save rule over `consultas`, in their order; false when a row was refused.
+    bool salvar(std::initializer_list<db::CachedTable*> consultas);
+    // The refused rows of `consultas` reported and the month removed.
+    void desfazMes(const db::CachedTable& consulta, int recusadas);
+    // Orders appended in the run marked paid (COMP 'S', DTPAG = DATAE).
+    void marcaOrdensPagas();
+
     DMIncorporacao& dm_;
     ContextoExecucao& run_;
     db::Attachment* conexao_ = nullptr;
