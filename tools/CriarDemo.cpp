@@ -2,7 +2,7 @@
 //   programa/            the program and its TAVO.INI (local variant: Servidor empty)
 //   TAVO_8/ARQ2019/      the year database TAVO2019.FDB (embedded engine) and, later, INCORPORACAO/
 //   TAVO_8/TABDEF/       the chart database TCE_PCASP.FDB
-//   remessas/            remittance ZIPs to incorporate
+//   remessas/            remittance ZIPs to incorporate (two trial balances, one execution month)
 // The databases are built from schema/ and its demo seeds, only when they are missing (what was
 // incorporated into them stays); the program, TAVO.INI and the ZIPs are written every time.
 //
@@ -17,6 +17,7 @@
 #include "db/ClientLibrary.h"
 #include "db/SqlScript.h"
 #include "generator/GeradorBalancete.h"
+#include "generator/GeradorExecucao.h"
 #include "support/TestDatabase.h"
 
 namespace fs = std::filesystem;
@@ -25,8 +26,9 @@ namespace {
 
 constexpr int Ano = 2019;
 
-// Creates the database as the program's database user, so that the program owns what it opens.
-void CriarBanco(const fs::path& arquivo, std::initializer_list<const char*> scripts) {
+// Creates the database as the program's database user, so that the program owns what it opens;
+// `extra` (SQL) runs after the scripts.
+void CriarBanco(const fs::path& arquivo, std::initializer_list<const char*> scripts, const std::string& extra = {}) {
     if (fs::exists(arquivo)) {
         std::cout << "  kept     " << arquivo.string() << "\n";
         return;
@@ -44,6 +46,8 @@ void CriarBanco(const fs::path& arquivo, std::initializer_list<const char*> scri
             throw std::runtime_error(std::string("schema script missing: ") + script);
         tce::db::runSqlScript(*banco, texto);
     }
+    if (!extra.empty())
+        tce::db::runSqlScript(*banco, extra);
     banco->detach();
     std::cout << "  created  " << arquivo.string() << "\n";
 }
@@ -62,7 +66,9 @@ void CriarRemessas(const fs::path& pasta) {
     const auto junho = tce::test::remessaBalancete(pasta, 6, Ano, tce::test::balanceteDeTamanho(40, Ano, 6));
     const auto encerramento =
         tce::test::remessaBalancete(pasta, 13, Ano - 1, tce::test::balanceteDeTamanho(40, Ano - 1, 13));
-    std::cout << "  remessa  " << junho.string() << "\n  remessa  " << encerramento.string() << "\n";
+    const auto execucao = tce::test::remessaExecucao(pasta, tce::test::mesExecucao(Ano, 6));
+    std::cout << "  remessa  " << junho.string() << "\n  remessa  " << encerramento.string() << "\n  remessa  "
+              << execucao.string() << "\n";
 }
 
 } // namespace
@@ -81,7 +87,8 @@ int main(int argc, char* argv[]) {
         fs::copy_file(argv[2], pastaPrograma / fs::path(argv[2]).filename(), fs::copy_options::overwrite_existing);
         EscreverIni(pastaPrograma, raiz);
         CriarBanco(raiz / ("ARQ" + std::to_string(Ano)) / ("TAVO" + std::to_string(Ano) + ".FDB"),
-                   {"tavo_year.sql", "demo_seed.sql"});
+                   {"tavo_year.sql", "demo_seed.sql"},
+                   tce::test::sqlSemente(tce::test::mesExecucao(Ano, 6).semente)); // what the execution months name
         CriarBanco(raiz / "TABDEF" / "TCE_PCASP.FDB", {"tce_pcasp.sql", "demo_chart_seed.sql"});
         CriarRemessas(demo / "remessas");
         return 0;

@@ -1,6 +1,5 @@
 #include "engine/Desincorporacao.h"
 
-#include <exception>
 #include <string>
 
 #include "db/Attachment.h"
@@ -13,6 +12,7 @@
 #include "engine/Mes.h"
 #include "engine/MesPosteriorIncorporado.h"
 #include "engine/PatchEsquema.h"
+#include "engine/RestauraBase.h"
 #include "engine/TravaEntidade.h"
 
 namespace tce {
@@ -40,21 +40,6 @@ void RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::strin
     POE_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade, dataTrava);
 }
 
-// After an error: the triggers on and the lock date set, the second even when the first fails
-// (whose error is then thrown).
-void RestauraBase(DMIncorporacao& dm, int CodigoEntidade, const std::string& dataTrava) {
-    db::Attachment& conexao = dm.conexaoTAVO();
-    std::exception_ptr erroGatilhos;
-    try {
-        LIGA_TRIGGERS(conexao);
-    } catch (...) {
-        erroGatilhos = std::current_exception();
-    }
-    POE_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade, dataTrava);
-    if (erroGatilhos)
-        std::rethrow_exception(erroGatilhos);
-}
-
 } // namespace
 
 void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& nomeEntidade) {
@@ -68,7 +53,7 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (const std::exception& erro) {
-        RestauraBase(dm, CodigoEntidade, dataTrava);
+        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
         dm.DispararMsg(std::string("Ocorreu algum erro na Desincorporação! Entre em contato com o suporte!\r\n") +
                            erro.what(),
                        TipoIconeMsg::Error);

@@ -2,22 +2,10 @@
 
 #include "common/ComSeparadorFinal.h"
 #include "engine/DMIncorporacao.h"
+#include "engine/IncorporarExecucao.h"
 #include "engine/ModuloAno.h"
-#include "engine/RotinasIncorporacao.h"
 
 namespace tce {
-
-namespace {
-
-// The execution kind: its frame (entity marked as incorporated, marker columns, lock date,
-// triggers, removal of an earlier run, cached queries, generators) and its driver come with the
-// execution import. Until then the run says so instead of ending as if it had incorporated.
-[[noreturn]] ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& /*dm*/, ModuloAno& /*modulo*/,
-                                                      const ParametrosIncorporacao& /*parametros*/) {
-    throw RotinaIndisponivel("IncorporacaoExecucaoOrcamentariaExtra");
-}
-
-} // namespace
 
 void DMIncorporacao::RegistrarModuloAno(ModuloAno& modulo) {
     auto mesmoAno = [&](const ModuloAno* m) { return m->Ano() == modulo.Ano(); };

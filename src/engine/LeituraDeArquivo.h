@@ -64,6 +64,8 @@ public:
     // The file's name without its folder, as found on disk.
     const std::string& NomeDoArquivo() const { return nome_; }
     std::size_t QuantidadeDeLinhas() const { return linhas_.size(); }
+    // The loaded lines as the file holds them (not trimmed); line `numero` is Linhas()[numero - 1].
+    const std::vector<std::string>& Linhas() const { return linhas_; }
 
 private:
     DMIncorporacao& dm_;

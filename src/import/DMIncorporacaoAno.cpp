@@ -8,13 +8,10 @@
 namespace tce {
 
 TDMIncorporacaoAno::TDMIncorporacaoAno(DMIncorporacao& dm, const DescricaoAno& descricao)
-    : dm_(dm), descricao_(descricao), balancete_(dm, descricao) {}
+    : dm_(dm), descricao_(descricao), balancete_(dm, descricao), execucao_(dm, descricao) {}
 
 const std::vector<std::string>& TDMIncorporacaoAno::arquivosExecucao() {
-    static const std::vector<std::string> arquivos = {
-        "ORGAO.CSV", "EMP.CSV", "ANL.CSV",    "RSP.CSV", "LQD.CSV", "ALQ.CSV", "OPS.CSV", "AOP.CSV",
-        "OBELAC.CSV", "AOB.CSV", "EXT.CSV", "AEX.CSV", "CTB.CSV", "REC.CSV", "ARC.CSV"};
-    return arquivos;
+    return execucao::DriverExecucao::arquivosExecucao();
 }
 
 std::vector<std::string> TDMIncorporacaoAno::PreencherTiposIncorporacao() const {
@@ -38,6 +35,18 @@ ResultadoIncorporacao TDMIncorporacaoAno::IncorporacaoMovContabDiarioBalancete(c
     if (!VerificaArquivos(TipoIncorporacao::Balancete, parametros.PastaPlanilhas))
         return ResultadoIncorporacao::Falhou;
     return balancete_.IncorporacaoMovContabDiarioBalancete(parametros);
+}
+
+void TDMIncorporacaoAno::preparaQuerys(const ParametrosIncorporacao& parametros) {
+    execucao_.preparaQuerys(parametros);
+}
+
+ResultadoIncorporacao TDMIncorporacaoAno::IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao& parametros) {
+    return execucao_.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+}
+
+void TDMIncorporacaoAno::FimDaExecucao() {
+    execucao_.FimDaExecucao();
 }
 
 // ---- The program's year modules ----

@@ -5,6 +5,7 @@
 #include "engine/ModuloAno.h"
 #include "import/DescricaoAno.h"
 #include "import/balancete/DriverBalancete.h"
+#include "import/execucao/DriverExecucao.h"
 
 namespace tce {
 
@@ -12,8 +13,8 @@ class DMIncorporacao;
 
 // A year module (TDMIncorporacao_2017, _2018, _2019): one class, set apart by its year's
 // description. It offers the year's kinds, checks the files of a kind and hands each kind to its
-// driver: the trial balance to balancete::DriverBalancete; the execution kind, with its driver
-// under import/execucao/, comes later.
+// driver: the trial balance to balancete::DriverBalancete, the execution kind (2018 on) to
+// execucao::DriverExecucao.
 class TDMIncorporacaoAno : public ModuloAno {
 public:
     TDMIncorporacaoAno(DMIncorporacao& dm, const DescricaoAno& descricao);
@@ -23,16 +24,21 @@ public:
     bool VerificaArquivos(TipoIncorporacao Tipo, const std::string& PastaPlanilhas) override;
     // The file check of the trial balance, then its driver (Falhou when BALANCETE.CSV is missing).
     ResultadoIncorporacao IncorporacaoMovContabDiarioBalancete(const ParametrosIncorporacao& parametros) override;
+    void preparaQuerys(const ParametrosIncorporacao& parametros) override;
+    ResultadoIncorporacao IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao& parametros) override;
+    void FimDaExecucao() override;
 
     // The execution files, in the order the execution driver reads them.
     static const std::vector<std::string>& arquivosExecucao();
 
     balancete::DriverBalancete& Balancete() { return balancete_; }
+    execucao::DriverExecucao& Execucao() { return execucao_; }
 
 private:
     DMIncorporacao& dm_;
     const DescricaoAno& descricao_;
     balancete::DriverBalancete balancete_;
+    execucao::DriverExecucao execucao_;
 };
 
 // The program's three year modules, registered with the engine when built.

@@ -20,6 +20,8 @@ public:
     };
     std::vector<Chamada> balancete;
     int verificacoes = 0;
+    std::vector<std::string> execucao; // the execution calls, in order
+    bool arquivosPresentes = true;
 
     int Ano() const override { return ano_; }
     // 2017 offers the trial balance only; later years also the execution kind.
@@ -28,13 +30,19 @@ public:
     }
     bool VerificaArquivos(TipoIncorporacao, const std::string&) override {
         ++verificacoes;
-        return true;
+        return arquivosPresentes;
     }
     ResultadoIncorporacao IncorporacaoMovContabDiarioBalancete(const ParametrosIncorporacao& p) override {
         balancete.push_back(
             {p.CodigoEntidade, p.AnoAbertura, p.AnoAtual, p.IncorporarMes.numero(), p.PastaPlanilhas, p.RefazerAbertura});
         return resultado;
     }
+    void preparaQuerys(const ParametrosIncorporacao&) override { execucao.push_back("preparaQuerys"); }
+    ResultadoIncorporacao IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao&) override {
+        execucao.push_back("IncorporacaoExecucaoOrcamentariaExtra");
+        return resultado;
+    }
+    void FimDaExecucao() override { execucao.push_back("FimDaExecucao"); }
     ResultadoIncorporacao resultado = ResultadoIncorporacao::Concluida;
 
 private:
@@ -106,10 +114,16 @@ TEST_F(Incorporar, AYearWithoutModuleDoesNothingAndShowsNothing) {
     EXPECT_EQ(dm.MesIncorporacao, "05"); // the common start still ran
 }
 
-TEST_F(Incorporar, TheExecutionKindIsNoTrialBalanceAndSaysItIsNotAvailableYet) {
-    EXPECT_THROW(dm.Incorporar(Parametros(1, 2018, 2019, 4, 1, "/tmp/r/", false)), RotinaIndisponivel);
+// The frame itself runs on the product database (tests/import/execucao); here only its first step.
+TEST_F(Incorporar, TheExecutionKindWithAFileMissingEndsAfterTheFileCheck) {
+    m2019.arquivosPresentes = false;
+    EXPECT_EQ(dm.Incorporar(Parametros(1, 2018, 2019, 4, 1, "/tmp/r/", false)), ResultadoIncorporacao::Falhou);
+    EXPECT_EQ(m2019.verificacoes, 1);
+    EXPECT_TRUE(m2019.execucao.empty());
     EXPECT_TRUE(m2019.balancete.empty());
+    EXPECT_FALSE(base.conectadoTAVO()); // nothing of the database touched
     EXPECT_EQ(dm.EntidadeIncorporacao, 1);
+    EXPECT_EQ(dm.MesIncorporacao, "05");
 }
 
 TEST_F(Incorporar, TheDriversResultReachesTheCaller) {

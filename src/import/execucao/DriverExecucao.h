@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ParametrosIncorporacao.h"
@@ -9,10 +12,13 @@
 #include "import/execucao/ContextoExecucao.h"
 #include "import/execucao/ContextoRegistro.h"
 #include "import/execucao/CredoresEmpenho.h"
+#include "import/execucao/LayoutExecucao.h"
 
 namespace tce { class DMIncorporacao; struct DescricaoAno; }
 
 namespace tce::execucao {
+
+struct Importacao;
 
 // The execution driver of one exercise year: the look-up sets, then the fifteen files in their
 // order, each loaded once with progress and cancel, its lines dispatched by record type to their
@@ -34,6 +40,14 @@ public:
     // The files in the order they are read.
     static const std::vector<std::string>& arquivosExecucao();
 
+    // The record types the lines are dispatched by: TiposRegistroExecucao() unless a test hands
+    // its own (a recording importer table); `tipos` must outlive the driver's runs.
+    void definirTiposRegistro(std::span<const TipoRegistroExecucao> tipos) { tipos_ = tipos; }
+    // Told the name of every save routine the driver runs after a file ("salvaTabelasAuxiliares",
+    // "salvaDespes", ...), right before it runs; for tests.
+    using AoSalvar = std::function<void(const std::string& arquivo, std::string_view rotina)>;
+    void definirAoSalvar(AoSalvar aoSalvar) { aoSalvar_ = std::move(aoSalvar); }
+
     ContextoExecucao& run() { return run_; }
     ContextoRegistro& contexto() { return ctx_; }
     ConsultasExecucao& consultas() { return consultas_; }
@@ -47,6 +61,12 @@ private:
     ConsultasExecucao consultas_;
     ConjuntosExecucao conjuntos_;
     CredoresEmpenho credores_;
+    std::span<const TipoRegistroExecucao> tipos_;
+    AoSalvar aoSalvar_;
+
+    ResultadoIncorporacao lerArquivo(Importacao& importacao, const std::string& pasta, const std::string& arquivo,
+                                     const CsvMessageSink& aviso);
+    void salvarGrupo(const std::string& arquivo);
 };
 
 } // namespace tce::execucao

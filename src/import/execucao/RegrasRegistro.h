@@ -40,7 +40,8 @@ std::string NumeroTexto(std::string_view texto);
 // The NUMSUB rule for a new VIEWLIQ or DESSUB row of commitment `pkemp`: one above
 // `maiorNumsub` (the highest NUMSUB the look-up row gives), then the next number that `cache`
 // (qViewliq or qDessub, every row appended in the run, applied or pending) does not hold yet for
-// `pkemp`. A hash probe per step (the cache keeps the index "PKEMP;NUMSUB").
+// `pkemp`. A hash probe per step on the cache's index ConsultasExecucao::IndiceNumsub over
+// "PKEMP;NUMSUB" (declared on a cache that lacks it).
 int ProximoNumsub(db::Query& cache, int pkemp, int maiorNumsub);
 
 } // namespace tce::execucao

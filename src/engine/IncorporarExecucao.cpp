@@ -1,0 +1,102 @@
+#include "engine/IncorporarExecucao.h"
+
+#include <exception>
+#include <string>
+
+#include "common/ConversionError.h"
+#include "db/Attachment.h"
+#include "engine/DMIncorporacao.h"
+#include "engine/DataTrava.h"
+#include "engine/Desincorpora.h"
+#include "engine/FatalStartupError.h"
+#include "engine/Gatilhos.h"
+#include "engine/Geradores.h"
+#include "engine/ModuloAno.h"
+#include "engine/PatchEsquema.h"
+#include "engine/RestauraBase.h"
+#include "engine/TravaEntidade.h"
+
+namespace tce {
+
+namespace {
+
+constexpr const char* TravaGeral = "TRA";
+constexpr const char* TextoErroExecucao = "Houve erros na incorporação! Entrar em Contato com suporte!\r\n";
+
+// The database made ready for the program's writes.
+void PreparaBase(DMIncorporacao& dm, int CodigoEntidade) {
+    dm.conexaoTAVO().execute("UPDATE TABEMPRESA SET INCORPORADO = 'S' WHERE EMPRESA = ?", {CodigoEntidade});
+    CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
+    db::Attachment& conexao = dm.conexaoTAVO();
+    TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
+    Desliga_Triggers(conexao);
+}
+
+// The month itself, from the removal of its earlier run to the lock date.
+ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, ModuloAno& modulo, const ParametrosIncorporacao& parametros,
+                                   const std::string& dataTrava) {
+    db::Attachment& conexao = dm.conexaoTAVO();
+    Desincorpora(conexao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
+    modulo.preparaQuerys(parametros);
+    AjustaGeradores(conexao, dm.ExercicioAtual);
+    const ResultadoIncorporacao resultado = modulo.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+    AjustaGeradores(conexao, dm.ExercicioAtual);
+    LIGA_TRIGGERS(conexao);
+    POE_TRAVA_ENTIDADE(conexao, TravaGeral, parametros.CodigoEntidade, dataTrava);
+    // Every save group committed or rolled back its own transaction: none is left open here.
+    return resultado;
+}
+
+std::string TextoDoErro(const std::exception& erro) {
+    if (const auto* conversao = dynamic_cast<const ConversionError*>(&erro))
+        return conversao->mensagemComLugar();
+    return erro.what();
+}
+
+// The year module's end of a run, however the run ends.
+class FimDaExecucao {
+public:
+    explicit FimDaExecucao(ModuloAno& modulo) : modulo_(modulo) {}
+    ~FimDaExecucao() { modulo_.FimDaExecucao(); }
+    FimDaExecucao(const FimDaExecucao&) = delete;
+    FimDaExecucao& operator=(const FimDaExecucao&) = delete;
+
+private:
+    ModuloAno& modulo_;
+};
+
+} // namespace
+
+ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, const ParametrosIncorporacao& parametros) {
+    if (!modulo.VerificaArquivos(TipoIncorporacao::Execucao, parametros.PastaPlanilhas))
+        return ResultadoIncorporacao::Falhou; // the missing file was named; nothing changed
+    const FimDaExecucao fim(modulo);
+    const int CodigoEntidade = parametros.CodigoEntidade;
+    const std::string dataTrava = DataDaTrava(parametros.IncorporarMes.numero(), dm.ExercicioAtual);
+
+    // No trigger stays off and the lock date is set, also when the preparation fails half-way;
+    // the error then goes on to the global handler.
+    try {
+        PreparaBase(dm, CodigoEntidade);
+    } catch (const FatalStartupError&) {
+        throw; // the program ends; its message has been shown
+    } catch (...) {
+        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
+        throw;
+    }
+
+    try {
+        return IncorporaMes(dm, modulo, parametros, dataTrava);
+    } catch (const FatalStartupError&) {
+        throw;
+    } catch (const std::exception& erro) {
+        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
+        dm.DispararMsg(TextoErroExecucao + TextoDoErro(erro), TipoIconeMsg::Error);
+        return ResultadoIncorporacao::Falhou;
+    } catch (...) {
+        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
+        throw;
+    }
+}
+
+} // namespace tce

@@ -1,0 +1,165 @@
+#include "import/execucao/DriverExecucao.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/FileNameCase.h"
+#include "common/TrimText.h"
+#include "engine/DMIncorporacao.h"
+#include "engine/LeituraDeArquivo.h"
+#include "import/DescricaoAno.h"
+#include "import/execucao/Importacao.h"
+#include "import/execucao/Registro.h"
+
+namespace tce::execucao {
+
+namespace {
+
+constexpr const char* PrefixoInfo = "Arquivo Atual: ";
+constexpr std::string_view ArquivoOrgao = "ORGAO.CSV";
+constexpr std::string_view ArquivoEmpenhos = "EMP.CSV";
+constexpr const char* RotinaAuxiliares = "salvaTabelasAuxiliares";
+
+// The save routine of each member of a save group.
+struct RotinaDeSalvamento {
+    Salvamento salvamento;
+    const char* nome;
+    void (ConsultasExecucao::*salvar)();
+};
+
+constexpr RotinaDeSalvamento Rotinas[] = {
+    {Salvamento::Despes, "salvaDespes", &ConsultasExecucao::salvaDespes},
+    {Salvamento::Liq, "salvaLiq", &ConsultasExecucao::salvaLiq},
+    {Salvamento::Dessub, "salvaDessub", &ConsultasExecucao::salvaDessub},
+    {Salvamento::Pagamentos, "salvaPagamentos", &ConsultasExecucao::salvaPagamentos},
+    {Salvamento::TransfBancaria, "salvaTransfBancaria", &ConsultasExecucao::salvaTransfBancaria},
+    {Salvamento::Receita, "salvaReceita", &ConsultasExecucao::salvaReceita},
+};
+
+const RotinaDeSalvamento& RotinaDe(Salvamento salvamento) {
+    return *std::ranges::find(Rotinas, salvamento, &RotinaDeSalvamento::salvamento);
+}
+
+// The line as the importers receive it: ";" appended when it does not end in one, then trimmed.
+// Its record type is the text before the first ";", as it stands.
+struct LinhaPreparada {
+    explicit LinhaPreparada(const std::string& bruta) : texto(bruta) {
+        if (texto.empty() || texto.back() != ';')
+            texto += ';';
+        dados = trimView(texto);
+        tipo = dados.substr(0, dados.find(';'));
+    }
+    std::string texto;
+    std::string_view dados;
+    std::string_view tipo;
+};
+
+} // namespace
+
+DriverExecucao::DriverExecucao(DMIncorporacao& dm, const DescricaoAno& descricao)
+    : dm_(dm), descricao_(descricao), consultas_(dm, run_), tipos_(TiposRegistroExecucao()) {}
+
+DriverExecucao::~DriverExecucao() = default;
+
+const std::vector<std::string>& DriverExecucao::arquivosExecucao() {
+    static const std::vector<std::string> arquivos = {
+        "ORGAO.CSV", "EMP.CSV", "ANL.CSV", "RSP.CSV", "LQD.CSV", "ALQ.CSV", "OPS.CSV", "AOP.CSV",
+        "OBELAC.CSV", "AOB.CSV", "EXT.CSV", "AEX.CSV", "CTB.CSV", "REC.CSV", "ARC.CSV"};
+    return arquivos;
+}
+
+void DriverExecucao::preparaQuerys(const ParametrosIncorporacao& parametros) {
+    run_.ErrosApply = 0;
+    consultas_.preparaQuerys(dm_.conexaoTAVO(), parametros.CodigoEntidade, parametros.IncorporarMes.numero());
+}
+
+void DriverExecucao::FimDaExecucao() {
+    credores_.Limpar();
+}
+
+ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao& parametros) {
+    // Nothing of an earlier run carries over: a detail record before its header finds an empty
+    // context, fails its search and is logged, or is skipped by its gate flag.
+    ctx_.LimpaCampos();
+    credores_.Limpar();
+    run_.cnpjEntidadeIncorporacao.clear();
+
+    const CsvMessageSink aviso = [this](const std::string& texto) { dm_.DispararMsg(texto, TipoIconeMsg::Error); };
+    db::Attachment& conexao = dm_.conexaoTAVO();
+    conjuntos_.Execucao_SQLs(conexao, parametros.CodigoEntidade, descricao_.ano);
+    Importacao importacao{.dm = dm_,
+                          .conexao = conexao,
+                          .run = run_,
+                          .ctx = ctx_,
+                          .consultas = consultas_,
+                          .conjuntos = conjuntos_,
+                          .credores = credores_,
+                          .CodigoEntidade = parametros.CodigoEntidade,
+                          .ano = descricao_.ano};
+    for (const auto& arquivo : arquivosExecucao()) {
+        if (lerArquivo(importacao, parametros.PastaPlanilhas, arquivo, aviso) == ResultadoIncorporacao::Cancelada) {
+            consultas_.CancelarPendentes(); // what earlier groups saved stays
+            return ResultadoIncorporacao::Cancelada;
+        }
+        salvarGrupo(arquivo);
+    }
+    return consultas_.falhou() ? ResultadoIncorporacao::Falhou : ResultadoIncorporacao::Concluida;
+}
+
+// One file: loaded once (progress reset to its lines), read ahead where the driver needs it
+// (ORGAO.CSV, EMP.CSV), then line by line with the cancel test before every line. Cancelada when
+// the user stopped it; otherwise Concluida, also when it could not be loaded (after the messages:
+// it contributes no lines).
+ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const std::string& pasta,
+                                                 const std::string& arquivo, const CsvMessageSink& aviso) {
+    ctx_.LimpaCampos(); // a group never spans two files
+    const std::string caminho = findFileIgnoringCase(pasta, arquivo);
+    if (!std::filesystem::exists(caminho)) {
+        // Removed after the file check: the count's message, the bar at its default maximum, and
+        // the load's message below.
+        dm_.ResetaProgresso(dm_.QuantidadeDeLinhas(caminho));
+        dm_.AtualizaPositionBarra();
+    }
+    LeituraDeArquivo leitura(dm_, caminho, PrefixoInfo + arquivo + " - ");
+    if (const ResultadoIncorporacao carga = leitura.Carregar(); carga != ResultadoIncorporacao::Concluida)
+        return carga == ResultadoIncorporacao::Cancelada ? carga : ResultadoIncorporacao::Concluida;
+
+    if (arquivo == ArquivoOrgao) {
+        run_.cnpjEntidadeIncorporacao = CredoresEmpenho::carregaCnpjEntidadeIncorp(leitura.Linhas(), aviso);
+        return leitura.LerLinhas([](std::string_view, std::size_t) {}); // its lines reach no importer
+    }
+    if (arquivo == ArquivoEmpenhos)
+        credores_.carregaEMP_Aux(leitura.Linhas(), aviso);
+
+    std::vector<const TipoRegistroExecucao*> tiposDoArquivo;
+    for (const auto& tipo : tipos_)
+        if (tipo.arquivo == arquivo)
+            tiposDoArquivo.push_back(&tipo);
+    const int ano = descricao_.ano;
+    return leitura.LerLinhas([&](std::string_view, std::size_t numero) {
+        const LinhaPreparada linha(leitura.Linhas()[numero - 1]);
+        const auto tipo = std::ranges::find(tiposDoArquivo, linha.tipo, &TipoRegistroExecucao::tipo);
+        if (tipo == tiposDoArquivo.end())
+            return; // a record type the file does not list is passed over silently
+        const Registro registro(linha.dados, (*tipo)->colunas(ano), aviso);
+        if ((*tipo)->importador != nullptr)
+            (*tipo)->importador(importacao, registro);
+    });
+}
+
+// After every file: the auxiliary registers, then the file's group, each routine in a
+// transaction of its own (a routine with nothing pending applies nothing).
+void DriverExecucao::salvarGrupo(const std::string& arquivo) {
+    auto executar = [&](const char* nome, void (ConsultasExecucao::*salvar)()) {
+        if (aoSalvar_)
+            aoSalvar_(arquivo, nome);
+        (consultas_.*salvar)();
+    };
+    executar(RotinaAuxiliares, &ConsultasExecucao::salvaTabelasAuxiliares);
+    for (const Salvamento salvamento : GrupoDeSalvamento(arquivo, descricao_.ano)) {
+        const RotinaDeSalvamento& rotina = RotinaDe(salvamento);
+        executar(rotina.nome, rotina.salvar);
+    }
+}
+
+} // namespace tce::execucao

@@ -1,0 +1,90 @@
+// "Incorporar" in the main window with the execution kind, end to end: a generated remittance ZIP
+// of a month, through the window's controller, the engine's entry and its frame, and the year
+// module's execution driver, to the end message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/ControladorIncorporacao.h"
+#include "engine/FormularioFalso.h"
+#include "engine/RotinasIncorporacao.h"
+#include "generator/GeradorExecucao.h"
+#include "support/AmbienteExecucao.h"
+
+namespace fs = std::filesystem;
+
+namespace tce::test {
+namespace {
+
+constexpr int Execucao = 1;
+
+// The window of a workstation with the remittance ZIP of `mes` chosen for the first entity of the
+// list, execution kind.
+struct Janela {
+    Janela(AmbienteExecucao& amb, const MesExecucao& mes)
+        : pastaDados(fs::path(amb.pastaPlanilhas()).parent_path().parent_path() / "dados"),
+          rotinas(RotinasDoMotor(amb.dm)),
+          controlador(amb.dm, form, *rotinas, [this] { return pastaDados.string() + "/"; }) {
+        fs::create_directories(pastaDados);
+        const fs::path zip = remessaExecucao(pastaDados, mes);
+        controlador.FormShow();
+        std::vector<std::string> meses;
+        for (int m = 1; m <= 13; ++m)
+            meses.push_back(Mes::DoNumero(m)->itemDaLista());
+        form.itens[static_cast<std::size_t>(ListaEscolha::Mes)] = meses;
+        form.selecionar(ListaEscolha::Mes, mes.mes - 1);
+        form.selecionar(ListaEscolha::Entidade, 0);
+        form.selecionar(ListaEscolha::TipoIncorporacao, Execucao);
+        form.definirTextoZIP(zip.string());
+        controlador.edtZIPExit();
+    }
+
+    fs::path pastaDados;
+    FormularioFalso form;
+    std::unique_ptr<RotinasIncorporacao> rotinas;
+    ControladorIncorporacao controlador;
+};
+
+const char* const PerguntaRateio = "Deseja efetuar o rateio dos pagamentos referentes ao mês incorporado?";
+
+class ExecucaoFimAFim : public testing::TestWithParam<int> {};
+
+TEST_P(ExecucaoFimAFim, AGeneratedMonthRunsFromIncorporarToTheEndMessage) {
+    const int ano = GetParam();
+    AmbienteExecucao amb(ano);
+    const MesExecucao mes = mesExecucao(ano, 6);
+    Janela janela(amb, mes);
+    ASSERT_EQ(janela.form.textoLista(ListaEscolha::TipoIncorporacao),
+              "Execução Orçamentária e Extras ( ACOMPANHAMENTO MENSAL )");
+
+    amb.ui.answers = {true, false}; // confirm the run; no apportionment
+    amb.ui.expectMessage("Fim da incorporação do mês de Junho");
+    janela.controlador.btnIncorporarClick();
+
+    ASSERT_EQ(amb.ui.questions.size(), 2u);
+    EXPECT_TRUE(amb.ui.questions[1].text.starts_with(PerguntaRateio)) << amb.ui.questions[1].text;
+    EXPECT_TRUE(fs::exists(janela.pastaDados / "INCORPORACAO" / fs::path(nomeZipExecucao(6, ano)).stem() / "EMP.CSV"));
+    EXPECT_EQ(amb.ui.infoLabel, "Arquivo Atual: ARC.CSV - ");
+    const auto linhasArc = std::to_string(mes.arquivo("ARC.CSV").registros.size());
+    EXPECT_EQ(amb.ui.qtdLabel, linhasArc + " de " + linhasArc);
+    EXPECT_EQ(amb.driver().run().cnpjEntidadeIncorporacao, CnpjEntidadeExecucao);
+    EXPECT_TRUE(amb.gatilhosInativos().empty());
+    EXPECT_EQ(amb.trava(), "30/06/" + std::to_string(ano));
+    EXPECT_EQ(amb.incorporado(), "S");
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESFOR WHERE CODIF = 0 AND NOME = 'SEM FORNECEDOR - ACERTAR MANUALMENTE'"), 1);
+    EXPECT_TRUE(janela.form.log.empty());
+    EXPECT_FALSE(janela.controlador.emExecucao());
+
+    // The same month again: the placeholder creditor is there once.
+    amb.ui.answers = {true, false};
+    amb.ui.expectMessage("Fim da incorporação do mês de Junho");
+    janela.controlador.btnIncorporarClick();
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESFOR WHERE CODIF = 0"), 1);
+    EXPECT_TRUE(amb.gatilhosInativos().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Anos, ExecucaoFimAFim, testing::Values(2019, 2018));
+
+} // namespace
+} // namespace tce::test
