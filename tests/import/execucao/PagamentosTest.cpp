@@ -434,7 +434,11 @@ INSTANTIATE_TEST_SUITE_P(Tabela, TiposDeDocumento,
                                                           CasoDocumento{"3", "3"}, CasoDocumento{"4", "4"},
                                                           CasoDocumento{"5", "-"}, // "DINH": deleted
                                                           CasoDocumento{"99", "99"}, CasoDocumento{"7", "0"},
-                                                          CasoDocumento{"03", "3"})));
+                                                          CasoDocumento{"03", "3"})),
+                         [](const auto& info) {
+                             return "Tipo" + std::string(std::get<1>(info.param).tipoDocumentoOP) + "_" +
+                                    std::to_string(std::get<0>(info.param));
+                         });
 
 TEST(TiposDeDocumentoNaoNumericos, ANonNumericKindEndsTheRun) {
     ImportacaoDePagamentos run(2019);
@@ -531,7 +535,7 @@ TEST(PagamentosDe2018, AmongEqualParcelsTheLowestIsPaid) {
 // ---- Cancellations ----
 
 struct CasoAnulacao {
-    const char* descricao;
+    const char* nome;
     const char* fonte;
     const char* nroLiquidacao;
     int pkempAnulado; // the commitment of the parcel cancelled
@@ -557,9 +561,10 @@ TEST_P(Anulacoes, TheCancellationTakesTheParcelItNames) {
     const std::string nova = ano < 2019 ? "3" : "4"; // above the highest of the commitment
     const std::string anulada = "19/06/" + std::to_string(ano);
     const std::string contad = run.subconta(caso.pkempAnulado == 501 ? "000" : "001");
-    const auto parcelas = run.parcelasDoMes();
-    ASSERT_FALSE(parcelas.empty());
-    EXPECT_EQ(parcelas.back(), pkemp + "|" + nova + "|" + nova + "|1|" + std::to_string(std::stoi(caso.nroLiquidacao)) +
+    const auto parcelas = run.linhas("SELECT PKEMP, NUMSUB, PARCELA, NUMLIQ, NUMLIQ_TCE, NUMSUBA, DATAE, VENCI, VADEM, "
+                                     "ANULA, PRODU, EMPRESA_INCORP, MES_INCORP FROM DESSUB WHERE VADEM < 0 AND MES_INCORP = '06'");
+    ASSERT_EQ(parcelas.size(), 1u);
+    EXPECT_EQ(parcelas.front(), pkemp + "|" + nova + "|" + nova + "|1|" + std::to_string(std::stoi(caso.nroLiquidacao)) +
                                    "|" + paga + "|" + anulada + "|" + anulada +
                                    "|-200|-200|Pagamento em duplicidade|1|06");
     const auto ordens = run.ordens();
@@ -573,10 +578,13 @@ TEST_P(Anulacoes, TheCancellationTakesTheParcelItNames) {
 INSTANTIATE_TEST_SUITE_P(
     Tabela, Anulacoes,
     testing::Combine(testing::Values(2018, 2019),
-                     testing::Values(CasoAnulacao{"the second parcel, by its source", "101", "7", 502},
-                                     CasoAnulacao{"the first parcel, by its source", "100", "7", 501},
-                                     CasoAnulacao{"a liquidation number with zeros", "101", "007", 502},
-                                     CasoAnulacao{"none matches: the first", "118", "7", 501})));
+                     testing::Values(CasoAnulacao{"SegundaParcelaPelaFonte", "101", "7", 502},
+                                     CasoAnulacao{"PrimeiraParcelaPelaFonte", "100", "7", 501},
+                                     CasoAnulacao{"LiquidacaoComZeros", "101", "007", 502},
+                                     CasoAnulacao{"NenhumaIgualPrimeira", "118", "7", 501})),
+    [](const auto& info) {
+        return std::get<1>(info.param).nome + std::string("_") + std::to_string(std::get<0>(info.param));
+    });
 
 TEST_P(Pagamentos, ACancellationOfAnUnknownOrderIsLogged) {
     run.anula("0600001", "600801");
