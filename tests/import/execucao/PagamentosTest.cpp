@@ -18,6 +18,7 @@
 #include "import/execucao/Importacao.h"
 #include "import/execucao/LayoutExecucao.h"
 #include "import/execucao/Registro.h"
+#include "support/AmbienteExecucao.h"
 
 namespace tce::test {
 namespace {
@@ -87,16 +88,9 @@ std::string Anteriores(int ano) {
 
 // ---- The run ----
 
-// One import of OPS.CSV and AOP.CSV of month 06 of entity 1 in exercise year `ano`.
-class ImportacaoDePagamentos {
-public:
-    explicit ImportacaoDePagamentos(int ano, const std::string& extra = {})
-        : ano_(ano), banco(ano, Anteriores(ano) + extra), mes(ano, 6) {
-        banco.ambiente.dm.MesIncorporacao = "06";
-        banco.prepara(6);
-        banco.conjuntos.Execucao_SQLs(banco.conexao(), 1, ano);
-        banco.run.cnpjEntidadeIncorporacao = CnpjEntidadeExecucao;
-    }
+// The records of OPS.CSV and AOP.CSV of month 06 of exercise year `ano`, built by what they say.
+struct RemessaDePagamentos {
+    explicit RemessaDePagamentos(int ano) : ano_(ano), mes(ano, 6) {}
 
     // DDMMYYYY of the exercise year.
     std::string dia(const char* ddmm) const { return ddmm + std::to_string(ano_); }
@@ -154,6 +148,24 @@ public:
             .com("dtLiquidacao", dia("1005"))
             .com("codFontRecursos", "101")
             .com("valorAnulacaoFonte", "200,00");
+    }
+
+protected:
+    int ano_;
+
+public:
+    MesExecucao mes;
+};
+
+// One import of OPS.CSV and AOP.CSV of month 06 of entity 1 in exercise year `ano`.
+class ImportacaoDePagamentos : public RemessaDePagamentos {
+public:
+    explicit ImportacaoDePagamentos(int ano, const std::string& extra = {})
+        : RemessaDePagamentos(ano), banco(ano, Anteriores(ano) + extra) {
+        banco.ambiente.dm.MesIncorporacao = "06";
+        banco.prepara(6);
+        banco.conjuntos.Execucao_SQLs(banco.conexao(), 1, ano);
+        banco.run.cnpjEntidadeIncorporacao = CnpjEntidadeExecucao;
     }
 
     // Hands every record of the file to its importer as the driver does (the context cleared at
@@ -219,12 +231,7 @@ public:
                       "EMPRESA_INCORP, MES_INCORP FROM DESSUB WHERE MES_INCORP = '06' ORDER BY PKEMP, NUMSUB");
     }
 
-private:
-    int ano_;
-
-public:
     BancoDaExecucao banco;
-    MesExecucao mes;
     execucao::ContextoRegistro ctx;
     execucao::CredoresEmpenho credores;
     std::vector<std::string> avisos;
@@ -670,6 +677,84 @@ TEST_P(Pagamentos, TwoThousandOrdersOfOneMonthAreEachMarkedPaid) {
     // The order of the other entity is left as it was.
     EXPECT_EQ(lote.banco.texto("SELECT COMP FROM ORDPAG WHERE ORDPG = 700"), "S");
 }
+
+// ---- Through the driver ----
+
+// OPS.CSV and AOP.CSV of month 06 in a whole remittance, run through the engine's entry: every
+// row of the month is written and marked, the orders paid, and a second run of the month gives
+// the same rows (the first one removed), the sub-account it inserted found again.
+class PagamentosPeloDriver : public testing::TestWithParam<int> {};
+
+TEST_P(PagamentosPeloDriver, TheFilesOfAMonthRunThroughTheDriverAndAgain) {
+    const int ano = GetParam();
+    AmbienteExecucao amb(ano, AmbienteExecucao::Marcadores::NoTemplate, Anteriores(ano));
+    RemessaDePagamentos r(ano);
+    r.mes.adicionar("ORGAO.CSV", "10").com("codOrgao", "02").com("cnpjOrgao", CnpjEntidadeExecucao);
+    r.ordem("600001");
+    r.paga("600001", "100", "1500,00");
+    r.documento("1", "CH-1", "10234", "100", "1500,00");
+    r.paga("600001", "101", "500,00");
+    r.documento("3", "TED-2", "10234", "118", "350,00"); // a sub-account to insert
+    r.retencao("0001", "INSS", "150,00");
+    r.mes.adicionar("OPS.CSV", "14");
+    r.anula("600001", "600801");
+    for (const char* arquivo : {"OBELAC.CSV", "AOB.CSV"}) {
+        r.mes.adicionar(arquivo, "10");
+        r.mes.adicionar(arquivo, "11");
+    }
+    amb.escreverMes(r.mes);
+
+    const auto linhas = [&](std::string_view sql) {
+        std::vector<std::string> resultado;
+        for (const db::Row& linha : amb.linhas(sql)) {
+            std::string texto;
+            for (std::size_t i = 0; i < linha.size(); ++i)
+                texto += (i ? "|" : "") + (linha.at(i).isNull() ? std::string("-") : linha.at(i).asText());
+            resultado.push_back(texto);
+        }
+        return resultado;
+    };
+    const auto doMes = [&] {
+        return std::vector<std::vector<std::string>>{
+            linhas("SELECT ORDPG, ORDPG_TCE, COMP, DTPAG, VALOR, DESCO FROM ORDPAG WHERE MES_INCORP = '06' "
+                   "AND EMPRESA_INCORP = 1 ORDER BY ORDPG"),
+            linhas("SELECT ORDPG, PKEMP, NUMSUB FROM SUBORD WHERE MES_INCORP = '06' ORDER BY ORDPG"),
+            linhas("SELECT ORDPG, CONTA, CONTAD, TIPODOCFINAN, CHEQN, VALOR FROM CHEQORD WHERE MES_INCORP = '06' "
+                   "ORDER BY ORDPG, VALOR"),
+            linhas("SELECT PKEMP, NUMSUB, FICHA, VALOR, CONTAD FROM DESCSUB WHERE MES_INCORP = '06'"),
+            linhas("SELECT PKEMP, NUMSUB, NUMSUBA, VADEM FROM DESSUB WHERE MES_INCORP = '06' ORDER BY PKEMP, NUMSUB"),
+        };
+    };
+
+    ASSERT_EQ(amb.incorporar(6), ResultadoIncorporacao::Concluida);
+    EXPECT_TRUE(amb.dm.ListaDeErros().empty()) << amb.dm.ListaDeErros().front();
+    EXPECT_TRUE(amb.ui.messages.empty());
+    const auto primeira = doMes();
+    const std::string pago = "S|15/06/" + std::to_string(ano);
+    const std::string contad100 =
+        linhas("SELECT CONTAD FROM DESCON_DETALHE WHERE CONTA = '10234-5' AND VINGRUPO = '000'").at(0);
+    const std::string contad118 =
+        linhas("SELECT CONTAD FROM DESCON_DETALHE WHERE CONTA = '10234-5' AND VINGRUPO = '018'").at(0);
+    const std::string n = ano < 2019 ? "2" : "3";         // the parcel paid
+    const std::string anulada = ano < 2019 ? "3" : "4";   // the cancelling parcel
+    EXPECT_EQ(primeira[0], (std::vector<std::string>{"701|600001|" + pago + "|1500|0", "702|600001|" + pago + "|500|150",
+                                                     "703|600801|S|19/06/" + std::to_string(ano) + "|-200|0"}));
+    EXPECT_EQ(primeira[1], (std::vector<std::string>{"701|501|" + n, "702|502|" + n, "703|502|" + anulada}));
+    EXPECT_EQ(primeira[2], (std::vector<std::string>{"701|10234-5|" + contad100 + "|1|CH-1|1500",
+                                                     "702|10234-5|" + contad118 + "|3|TED-2|350",
+                                                     "703|10234-5|" + contad118 + "|-|-|-200"}));
+    EXPECT_EQ(primeira[3], (std::vector<std::string>{"502|" + n + "|502|150|" + contad118}));
+    if (ano < 2019)
+        EXPECT_EQ(primeira[4], (std::vector<std::string>{"502|3|2|-200"}));
+    else
+        EXPECT_EQ(primeira[4], (std::vector<std::string>{"501|3|-|1500", "502|3|-|500", "502|4|3|-200"}));
+
+    ASSERT_EQ(amb.incorporar(6), ResultadoIncorporacao::Concluida);
+    EXPECT_EQ(doMes(), primeira);
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESCON_DETALHE WHERE CONTA = '10234-5' AND VINGRUPO = '018'"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Anos, PagamentosPeloDriver, testing::Values(2018, 2019));
 
 } // namespace
 } // namespace tce::test
