@@ -273,6 +273,10 @@ std::string CodigoTceDoTipo(Importacao& imp, const std::string& codigo) {
 }
 
 // ---- AOP 11: which paid row a cancellation cancels ----
+//
+// The order's number alone may name several paid rows (one per parcel and source, one per bank
+// document). The record's commitment, liquidation and source choose among them; a column that is
+// no number or date simply matches nothing here, so the choice never ends the run.
 
 bool NumeroIgual(const db::Value& coluna, std::string_view texto) {
     try {
@@ -315,7 +319,8 @@ bool PagouALiquidacaoDoRegistro(Importacao& imp, const db::Row& paga) {
 
 // The paid row a cancellation cancels: among the budget orders of the entity with the order's
 // number, the first that paid the commitment, liquidation and source of the record; when none
-// did, the first of them. Nothing when the entity has no such order.
+// did, the first of them. Nothing when the entity has no such order. The hash search answers a
+// missing order at once; a found one walks the set once to see the order's other rows.
 std::optional<db::Row> OrdemPagaCancelada(Importacao& imp) {
     ConjuntoConsulta& pagas = *imp.conjuntos.qLocaliza8;
     pagas.atualizar();
