@@ -47,16 +47,25 @@ std::string SqlEmpenhos(bool layout2019) {
            "ORDER BY A.PKEMP";
 }
 
+// A liquidation number kept as text (LIQSEQ_ORDCRONOL, NUMLIQ_TCE) as its integer value in the
+// column `nome`, NULL when the text is no whole number: liquidation numbers are searched by value,
+// so "007" is found by 7.
+std::string NumeroDaLiquidacao(const std::string& coluna, const std::string& nome) {
+    return "CASE WHEN TRIM(" + coluna + ") SIMILAR TO '[0-9]{1,18}' THEN CAST(TRIM(" + coluna +
+           ") AS BIGINT) END AS " + nome;
+}
+
 std::string SqlLiquidacoes() {
-    return "SELECT V.*, A.NEMPG, A.DATAE AS DATAE_EMPENHO, B.EMPRESA, " + UnidadeEFonteDoEmpenho("") + ", " +
-           MaioresNumsub +
+    return "SELECT V.*, " + NumeroDaLiquidacao("V.LIQSEQ_ORDCRONOL", "LIQSEQ_NUMERO") +
+           ", A.NEMPG, A.DATAE AS DATAE_EMPENHO, B.EMPRESA, " + UnidadeEFonteDoEmpenho("") + ", " + MaioresNumsub +
            "FROM VIEWLIQ V INNER JOIN DESPES A ON A.PKEMP = V.PKEMP INNER JOIN DESDIS B ON B.FICHA = A.FICHA WHERE " +
            FichaOrcamentariaOuRestos + " AND A.TPEM <> 'AN' AND V.VADEM > 0 AND B.EMPRESA = ? "
            "ORDER BY V.PKEMP, V.NUMSUB";
 }
 
 std::string SqlParcelas() {
-    return "SELECT CASE WHEN DS.VADEM < 0 THEN 'AN' ELSE '' END AS TIPOPARCELA, DS.*, B.BALCO, A.NEMPG, "
+    return "SELECT CASE WHEN DS.VADEM < 0 THEN 'AN' ELSE '' END AS TIPOPARCELA, DS.*, " +
+           NumeroDaLiquidacao("DS.NUMLIQ_TCE", "NUMLIQ_NUMERO") + ", B.BALCO, A.NEMPG, "
            "A.DATAE AS DATAE_EMPENHO, V.DATAE AS DATAE_LIQ, B.EMPRESA, V.NUMSUB AS NUMSUB_LIQ, " +
            UnidadeEFonteDoEmpenho("") +
            " FROM DESSUB DS INNER JOIN VIEWLIQ V ON V.PKEMP = DS.PKEMP AND V.NUMSUB = DS.NUMLIQ "

@@ -24,8 +24,12 @@ public:
 
     std::unique_ptr<ConjuntoConsulta> qLocaliza;   // the entity's budget lines (DESDIS)
     std::unique_ptr<ConjuntoConsulta> qLocaliza2;  // the commitments the program incorporated for the entity
-    std::unique_ptr<ConjuntoConsulta> qLocaliza3;  // the entity's liquidations with their commitment
-    std::unique_ptr<ConjuntoConsulta> qLocaliza4;  // the entity's parcels (DESSUB) with liquidation and commitment
+    // The entity's liquidations with their commitment; LIQSEQ_NUMERO is LIQSEQ_ORDCRONOL as an
+    // integer (NULL when it is no whole number), to search liquidation numbers by value.
+    std::unique_ptr<ConjuntoConsulta> qLocaliza3;
+    // The entity's parcels (DESSUB) with liquidation and commitment; NUMLIQ_NUMERO is NUMLIQ_TCE as
+    // an integer (NULL when it is no whole number).
+    std::unique_ptr<ConjuntoConsulta> qLocaliza4;
     std::unique_ptr<ConjuntoConsulta> qLocaliza5;  // every creditor (DESFOR), index "AUDESP_NUMERO" (name "AUDESP_NUMERO")
     std::unique_ptr<ConjuntoConsulta> qLocaliza6;  // the financial document kinds
     std::unique_ptr<ConjuntoConsulta> qLocaliza7;  // the entity's bank accounts with their sub-accounts

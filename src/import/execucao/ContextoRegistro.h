@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace tce::execucao {
 
@@ -35,6 +36,10 @@ struct ContextoRegistro {
     std::string naturezaReceitaAux, eDeducaoAux, idDeducaoAux;
     // Kind of the liquidation (2019 files only).
     std::string tpLiqAux;
+
+    // PKEMP of every DESPES row the group's source records appended (EMP 11, RSP 11), in order:
+    // the creditor record of the group (EMP 12, RSP 12) sets the creditor on each of them.
+    std::vector<int> despesasDoGrupo;
 
     // A source record of the group stored a row (EMP 11, RSP 11, OPS 11); gates EMP 12, RSP 12,
     // OPS 12 and OPS 13.
