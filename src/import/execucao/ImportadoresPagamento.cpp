@@ -35,12 +35,14 @@ namespace tce::execucao {
 namespace {
 
 // ---- Index fields of the look-up sets (each index is named by its fields) ----
+// Liquidation numbers are searched by their integer value (LIQSEQ_NUMERO, NUMLIQ_NUMERO), so a
+// liquidation written "007" is paid by an order that names 7.
 
 constexpr std::string_view IndiceParcela =
-    "TIPOPARCELA;EMPRESA_INCORP;NEMPG;DATAE_EMPENHO;NUMLIQ_TCE;DATAE_LIQ;PODER;ORGAO;UNIDADE;"
+    "TIPOPARCELA;EMPRESA_INCORP;NEMPG;DATAE_EMPENHO;NUMLIQ_NUMERO;DATAE_LIQ;PODER;ORGAO;UNIDADE;"
     "FONCODIGO;VINGRUPO;FONGRUPO;FONINDUSO;VINCODIGO";
 constexpr std::string_view IndiceLiquidacao =
-    "EMPRESA_INCORP;NEMPG;DATAE_EMPENHO;LIQSEQ_ORDCRONOL;DATAE;PODER;ORGAO;UNIDADE;"
+    "EMPRESA_INCORP;NEMPG;DATAE_EMPENHO;LIQSEQ_NUMERO;DATAE;PODER;ORGAO;UNIDADE;"
     "FONCODIGO;VINGRUPO;FONGRUPO;FONINDUSO;VINCODIGO";
 constexpr std::string_view IndiceLiquidacaoPorChave = "PKEMP;NUMSUB";
 constexpr std::string_view IndiceOrdemPaga = "TIPO;EMPRESA_INCORP;ORDPG_TCE";
@@ -311,7 +313,7 @@ bool PagouALiquidacaoDoRegistro(Importacao& imp, const db::Row& paga) {
         return false;
     const ContextoRegistro& c = imp.ctx;
     return NumeroIgual((*l)["NEMPG"], c.nroEmpenhoAux) && DataIgual((*l)["DATAE_EMPENHO"], c.dtEmpenhoAux) &&
-           NumeroIgual((*l)["LIQSEQ_ORDCRONOL"], c.nroLiqAux) && DataIgual((*l)["DATAE"], c.dtLiqAux) &&
+           NumeroIgual((*l)["LIQSEQ_NUMERO"], c.nroLiqAux) && DataIgual((*l)["DATAE"], c.dtLiqAux) &&
            TextoIgual((*l)["FONCODIGO"], c.foncodigoAux) && TextoIgual((*l)["VINGRUPO"], c.vingrupoAux) &&
            TextoIgual((*l)["FONGRUPO"], c.fongrupoAux) && TextoIgual((*l)["FONINDUSO"], c.fonindusoAux) &&
            TextoIgual((*l)["VINCODIGO"], c.vincodigoAux);

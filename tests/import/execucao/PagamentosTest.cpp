@@ -476,6 +476,20 @@ TEST_P(Pagamentos, ACancelledParcelIsNeverPaid) {
     }
 }
 
+TEST_P(Pagamentos, LiquidationNumbersCompareByTheirValue) {
+    // Commitment 12 (505) with liquidation "009" as its file wrote it (2018: and its parcel).
+    const std::string liquidado = DataSql("10.05", ano());
+    std::string extra = Empenho(505, 12, 1001, ano(), "Obras") + Liquidacao(505, 1, "009", liquidado, "Liquidação 9");
+    if (ano() < 2019)
+        extra += Parcela(505, 2, 1, "009", liquidado, "5000", "Parcela da liquidação 9");
+    ImportacaoDePagamentos nove(ano(), extra);
+    nove.ordem("600001");
+    nove.paga("600001", "100", "10,00").com("nroEmpenho", "12").com("nroLiquidacao", "9");
+    nove.importa("OPS.CSV");
+    EXPECT_TRUE(nove.log().empty()) << nove.log().front();
+    EXPECT_EQ(nove.linhas("SELECT PKEMP, NUMSUB FROM SUBORD"), (std::vector<std::string>{ano() < 2019 ? "505|2" : "505|1"}));
+}
+
 TEST_P(Pagamentos, TheCarriedOverBalanceIsPaid) {
     // 2019: payment kind 3 names the liquidation 1 of 31 December of the year before and leaves
     // the liquidation columns empty; 2018: the parcel of that liquidation is named.
