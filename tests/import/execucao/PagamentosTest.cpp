@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/ConversionError.h"
+#include "generator/GeradorExecucao.h"
 #include "generator/MesExecucao.h"
 #include "import/execucao/BancoDaExecucao.h"
 #include "import/execucao/ContextoRegistro.h"
@@ -494,7 +495,9 @@ TEST_P(Pagamentos, TheCarriedOverBalanceIsPaid) {
     // 2019: payment kind 3 names the liquidation 1 of 31 December of the year before and leaves
     // the liquidation columns empty; 2018: the parcel of that liquidation is named.
     run.ordem("600005");
-    auto& registro = run.paga("600005", "100", "100,00").com("nroEmpenho", "20").com("dtEmpenho", "1203" + std::to_string(ano() - 1));
+    auto& registro = run.paga("600005", "100", "100,00")
+                         .com("nroEmpenho", "20")
+                         .com("dtEmpenho", "1203" + std::to_string(ano() - 1));
     if (ano() < 2019)
         registro.com("nroLiquidacao", "1").com("dtLiquidacao", "3112" + std::to_string(ano() - 1));
     else
@@ -582,8 +585,9 @@ TEST_P(Anulacoes, TheCancellationTakesTheParcelItNames) {
     const std::string nova = ano < 2019 ? "3" : "4"; // above the highest of the commitment
     const std::string anulada = "19/06/" + std::to_string(ano);
     const std::string contad = run.subconta(caso.pkempAnulado == 501 ? "000" : "001");
-    const auto parcelas = run.linhas("SELECT PKEMP, NUMSUB, PARCELA, NUMLIQ, NUMLIQ_TCE, NUMSUBA, DATAE, VENCI, VADEM, "
-                                     "ANULA, PRODU, EMPRESA_INCORP, MES_INCORP FROM DESSUB WHERE VADEM < 0 AND MES_INCORP = '06'");
+    const auto parcelas =
+        run.linhas("SELECT PKEMP, NUMSUB, PARCELA, NUMLIQ, NUMLIQ_TCE, NUMSUBA, DATAE, VENCI, VADEM, ANULA, PRODU, "
+                   "EMPRESA_INCORP, MES_INCORP FROM DESSUB WHERE VADEM < 0 AND MES_INCORP = '06'");
     ASSERT_EQ(parcelas.size(), 1u);
     EXPECT_EQ(parcelas.front(), pkemp + "|" + nova + "|" + nova + "|1|" + std::to_string(std::stoi(caso.nroLiquidacao)) +
                                    "|" + paga + "|" + anulada + "|" + anulada +
@@ -758,10 +762,8 @@ TEST_P(PagamentosPeloDriver, TheFilesOfAMonthRunThroughTheDriverAndAgain) {
                                                      "702|10234-5|" + contad118 + "|3|TED-2|350",
                                                      "703|10234-5|" + contad118 + "|-|-|-200"}));
     EXPECT_EQ(primeira[3], (std::vector<std::string>{"502|" + n + "|502|150|" + contad118}));
-    if (ano < 2019)
-        EXPECT_EQ(primeira[4], (std::vector<std::string>{"502|3|2|-200"}));
-    else
-        EXPECT_EQ(primeira[4], (std::vector<std::string>{"501|3|-|1500", "502|3|-|500", "502|4|3|-200"}));
+    EXPECT_EQ(primeira[4], ano < 2019 ? std::vector<std::string>{"502|3|2|-200"}
+                                      : std::vector<std::string>{"501|3|-|1500", "502|3|-|500", "502|4|3|-200"});
 
     ASSERT_EQ(amb.incorporar(6), ResultadoIncorporacao::Concluida);
     EXPECT_EQ(doMes(), primeira);
@@ -769,6 +771,39 @@ TEST_P(PagamentosPeloDriver, TheFilesOfAMonthRunThroughTheDriverAndAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Anos, PagamentosPeloDriver, testing::Values(2018, 2019));
+
+// The payments of a generated month (all fifteen files) find the liquidations its LQD.CSV and
+// RSP.CSV wrote: every order is written, linked, given its bank documents and marked paid, the
+// withholding lowers its order, the cancellation cancels, and nothing is reported.
+TEST_P(PagamentosPeloDriver, TheOrdersOfAGeneratedMonthAreAllWritten) {
+    const int ano = GetParam();
+    AmbienteExecucao amb(ano);
+    const MesExecucao mes = mesExecucao(ano, 6);
+    amb.escreverMes(mes);
+    ASSERT_EQ(amb.incorporar(6), ResultadoIncorporacao::Concluida);
+    EXPECT_TRUE(amb.dm.ListaDeErros().empty()) << amb.dm.ListaDeErros().front();
+
+    const int pagas = mes.quantos("OPS.CSV", "11");
+    const int anuladas = mes.quantos("AOP.CSV", "11");
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM ORDPAG WHERE MES_INCORP = '06' AND COMP = 'S' AND DTPAG = DATAE"),
+              pagas + anuladas);
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM SUBORD S INNER JOIN DESSUB D ON D.PKEMP = S.PKEMP AND D.NUMSUB = S.NUMSUB "
+                         "WHERE S.MES_INCORP = '06'"),
+              pagas + anuladas);
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM CHEQORD WHERE MES_INCORP = '06'"), mes.quantos("OPS.CSV", "12") + anuladas);
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESCSUB WHERE MES_INCORP = '06' AND FICHA = 502 AND VALOR = 150"), 1);
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM ORDPAG WHERE MES_INCORP = '06' AND DESCO = 150"), 1);
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM ORDPAG WHERE ORDPG_TCE = '600801' AND VALOR = -300"), 1);
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESSUB WHERE MES_INCORP = '06' AND VADEM = -300 AND ANULA = -300 "
+                         "AND NUMSUBA IS NOT NULL"),
+              1);
+    if (ano >= 2019) { // kind 3: the parcel of the carried-over commitment's liquidation 1
+        EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM ORDPAG O INNER JOIN SUBORD S ON S.ORDPG = O.ORDPG INNER JOIN DESSUB D "
+                             "ON D.PKEMP = S.PKEMP AND D.NUMSUB = S.NUMSUB WHERE O.ORDPG_TCE = '600005' "
+                             "AND D.NUMLIQ_TCE = '1' AND D.DATAE = '31.12.2018'"),
+                  1);
+    }
+}
 
 } // namespace
 } // namespace tce::test
