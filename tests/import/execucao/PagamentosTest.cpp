@@ -762,8 +762,8 @@ TEST_P(PagamentosPeloDriver, TheFilesOfAMonthRunThroughTheDriverAndAgain) {
                                                      "702|10234-5|" + contad118 + "|3|TED-2|350",
                                                      "703|10234-5|" + contad118 + "|-|-|-200"}));
     EXPECT_EQ(primeira[3], (std::vector<std::string>{"502|" + n + "|502|150|" + contad118}));
-    EXPECT_EQ(primeira[4], ano < 2019 ? std::vector<std::string>{"502|3|2|-200"}
-                                      : std::vector<std::string>{"501|3|-|1500", "502|3|-|500", "502|4|3|-200"});
+    EXPECT_EQ(primeira[4], (ano < 2019 ? std::vector<std::string>{"502|3|2|-200"}
+                                       : std::vector<std::string>{"501|3|-|1500", "502|3|-|500", "502|4|3|-200"}));
 
     ASSERT_EQ(amb.incorporar(6), ResultadoIncorporacao::Concluida);
     EXPECT_EQ(doMes(), primeira);
