@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ControladorIncorporacao.h"
 #include "engine/FormularioFalso.h"
@@ -47,6 +50,28 @@ struct Janela {
 };
 
 const char* const PerguntaRateio = "Deseja efetuar o rateio dos pagamentos referentes ao mês incorporado?";
+const char* const AvisoInconsistencias =
+    "Houveram algumas inconsistências ao incorporar que podem ter deixado a incorporação incompleta!\r\n"
+    "Verifique, e se necessário, desincorpore o mês em questão, faça os ajustes e incorpore novamente!";
+
+// The inconsistencies the generated month shows: in 2019 every revenue line is searched for its
+// agreement, and the lines that name none log the empty one, once per ficha and file.
+std::vector<std::string> LogEsperado(int ano) {
+    if (ano < 2019)
+        return {};
+    std::vector<std::string> log;
+    for (const auto& [arquivo, ficha] : {std::pair{"REC", "3001"}, {"REC", "3002"}, {"REC", "3004"}, {"ARC", "3001"}})
+        log.push_back(std::string("Arquivo ") + arquivo +
+                      ": \r\nNão foi encontrado o convênio número  da data de . \r\nFicha da Receita: " + ficha + ".\r\n");
+    return log;
+}
+
+// The end message of the month, then the warning when the run logged inconsistencies.
+void EsperarFim(AmbienteExecucao& amb) {
+    amb.ui.expectMessage("Fim da incorporação do mês de Junho");
+    if (!LogEsperado(amb.ano()).empty())
+        amb.ui.expectMessage(AvisoInconsistencias);
+}
 
 class ExecucaoFimAFim : public testing::TestWithParam<int> {};
 
@@ -59,7 +84,7 @@ TEST_P(ExecucaoFimAFim, AGeneratedMonthRunsFromIncorporarToTheEndMessage) {
               "Execução Orçamentária e Extras ( ACOMPANHAMENTO MENSAL )");
 
     amb.ui.answers = {true, false}; // confirm the run; no apportionment
-    amb.ui.expectMessage("Fim da incorporação do mês de Junho");
+    EsperarFim(amb);
     janela.controlador.btnIncorporarClick();
 
     ASSERT_EQ(amb.ui.questions.size(), 2u);
@@ -73,12 +98,12 @@ TEST_P(ExecucaoFimAFim, AGeneratedMonthRunsFromIncorporarToTheEndMessage) {
     EXPECT_EQ(amb.trava(), "30/06/" + std::to_string(ano));
     EXPECT_EQ(amb.incorporado(), "S");
     EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESFOR WHERE CODIF = 0 AND NOME = 'SEM FORNECEDOR - ACERTAR MANUALMENTE'"), 1);
-    EXPECT_TRUE(janela.form.log.empty());
+    EXPECT_EQ(janela.form.log, LogEsperado(ano));
     EXPECT_FALSE(janela.controlador.emExecucao());
 
     // The same month again: the placeholder creditor is there once.
     amb.ui.answers = {true, false};
-    amb.ui.expectMessage("Fim da incorporação do mês de Junho");
+    EsperarFim(amb);
     janela.controlador.btnIncorporarClick();
     EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESFOR WHERE CODIF = 0"), 1);
     EXPECT_TRUE(amb.gatilhosInativos().empty());

@@ -55,6 +55,10 @@ const std::vector<FichaReceitaSemente> FichasReceita = {
     {3004, "1.1.1.3.03.11.00", "11130311", "100"},
 };
 
+// A deduction of the FUNDEB transfers (identifier "95"): the deduction's own line and the line it
+// refers to, both of source 118.
+const DeducaoReceitaSemente DeducaoFundeb{3005, "9.5.1.7.1.8.01.21", "17180121", "118", 3006, "9517180121"};
+
 // The two budget lines of earlier years' commitments.
 constexpr int FichaRestosProcessados = 1901;
 constexpr int FichaRestosNaoProcessados = 1902;
@@ -585,6 +589,7 @@ private:
             for (const auto& fonte : FontesDasContas)
                 m_.semente.fichasExtra.push_back({extra++, tipo->codigo, tipo == &TipoInss ? "218810101" : "218810103", fonte});
         m_.semente.fichasReceita = FichasReceita;
+        m_.semente.deducoesReceita = {DeducaoFundeb};
         FichaDespesaSemente processados;
         processados.ficha = FichaRestosProcessados;
         processados.extra = "S";

@@ -39,7 +39,8 @@ inline constexpr const char* CnpjEntidadeExecucao = "18245678000190";
 //         kind 01, 22), a transfer of 5.000,00 from 10234/100 to 20456/118 written from both
 //         sides (21 kinds 06 and 05), collecting agents (30, 31), a change (40), a closing (50).
 //  REC    revenue of three natures (11125001 with sources 100 and 101, 17180121, 11130311); in 2019
-//         the second names an agreement of the seed.
+//         the second names an agreement of the seed. The seed also holds a revenue deduction
+//         (identifier 95 on nature 17180121, source 118: lines 3005 and 3006) that no record names.
 //  ARC    a correction (10, 11, 12) and a reversal (20, 21).
 MesExecucao mesExecucao(int ano, int mes);
 

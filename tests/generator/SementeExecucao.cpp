@@ -1,6 +1,7 @@
 #include "generator/SementeExecucao.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "common/FonteRecurso.h"
 
@@ -73,6 +74,19 @@ void FichasReceita(std::string& sql, const SementeExecucao& s) {
                         ColunasFonte(f.fonte)});
 }
 
+void DeducoesReceita(std::string& sql, const SementeExecucao& s) {
+    for (const auto& d : s.deducoesReceita) {
+        sql += "INSERT INTO RECTAB (CODRE, CODRE_ORIGEM) VALUES " + Valores({Texto(d.codre), Texto(d.natureza)});
+        for (const auto& [ficha, codre] : {std::pair{d.ficha, d.codre}, {d.fichaReferida, d.codreReferido}})
+            sql += "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, "
+                   "VINCODIGO) VALUES " +
+                   Valores({std::to_string(ficha), std::to_string(s.entidade), Texto(codre), "'N'",
+                            ColunasFonte(d.fonte)});
+        sql += "INSERT INTO RECORC_DEDUCOES (FICHA, CODRE_REF) VALUES " +
+               Valores({std::to_string(d.ficha), Texto(d.codreReferido)});
+    }
+}
+
 void Extras(std::string& sql, const SementeExecucao& s) {
     for (const auto& t : s.tiposExtra)
         sql += "INSERT INTO TIPO_EXTRA (CODIGO, CODIGO_TCE, CODTIPO, CODSUBTIPO, CODDESDSUBTIPO, DESCR_SUBTIPO, "
@@ -106,6 +120,7 @@ std::string sqlSemente(const SementeExecucao& semente) {
     FichasDespesa(sql, semente);
     Credores(sql, semente);
     FichasReceita(sql, semente);
+    DeducoesReceita(sql, semente);
     Extras(sql, semente);
     Convenios(sql, semente);
     return sql;

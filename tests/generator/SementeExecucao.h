@@ -39,6 +39,22 @@ struct FichaReceitaSemente {
     std::string fonte;
 };
 
+// A revenue deduction (RECORC_DEDUCOES) of the entity. Its own budget line `ficha` (RECDIS, EXTRA "N",
+// source `fonte`) is on the revenue code `codre` (written to RECTAB too, its origin the nature
+// `natureza` that the files carry); `codre` begins with 9, so the line is no revenue line of its
+// own. The deduction refers by code to the budget line `fichaReferida` (RECDIS, created here too,
+// same source), the line its entries are booked on, whose code `codreReferido` begins with the
+// audit court's two-digit deduction identifier (the files' identificadorDeducao, e.g. "95"). The
+// demo's masked codes begin with a digit and a dot, so the referred code is written unmasked.
+struct DeducaoReceitaSemente {
+    int ficha = 0;
+    std::string codre;
+    std::string natureza;
+    std::string fonte;
+    int fichaReferida = 0;
+    std::string codreReferido;
+};
+
 // A kind of extra-budgetary item (TIPO_EXTRA) with its audit-court code (the files' codEXT) and
 // its sub-type (the withholding code of the payment files: 1 INSS, 3 IRRF, ...).
 struct TipoExtraSemente {
@@ -73,6 +89,7 @@ struct SementeExecucao {
     std::vector<FichaDespesaSemente> fichasDespesa;
     std::vector<CredorSemente> credores;
     std::vector<FichaReceitaSemente> fichasReceita;
+    std::vector<DeducaoReceitaSemente> deducoesReceita;
     std::vector<TipoExtraSemente> tiposExtra;
     std::vector<FichaExtraSemente> fichasExtra;
     std::vector<ConvenioSemente> convenios;

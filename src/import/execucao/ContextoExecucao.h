@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "import/execucao/MetadesTransferencia.h"
+
 namespace tce::execucao {
 
 // The run state that only the execution kind keeps: the keys it gives out, the entity's CNPJ and
@@ -15,6 +17,9 @@ struct ContextoExecucao {
     int PK_TipoExtra = 0;                 // the last extra-budgetary type key (TIPO_EXTRA.CODIGO) given out
     std::string cnpjEntidadeIncorporacao; // the entity's CNPJ as read from ORGAO.CSV
     std::string filtroOrdpg;              // working text of the payment save
+    // The halves of the run's bank transfers (CTB 21), in step with the cached TRANSFERENCIA rows:
+    // forgotten whenever those start empty.
+    MetadesTransferencia transferencias;
 };
 
 } // namespace tce::execucao
