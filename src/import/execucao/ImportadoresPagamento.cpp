@@ -1,5 +1,6 @@
 #include "import/execucao/Importadores.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +17,12 @@
 #include "import/execucao/ConsultasExecucao.h"
 #include "import/execucao/ContextoExecucao.h"
 #include "import/execucao/ContextoRegistro.h"
-#include "import/execucao/DocumentoFinanceiro.h"
+#include "import/execucao/MensagemExecucao.h"
 #include "import/execucao/Registro.h"
 #include "import/execucao/RegistrosAuxiliares.h"
 #include "import/execucao/RegrasRegistro.h"
-#include "import/execucao/SubcontaBancaria.h"
+#include "import/execucao/SubContaBancaria.h"
+#include "import/execucao/TipoDocumentoFinanceiro.h"
 
 // OPS.CSV and AOP.CSV: the payment orders of budget expenditure and their cancellations.
 //
@@ -64,40 +66,42 @@ std::string Entidade(const Importacao& imp) { return std::to_string(imp.CodigoEn
 
 std::string MensagemParcela(const Importacao& imp, const std::string& nroLiq, const std::string& dtLiq) {
     const ContextoRegistro& c = imp.ctx;
-    return "Arquivo OPS: \r\nNão foi encontrada na base nem na remessa atual uma liquidação/parcela com as seguintes "
-           "informações: \r\nNúmero do Empenho: " + c.nroEmpenhoAux + ", " + "Data do Empenho: " + Data(c.dtEmpenhoAux) +
-           ", " + "\r\n" + "Número da Liquidação: " + nroLiq + ", " + "Data da Liquidação: " + Data(dtLiq) + ", " +
-           "\r\n" + "Entidade: " + Entidade(imp) + ", " + "Poder: " + c.poderAux + ", " + "Órgão: " + c.orgaoAux +
-           ", " + "Unidade: " + c.unidadeAux + ", " + "\r\n" + "Iduso (Fonte de Recurso): " + c.fonindusoAux + ", " +
-           "Grupo (Fonte de Recurso): " + c.fongrupoAux + ", " + "Código (Fonte de Recurso): " + c.foncodigoAux +
-           ", " + "\r\n" + "Grupo (Código de Aplic.): " + c.vingrupoAux + ", " + "Código (Código de Aplic.): " +
-           c.vincodigoAux + "." + "\r\n";
+    return LinhasDaMensagem({"Arquivo OPS: ",
+                             "Não foi encontrada na base nem na remessa atual uma liquidação/parcela com as seguintes "
+                             "informações: ",
+                             "Número do Empenho: " + c.nroEmpenhoAux + ", Data do Empenho: " + Data(c.dtEmpenhoAux) + ", ",
+                             "Número da Liquidação: " + nroLiq + ", Data da Liquidação: " + Data(dtLiq) + ", ",
+                             LinhaDaUnidade(imp.CodigoEntidade, c), LinhaDaFonte(c), LinhaDaAplicacao(c)});
 }
 
 std::string MensagemContaBancaria(const Importacao& imp, const std::string& codCTB) {
-    return "Arquivo OPS: \r\nNão foi encontrada na base uma conta bancária com as seguintes informações: \r\n"
-           "Entidade: " + Entidade(imp) + ", " + "Conta: " + codCTB + ". " + "\r\n";
+    return LinhasDaMensagem({"Arquivo OPS: ",
+                             "Não foi encontrada na base uma conta bancária com as seguintes informações: ",
+                             "Entidade: " + Entidade(imp) + ", Conta: " + codCTB + ". "});
 }
 
 std::string MensagemTipoExtra(const Importacao& imp, const std::string& tipoRetencao) {
-    return "Arquivo OPS: \r\nNão foi encontrada na base um \"Tipo da Extra\" com as seguintes informações: \r\n"
-           "Tipo da Retenção: " + tipoRetencao + ", " + "Vinculado a uma ficha extra da Entidade: " + Entidade(imp) +
-           "." + "\r\n";
+    return LinhasDaMensagem({"Arquivo OPS: ",
+                             "Não foi encontrada na base um \"Tipo da Extra\" com as seguintes informações: ",
+                             "Tipo da Retenção: " + tipoRetencao + ", Vinculado a uma ficha extra da Entidade: " +
+                                 Entidade(imp) + "."});
 }
 
 std::string MensagemFichaExtra(const Importacao& imp, const std::string& codigoTceDoTipo) {
     const ContextoRegistro& c = imp.ctx;
-    return "Arquivo OPS: \r\nNão foi encontrada na base uma ficha extra com as seguintes informações: \r\n"
-           "Entidade: " + Entidade(imp) + ", " + "\r\n" + "Iduso (Fonte de Recurso): " + c.fonindusoAux + ", " +
-           "Grupo (Fonte de Recurso): " + c.fongrupoAux + ", " + "Código (Fonte de Recurso): " + c.foncodigoAux +
-           ", " + "\r\n" + "Grupo (Código de Aplic.): " + c.vingrupoAux + ", " + "Código (Código de Aplic.): " +
-           c.vincodigoAux + ", " + "\r\n" + "Vinculada a um \"Tipo da Extra\" de código: " + codigoTceDoTipo + "." +
-           "\r\n";
+    return LinhasDaMensagem({"Arquivo OPS: ",
+                             "Não foi encontrada na base uma ficha extra com as seguintes informações: ",
+                             "Entidade: " + Entidade(imp) + ", ", LinhaDaFonte(c),
+                             "Grupo (Código de Aplic.): " + c.vingrupoAux + ", Código (Código de Aplic.): " +
+                                 c.vincodigoAux + ", ",
+                             "Vinculada a um \"Tipo da Extra\" de código: " + codigoTceDoTipo + "."});
 }
 
 std::string MensagemOrdemPaga(const Importacao& imp) {
-    return "Arquivo AOP: \r\nNão foi encontrada na base nem na remessa atual uma ordem de pagamento com as seguintes "
-           "informações: \r\nEntidade: " + Entidade(imp) + ", " + "Ordpg_TCE: " + imp.ctx.nroOpAux + "." + "\r\n";
+    return LinhasDaMensagem({"Arquivo AOP: ",
+                             "Não foi encontrada na base nem na remessa atual uma ordem de pagamento com as "
+                             "seguintes informações: ",
+                             "Entidade: " + Entidade(imp) + ", Ordpg_TCE: " + imp.ctx.nroOpAux + "."});
 }
 
 // ---- The rows of a payment ----
@@ -375,7 +379,7 @@ void MovimentacaoOrdemPag(Importacao& imp, const Registro& r) {
         return;
 
     const std::string& codCTB = r[4];
-    const std::optional<ContaBancaria> conta = LocalizaContaMovimento(*imp.conjuntos.qLocaliza7, codCTB);
+    const std::optional<ContaBancaria> conta = LocalizaContaBancaria(*imp.conjuntos.qLocaliza7, "CM", codCTB);
     if (!conta) {
         imp.dm.LOG(MensagemContaBancaria(imp, codCTB));
         return;
@@ -383,10 +387,13 @@ void MovimentacaoOrdemPag(Importacao& imp, const Registro& r) {
     c.achouConta = true;
 
     const db::Value dataEmissao = ValorData(c.dtEmissaoDocAux);
-    const db::Value tipoDocumento = TipoDocumentoFinanceiro(*imp.conjuntos.qLocaliza6, Numero(c.tipoDocOpAux));
+    const std::optional<std::int64_t> tipoDocumento =
+        TipoDocumentoFinanceiro(*imp.conjuntos.qLocaliza6, Numero(c.tipoDocOpAux));
     const Money valor = Valor(c.vlDocOPAux);
     const db::Value ordpg = imp.consultas.qOrdpag->field("ORDPG");
-    const db::Value contad = LocalizaOuIncluiSubconta(imp.conexao, *imp.conjuntos.qLocaliza7, *conta, fonte);
+    const std::optional<std::int64_t> contad = SubContaBancaria(
+        imp.conexao, *imp.conjuntos.qLocaliza7, *conta,
+        FonteSubConta{fonte.FONINDUSO, fonte.FONGRUPO, fonte.FONCODIGO, fonte.VINGRUPO, fonte.VINCODIGO});
 
     TabelaMarcada& q = *imp.consultas.qCheqOrd;
     q.append();
@@ -394,10 +401,10 @@ void MovimentacaoOrdemPag(Importacao& imp, const Registro& r) {
     q.setField("CHEQORD", 0);
     q.setField("ORDPG", ordpg);
     q.setField("DTLAN", dataEmissao);
-    if (!contad.isNull())
-        q.setField("CONTAD", contad);
-    if (!tipoDocumento.isNull())
-        q.setField("TIPODOCFINAN", tipoDocumento);
+    if (contad)
+        q.setField("CONTAD", *contad);
+    if (tipoDocumento)
+        q.setField("TIPODOCFINAN", *tipoDocumento);
     q.setField("CHEQN", c.nroDocOpAux);
     q.setField("VALOR", valor);
     q.setField("COMP", "N");
