@@ -13,16 +13,20 @@
 // was incorporated into before has them), so neither time holds the one-off schema change.
 //
 // Prints the lines per second, both times and their ratio for two sizes (the ratio should stay the
-// same: time grows linearly), the rows per table, and the peak memory.
+// same: time grows linearly), the rows per table, and the peak memory. Each size is measured a few
+// times on fresh databases and the fastest engine and floor times are kept, since a shared machine
+// makes single runs vary by half.
 //
-//   execucao_incorporacao [commitments]      (default 5000; a tenth of it is measured too)
+//   execucao_incorporacao [commitments [repetitions]]   (default 5000 and 3; a tenth is measured too)
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +75,25 @@ long PicoMemoriaKb() {
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss;
+}
+
+// The process's resident high-water mark is set back to what it holds now (Linux: clear_refs 5),
+// so that VmHWM afterwards is the peak of what ran since. False where the system cannot.
+bool ZerarPicoMemoria() {
+    std::ofstream limpar("/proc/self/clear_refs");
+    limpar << "5";
+    limpar.flush();
+    return static_cast<bool>(limpar);
+}
+
+// VmHWM of /proc/self/status in KiB, or -1.
+long PicoDesdeZeradoKb() {
+    std::ifstream status("/proc/self/status");
+    std::string linha;
+    while (std::getline(status, linha))
+        if (linha.rfind("VmHWM:", 0) == 0)
+            return std::atol(linha.c_str() + 6);
+    return -1;
 }
 
 int LinhasDaRemessa(const MesExecucao& mes) {
@@ -187,7 +210,7 @@ struct Medida {
     std::size_t inconsistencias = 0;
     double motor = 0;
     Piso piso;
-    long picoMotorKb = 0; // peak memory of the process when the engine had finished
+    long picoMotorKb = 0; // the process's resident peak during the engine's run (-1: not known)
 };
 
 const char* Texto(ResultadoIncorporacao r) {
@@ -227,6 +250,7 @@ Medida Medir(int empenhos) {
     parametros.Tipo = TipoIncorporacao::Execucao;
     parametros.PastaPlanilhas = ambiente.pastaPlanilhas();
     ambiente.dm.CancelarInc = false;
+    const bool zerado = ZerarPicoMemoria();
     const auto inicio = std::chrono::steady_clock::now();
     try {
         medida.resultado = Texto(ambiente.dm.Incorporar(parametros));
@@ -234,16 +258,34 @@ Medida Medir(int empenhos) {
         medida.resultado = std::string("error: ") + erro.what();
     }
     medida.motor = Segundos(inicio);
-    medida.picoMotorKb = PicoMemoriaKb();
+    medida.picoMotorKb = zerado ? PicoDesdeZeradoKb() : -1;
     const auto& erros = ambiente.dm.ListaDeErros();
     medida.inconsistencias = erros.size();
-    if (!erros.empty())
-        std::fprintf(stderr, "%d commitments: %zu inconsistencies (first: %s)\n", empenhos, erros.size(),
-                     erros.front().c_str());
+    if (!erros.empty()) {
+        const std::string& primeira = erros.front();
+        std::string linha;
+        for (char c : primeira.substr(0, 120))
+            linha += c == '\r' || c == '\n' ? ' ' : c;
+        std::fprintf(stderr, "%d commitments: %zu inconsistencies, the first: %s\n", empenhos, erros.size(),
+                     linha.c_str());
+    }
 
     medida.tabelas = LinhasEscritas(ambiente.conexao(), vazio.conexao());
     medida.piso = InserirPiso(vazio.conexao(), medida.tabelas);
     return medida;
+}
+
+// The fastest of `repeticoes` measurements of a size (engine and floor each at their fastest).
+Medida Melhor(int empenhos, int repeticoes) {
+    Medida melhor = Medir(empenhos);
+    for (int i = 1; i < repeticoes; ++i) {
+        Medida outra = Medir(empenhos);
+        melhor.motor = std::min(melhor.motor, outra.motor);
+        melhor.picoMotorKb = std::max(melhor.picoMotorKb, outra.picoMotorKb);
+        if (outra.piso.segundos < melhor.piso.segundos)
+            melhor.piso = outra.piso;
+    }
+    return melhor;
 }
 
 void Imprimir(const Medida& m) {
@@ -268,12 +310,13 @@ void ImprimirTabelas(const Medida& m) {
 
 int main(int argc, char** argv) {
     const int empenhos = argc > 1 ? std::atoi(argv[1]) : 5000;
-    if (empenhos < 10 || empenhos > 89999) {
-        std::fprintf(stderr, "usage: execucao_incorporacao [commitments: 10 to 89999]\n");
+    const int repeticoes = argc > 2 ? std::atoi(argv[2]) : 3;
+    if (empenhos < 10 || empenhos > 89999 || repeticoes < 1) {
+        std::fprintf(stderr, "usage: execucao_incorporacao [commitments: 10 to 89999 [repetitions: 1 or more]]\n");
         return 2;
     }
-    const Medida pequena = Medir(empenhos / 10);
-    const Medida grande = Medir(empenhos);
+    const Medida pequena = Melhor(empenhos / 10, repeticoes);
+    const Medida grande = Melhor(empenhos, repeticoes);
     Imprimir(pequena);
     Imprimir(grande);
     ImprimirTabelas(grande);
@@ -282,7 +325,8 @@ int main(int argc, char** argv) {
     std::printf("ratio, %d vs %d commitments: %.2f vs %.2f\n", empenhos, empenhos / 10,
                 grande.piso.segundos > 0 ? grande.motor / grande.piso.segundos : 0.0,
                 pequena.piso.segundos > 0 ? pequena.motor / pequena.piso.segundos : 0.0);
-    std::printf("peak memory: %ld KiB after the engine's %d lines, %ld KiB at the end\n", grande.picoMotorKb,
-                grande.linhas, PicoMemoriaKb());
+    std::printf("peak memory: %ld KiB resident during the engine's run of %d lines (%ld KiB for %d lines), "
+                "%ld KiB for the whole program\n",
+                grande.picoMotorKb, grande.linhas, pequena.picoMotorKb, pequena.linhas, PicoMemoriaKb());
     return 0;
 }
