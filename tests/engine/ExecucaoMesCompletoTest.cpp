@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -84,14 +83,27 @@ Linhas RowsDoMes(AmbienteExecucao& amb) {
     return Instantaneo(amb, "WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'", ChavesAtribuidas);
 }
 
-// A few rows that show the month's chain: the commitments' fichas and amounts, the liquidations,
-// the orders with their bank documents, the revenue and the transfer.
+// The rows of each marked table the generated June gives. Commitments: three with two sources, a
+// reinforcement, a cancellation, the earlier year's balances and the extra-budgetary payment's;
+// liquidations: their own (2019 also the processed balance's of 31 December); parcels: 2018 one
+// per liquidation, both years those of the extra-budgetary payment and its cancellation; revenue
+// five entries with their deposits; a transfer written from both sides, one row.
+Contagens ContagensEsperadas(int ano) {
+    return {{"DESPES", 11},  {"VIEWLIQ", ano >= 2019 ? 10 : 9}, {"DESSUB", ano >= 2019 ? 2 : 10},
+            {"ORDPAG", 2},   {"DESCSUB", 1},  {"SUBORD", 2},     {"CHEQORD", 2}, {"RECDIS", 0},
+            {"RECEIT", 5},   {"ORDCRE", 5},   {"DESDIS", 0},     {"EXTRA", 0},   {"TIPO_EXTRA", 1},
+            {"TRANSFERENCIA", 1}};
+}
+
+// A few rows that show the month's chain: the extra-budgetary commitment, the reinforced
+// commitment's liquidation, the orders with their bank documents, the revenue and the transfer.
 Linhas LinhasEscolhidas(AmbienteExecucao& amb) {
     Linhas linhas;
     for (const char* sql :
-         {"SELECT NEMPG, FICHA, CODIF, TPEM, VADEM FROM DESPES WHERE MES_INCORP = '06' ORDER BY NEMPG, FICHA, VADEM",
+         {"SELECT NEMPG, FICHA, CODIF, TPEM, VADEM FROM DESPES WHERE MES_INCORP = '06' AND TPEM = 'EX' "
+          "AND ANO_RESTO IS NULL",
           "SELECT D.NEMPG, D.FICHA, V.NUMSUB, V.DATAE, V.VADEM FROM VIEWLIQ V JOIN DESPES D ON D.PKEMP = V.PKEMP "
-          "WHERE V.MES_INCORP = '06' ORDER BY D.NEMPG, D.FICHA, V.NUMSUB",
+          "WHERE V.MES_INCORP = '06' AND D.FICHA = 1001",
           "SELECT O.ORDPG_TCE, O.DATAE, O.VALOR, C.CONTA, C.VALOR FROM ORDPAG O LEFT JOIN CHEQORD C ON C.ORDPG = O.ORDPG "
           "WHERE O.MES_INCORP = '06' ORDER BY O.ORDPG_TCE, O.DATAE, O.VALOR, C.CONTA, C.VALOR",
           "SELECT FICHA, DTLAN, VAREC, CONTA, CONTAD FROM RECEIT WHERE MES_INCORP = '06' ORDER BY FICHA, DTLAN, VAREC",
@@ -99,6 +111,20 @@ Linhas LinhasEscolhidas(AmbienteExecucao& amb) {
         for (std::string& linha : resumoLinhas(amb, sql))
             linhas.push_back(std::move(linha));
     return linhas;
+}
+
+Linhas LinhasEscolhidasEsperadas(int ano) {
+    const std::string junho = "/06/" + std::to_string(ano);
+    return {"1|501|4|EX|450",
+            "600001|1001|1|10" + junho + "|1700",
+            "600802|26" + junho + "|-50|10234-5|-50",
+            "600901|20" + junho + "|450|10234-5|430",
+            "3001|30" + junho + "|-60|CAIXA-1|1",
+            "3001|30" + junho + "|1200|CAIXA-1|1",
+            "3002|30" + junho + "|300|CAIXA-1|6",
+            "3003|30" + junho + "|5000|CAIXA-1|7",
+            "3004|30" + junho + "|100|CAIXA-1|1",
+            "10234-5|20456-7|5000|30" + junho};
 }
 
 // Each key generator the run re-aligns, with the highest key it must give more than.
@@ -143,12 +169,8 @@ TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore
     EsperarFim(amb);
     janela.controlador.btnIncorporarClick();
 
-    const Contagens contagens = ContagensDoMes(amb);
-    for (const auto& [tabela, n] : contagens)
-        std::cout << tabela << "=" << n << "\n";
-    const Linhas escolhidas = LinhasEscolhidas(amb);
-    for (auto& l : escolhidas)
-        std::cout << l << "\n";
+    EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(ano()));
+    EXPECT_EQ(LinhasEscolhidas(amb), LinhasEscolhidasEsperadas(ano()));
     EXPECT_EQ(janela.form.log, LogEsperado(ano()));
     EXPECT_TRUE(amb.gatilhosInativos().empty());
     EsperarGeradoresAcimaDasChaves(amb);
@@ -159,8 +181,8 @@ TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore
     EsperarFim(amb);
     janela.form.log.clear();
     janela.controlador.btnIncorporarClick();
-    EXPECT_EQ(ContagensDoMes(amb), contagens);
-    EXPECT_EQ(LinhasEscolhidas(amb), escolhidas);
+    EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(ano()));
+    EXPECT_EQ(LinhasEscolhidas(amb), LinhasEscolhidasEsperadas(ano()));
     EXPECT_EQ(RowsDoMes(amb), linhasDoMes);
     EXPECT_EQ(janela.form.log, LogEsperado(ano()));
     EXPECT_TRUE(amb.gatilhosInativos().empty());
