@@ -32,14 +32,16 @@ TEST_P(ExtraEContasDoMesGerado, GiveTheirRowsAndNoMessage) {
     EXPECT_EQ(resumoLinhas(amb, "SELECT CODIGO, CODIGO_TCE, CODSUBTIPO, DESCR_SUBTIPO FROM TIPO_EXTRA WHERE CODIGO > 2"),
               Linhas{"3|1050|4|ISS retido"});
     // The payment of kind 1001 from source 100 (ficha 501) with its IRRF withholding (ficha 504),
-    // and its partial cancellation.
+    // and its partial cancellation (the carried-over commitments, on the 3211 lines, are "EX" too:
+    // OPS.CSV pays them).
     EXPECT_EQ(resumoLinhas(amb, "SELECT A.ORDPG_TCE, A.DATAE, A.CODIF, A.VALOR, A.DESCO, D.FICHA, D.NEMPG > 0, "
                                 "L.NUMSUB, P.NUMSUB, C.CONTA, C.CONTAD, C.TIPODOCFINAN, C.VALOR, R.FICHA, R.VALOR "
                                 "FROM ORDPAG A JOIN SUBORD S ON S.ORDPG = A.ORDPG JOIN DESPES D ON D.PKEMP = S.PKEMP "
+                                "JOIN DESDIS F ON F.FICHA = D.FICHA "
                                 "JOIN VIEWLIQ L ON L.PKEMP = D.PKEMP JOIN DESSUB P ON P.PKEMP = D.PKEMP "
                                 "AND P.NUMSUB = S.NUMSUB JOIN CHEQORD C ON C.ORDPG = A.ORDPG "
                                 "LEFT JOIN DESCSUB R ON R.PKEMP = S.PKEMP AND R.NUMSUB = S.NUMSUB "
-                                "WHERE D.TPEM = 'EX' ORDER BY A.ORDPG"),
+                                "WHERE D.TPEM = 'EX' AND F.BALCO NOT LIKE '3211%' ORDER BY A.ORDPG"),
               (Linhas{"600901|20" + junho + "|4|450|20|501|1|1|1|10234-5|2|3|430|504|20",
                       "600802|26" + junho + "|4|-50|0|501|1|1|2|10234-5|2|-|-50|-|-"}));
     // The transfer of 5.000,00 from 10234 (source 100) to 20456 (source 118), written from both
