@@ -85,14 +85,39 @@ Linhas RowsDoMes(AmbienteExecucao& amb) {
 
 // The rows of each marked table the generated June gives. Commitments: three with two sources, a
 // reinforcement, a cancellation, the earlier year's balances and the extra-budgetary payment's;
-// liquidations: their own (2019 also the processed balance's of 31 December); parcels: 2018 one
-// per liquidation, both years those of the extra-budgetary payment and its cancellation; revenue
-// five entries with their deposits; a transfer written from both sides, one row.
+// liquidations: their own (2019 also the processed balance's of 31 December); orders: one per
+// paid parcel and source, the cancellation's, the extra-budgetary payment and its cancellation
+// (2019 also the payment of the processed balance), each with its link and bank document;
+// parcels: 2018 one per liquidation, 2019 one per payment; revenue five entries with their
+// deposits; the new extra-budgetary kind; a transfer written from both sides, one row.
 Contagens ContagensEsperadas(int ano) {
-    return {{"DESPES", 11},  {"VIEWLIQ", ano >= 2019 ? 10 : 9}, {"DESSUB", ano >= 2019 ? 2 : 10},
-            {"ORDPAG", 2},   {"DESCSUB", 1},  {"SUBORD", 2},     {"CHEQORD", 2}, {"RECDIS", 0},
-            {"RECEIT", 5},   {"ORDCRE", 5},   {"DESDIS", 0},     {"EXTRA", 0},   {"TIPO_EXTRA", 1},
-            {"TRANSFERENCIA", 1}};
+    const bool em2019 = ano >= 2019;
+    return {{"DESPES", 11},         {"VIEWLIQ", em2019 ? 10 : 9}, {"DESSUB", 11},      {"ORDPAG", em2019 ? 11 : 10},
+            {"DESCSUB", 2},         {"SUBORD", em2019 ? 11 : 10}, {"CHEQORD", em2019 ? 11 : 10},
+            {"RECDIS", 0},          {"RECEIT", 5},                {"ORDCRE", 5},       {"DESDIS", 0},
+            {"EXTRA", 0},           {"TIPO_EXTRA", 1},            {"TRANSFERENCIA", 1}};
+}
+
+// What the files before `arquivo` leave of the month, by the counts of the whole month: the
+// tables the later files write hold nothing.
+Contagens ContagensAte(int ano, std::string_view arquivo) {
+    const bool em2019 = ano >= 2019;
+    Contagens contagens = ContagensEsperadas(ano);
+    for (auto& [tabela, n] : contagens)
+        if (tabela != "DESPES" && tabela != "VIEWLIQ")
+            n = 0;
+    contagens["DESPES"] = 10; // without the extra-budgetary payment's commitment
+    contagens["VIEWLIQ"] = em2019 ? 9 : 8;
+    if (arquivo == "OPS.CSV") {
+        contagens["DESSUB"] = em2019 ? 0 : 8;
+    } else { // EXT.CSV: the orders of OPS and AOP, and the kind EXT 10 saves at once
+        contagens["DESSUB"] = 9;
+        for (const char* tabela : {"ORDPAG", "SUBORD", "CHEQORD"})
+            contagens[tabela] = em2019 ? 9 : 8;
+        contagens["DESCSUB"] = 1;
+        contagens["TIPO_EXTRA"] = 1;
+    }
+    return contagens;
 }
 
 // A few rows that show the month's chain: the extra-budgetary commitment, the reinforced
@@ -105,7 +130,7 @@ Linhas LinhasEscolhidas(AmbienteExecucao& amb) {
           "SELECT D.NEMPG, D.FICHA, V.NUMSUB, V.DATAE, V.VADEM FROM VIEWLIQ V JOIN DESPES D ON D.PKEMP = V.PKEMP "
           "WHERE V.MES_INCORP = '06' AND D.FICHA = 1001",
           "SELECT O.ORDPG_TCE, O.DATAE, O.VALOR, C.CONTA, C.VALOR FROM ORDPAG O LEFT JOIN CHEQORD C ON C.ORDPG = O.ORDPG "
-          "WHERE O.MES_INCORP = '06' ORDER BY O.ORDPG_TCE, O.DATAE, O.VALOR, C.CONTA, C.VALOR",
+          "WHERE O.MES_INCORP = '06' AND O.ORDPG_TCE IN (600001, 600801, 600802, 600901) ORDER BY O.ORDPG_TCE, O.DATAE, O.VALOR, C.CONTA, C.VALOR",
           "SELECT FICHA, DTLAN, VAREC, CONTA, CONTAD FROM RECEIT WHERE MES_INCORP = '06' ORDER BY FICHA, DTLAN, VAREC",
           "SELECT CONTAORIGEM, CONTADESTINO, VALOR, DTLAN FROM TRANSFERENCIA WHERE MES_INCORP = '06'"})
         for (std::string& linha : resumoLinhas(amb, sql))
@@ -117,6 +142,12 @@ Linhas LinhasEscolhidasEsperadas(int ano) {
     const std::string junho = "/06/" + std::to_string(ano);
     return {"1|501|4|EX|450",
             "600001|1001|1|10" + junho + "|1700",
+            // One order of two sources: two rows, both bank documents on the second (the one current
+            // when the documents are read); the order of the second source pays 500 less the INSS.
+            "600001|15" + junho + "|500|10234-5|350",
+            "600001|15" + junho + "|500|10234-5|1700",
+            "600001|15" + junho + "|1700|-|-",
+            "600801|19" + junho + "|-300|10234-5|-300",
             "600802|26" + junho + "|-50|10234-5|-50",
             "600901|20" + junho + "|450|10234-5|430",
             "3001|30" + junho + "|-60|CAIXA-1|1",
@@ -196,25 +227,6 @@ TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore
     EXPECT_TRUE(amb.gatilhosInativos().empty());
 }
 
-// The files before OPS.CSV give 10 commitments and their liquidations (2019: one more, the
-// processed balance's of 31 December); in 2018 the liquidations also give their parcels.
-void EsperarSoOsGruposAteAlq(AmbienteExecucao& amb, int ano) {
-    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESPES WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"), 10);
-    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM VIEWLIQ WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"),
-              ano >= 2019 ? 9 : 8);
-    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESSUB WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"),
-              ano >= 2019 ? 0 : 8);
-}
-
-// Nothing of the files from CTB.CSV on.
-void EsperarNadaDeCtbEmDiante(AmbienteExecucao& amb) {
-    for (const char* tabela : {"RECEIT", "ORDCRE", "RECDIS", "TRANSFERENCIA"})
-        EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM " + std::string(tabela) +
-                             " WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"),
-                  0)
-            << tabela;
-}
-
 // A transfer the database refuses when the run applies its rows (a check added here allows at
 // most 1.000,00): the run ends as failed, the month is removed and the user is told by an error,
 // not by the end message.
@@ -247,13 +259,7 @@ TEST_P(ExecucaoMesCompleto, ACancelBetweenFilesKeepsTheEarlierGroupsAndNothingAf
             amb.dm.CancelarInc = true;
     };
     EXPECT_EQ(amb.incorporar(6), ResultadoIncorporacao::Cancelada);
-    EsperarSoOsGruposAteAlq(amb, ano());
-    for (const char* tabela : {"ORDPAG", "SUBORD", "CHEQORD", "DESCSUB", "EXTRA", "TIPO_EXTRA"})
-        EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM " + std::string(tabela) +
-                             " WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"),
-                  0)
-            << tabela;
-    EsperarNadaDeCtbEmDiante(amb);
+    EXPECT_EQ(ContagensDoMes(amb), ContagensAte(ano(), "OPS.CSV"));
     EXPECT_TRUE(amb.gatilhosInativos().empty());
     EXPECT_EQ(amb.trava(), "30/06/" + std::to_string(ano()));
 }
@@ -271,8 +277,7 @@ TEST_P(ExecucaoMesCompleto, AConversionErrorInAMiddleFileNamesFileAndLineAndKeep
     amb.escreverMes(mes);
     amb.ui.expectMessage(TextoErro + "'abc' is not a valid floating point value\r\rArquivo: EXT.CSV\rLinha: " + linha);
     EXPECT_EQ(amb.incorporar(6), ResultadoIncorporacao::Falhou);
-    EsperarSoOsGruposAteAlq(amb, ano());
-    EsperarNadaDeCtbEmDiante(amb);
+    EXPECT_EQ(ContagensDoMes(amb), ContagensAte(ano(), "EXT.CSV"));
     EXPECT_TRUE(amb.gatilhosInativos().empty());
     EXPECT_EQ(amb.trava(), "30/06/" + std::to_string(ano()));
 }
