@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +14,7 @@
 #include "engine/JanelaExecucao.h"
 #include "engine/TabelasMarcadas.h"
 #include "import/execucao/LinhaDoArquivo.h"
+#include "support/ConfigFixture.h"
 #include "support/TestServer.h"
 
 namespace tce::test {
@@ -79,7 +78,7 @@ const std::set<std::string> ChavesAtribuidas = {
     "ORDCRE.ORDCRE",    "TIPO_EXTRA.CODIGO", "EXTRA.CODIGO_TIPO_EXTRA", "TRANSFERENCIA.NTRANSF", "ORDCRE.NLANC"};
 
 // The month's rows of the marked tables, keys left out.
-Linhas RowsDoMes(AmbienteExecucao& amb) {
+Linhas LinhasDoMes(AmbienteExecucao& amb) {
     return Instantaneo(amb, "WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'", ChavesAtribuidas);
 }
 
@@ -205,7 +204,7 @@ TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore
     EXPECT_EQ(janela.form.log, LogEsperado(ano()));
     EXPECT_TRUE(amb.gatilhosInativos().empty());
     EsperarGeradoresAcimaDasChaves(amb);
-    const Linhas linhasDoMes = RowsDoMes(amb);
+    const Linhas linhasDoMes = LinhasDoMes(amb);
 
     // The same month again: the earlier run is removed first, the same rows come back.
     amb.ui.answers = {true, false};
@@ -214,7 +213,7 @@ TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore
     janela.controlador.btnIncorporarClick();
     EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(ano()));
     EXPECT_EQ(LinhasEscolhidas(amb), LinhasEscolhidasEsperadas(ano()));
-    EXPECT_EQ(RowsDoMes(amb), linhasDoMes);
+    EXPECT_EQ(LinhasDoMes(amb), linhasDoMes);
     EXPECT_EQ(janela.form.log, LogEsperado(ano()));
     EXPECT_TRUE(amb.gatilhosInativos().empty());
     EsperarGeradoresAcimaDasChaves(amb);
@@ -293,18 +292,18 @@ TEST(ExecucaoMesCompletoNoServidor, RunsTheMonthThroughTheServer) {
     std::ofstream(amb.raiz() / "programa" / "TAVO.INI", std::ios::binary)
         << "[TAVO]\r\nAno=2019\r\nServidor=" << servidor->host << "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados="
         << amb.raiz().string() << "/\r\nUsuarioBD=" << servidor->user << "\r\n";
-    ::setenv("ISC_USER", servidor->user.c_str(), 1);
-    ::setenv("ISC_PASSWORD", servidor->password.c_str(), 1);
+    ScopedEnv env;
+    env.set("ISC_USER", servidor->user);
+    env.set("ISC_PASSWORD", servidor->password);
     JanelaExecucao janela(amb, mesExecucao(2019, 6));
     amb.ui.answers = {true, false};
     EsperarFim(amb);
     janela.controlador.btnIncorporarClick();
     EXPECT_EQ(amb.base.ConexaoTAVOBeforeConnect().conexao.database, servidor->address(amb.arquivoAno()));
-    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESPES WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"), 10);
+    EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(2019));
+    EXPECT_EQ(LinhasEscolhidas(amb), LinhasEscolhidasEsperadas(2019));
     EXPECT_EQ(janela.form.log, LogEsperado(2019));
     EXPECT_TRUE(amb.gatilhosInativos().empty());
-    ::unsetenv("ISC_USER");
-    ::unsetenv("ISC_PASSWORD");
 }
 
 } // namespace
