@@ -4,50 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/ControladorIncorporacao.h"
-#include "engine/FormularioFalso.h"
-#include "engine/RotinasIncorporacao.h"
-#include "generator/GeradorExecucao.h"
-#include "support/AmbienteExecucao.h"
+#include "engine/JanelaExecucao.h"
 
 namespace fs = std::filesystem;
 
 namespace tce::test {
 namespace {
 
-constexpr int Execucao = 1;
-
-// The window of a workstation with the remittance ZIP of `mes` chosen for the first entity of the
-// list, execution kind.
-struct Janela {
-    Janela(AmbienteExecucao& amb, const MesExecucao& mes)
-        : pastaDados(fs::path(amb.pastaPlanilhas()).parent_path().parent_path() / "dados"),
-          rotinas(RotinasDoMotor(amb.dm)),
-          controlador(amb.dm, form, *rotinas, [this] { return pastaDados.string() + "/"; }) {
-        fs::create_directories(pastaDados);
-        const fs::path zip = remessaExecucao(pastaDados, mes);
-        controlador.FormShow();
-        std::vector<std::string> meses;
-        for (int m = 1; m <= 13; ++m)
-            meses.push_back(Mes::DoNumero(m)->itemDaLista());
-        form.itens[static_cast<std::size_t>(ListaEscolha::Mes)] = meses;
-        form.selecionar(ListaEscolha::Mes, mes.mes - 1);
-        form.selecionar(ListaEscolha::Entidade, 0);
-        form.selecionar(ListaEscolha::TipoIncorporacao, Execucao);
-        form.definirTextoZIP(zip.string());
-        controlador.edtZIPExit();
-    }
-
-    fs::path pastaDados;
-    FormularioFalso form;
-    std::unique_ptr<RotinasIncorporacao> rotinas;
-    ControladorIncorporacao controlador;
-};
+using Janela = JanelaExecucao;
 
 const char* const PerguntaRateio = "Deseja efetuar o rateio dos pagamentos referentes ao mês incorporado?";
 const char* const AvisoInconsistencias =

@@ -78,6 +78,8 @@ void ScriptedUserInterface::setProgressPosition(int value) {
 void ScriptedUserInterface::setLabel(ProgressLabel label, const std::string& text) {
     (label == ProgressLabel::Info ? infoLabel : qtdLabel) = text;
     labels.emplace_back(label, text);
+    if (onSetLabel)
+        onSetLabel(label, text);
 }
 
 void ScriptedUserInterface::processEvents() {

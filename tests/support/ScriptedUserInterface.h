@@ -44,6 +44,7 @@ public:
 
     std::deque<bool> answers;                   // popped by askYesNo, front first
     std::function<void()> onProcessEvents;      // run by every processEvents call
+    std::function<void(ProgressLabel, const std::string&)> onSetLabel; // run by every setLabel, after it is recorded
 
     // ---- Records ----
     std::vector<Shown> messages;                // every showMessage, in order

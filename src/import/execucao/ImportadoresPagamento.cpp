@@ -82,7 +82,7 @@ std::string MensagemContaBancaria(const Importacao& imp, const std::string& codC
 
 std::string MensagemTipoExtra(const Importacao& imp, const std::string& tipoRetencao) {
     return LinhasDaMensagem({"Arquivo OPS: ",
-                             "Não foi encontrada na base um \"Tipo da Extra\" com as seguintes informações: ",
+                             "Não foi encontrada na base um “Tipo da Extra” com as seguintes informações: ",
                              "Tipo da Retenção: " + tipoRetencao + ", Vinculado a uma ficha extra da Entidade: " +
                                  Entidade(imp) + "."});
 }
@@ -94,7 +94,7 @@ std::string MensagemFichaExtra(const Importacao& imp, const std::string& codigoT
                              "Entidade: " + Entidade(imp) + ", ", LinhaDaFonte(c),
                              "Grupo (Código de Aplic.): " + c.vingrupoAux + ", Código (Código de Aplic.): " +
                                  c.vincodigoAux + ", ",
-                             "Vinculada a um \"Tipo da Extra\" de código: " + codigoTceDoTipo + "."});
+                             "Vinculada a um “Tipo da Extra” de código: " + codigoTceDoTipo + "."});
 }
 
 std::string MensagemOrdemPaga(const Importacao& imp) {

@@ -363,12 +363,12 @@ TEST_P(Pagamentos, AWithholdingNeedsItsKindAndAFichaOfThePaymentsSource) {
 
     EXPECT_EQ(run.log(),
               (std::vector<std::string>{
-                  "Arquivo OPS: \r\nNão foi encontrada na base um \"Tipo da Extra\" com as seguintes informações: \r\n"
+                  "Arquivo OPS: \r\nNão foi encontrada na base um “Tipo da Extra” com as seguintes informações: \r\n"
                   "Tipo da Retenção: 0009, Vinculado a uma ficha extra da Entidade: 1.\r\n",
                   "Arquivo OPS: \r\nNão foi encontrada na base uma ficha extra com as seguintes informações: \r\n"
                   "Entidade: 1, \r\nIduso (Fonte de Recurso): 0, Grupo (Fonte de Recurso): 00, Código (Fonte de "
                   "Recurso): 01, \r\nGrupo (Código de Aplic.): 000, Código (Código de Aplic.): 000, \r\n"
-                  "Vinculada a um \"Tipo da Extra\" de código: 1004.\r\n",
+                  "Vinculada a um “Tipo da Extra” de código: 1004.\r\n",
               }));
     const std::string contad = run.subconta("000");
     EXPECT_EQ(run.retencoes(), (std::vector<std::string>{"501|" + std::to_string(parcelaPaga()) + "|504|3|N|10234-5|" +

@@ -1,0 +1,310 @@
+// A whole generated month of the execution kind on a real database, for 2018 and 2019: from
+// "Incorporar" in the window to the end message, run again, undone with "Desincorporar", and
+// ended early by a refused row, by "Cancelar" and by a conversion error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/JanelaExecucao.h"
+#include "engine/TabelasMarcadas.h"
+#include "import/execucao/LinhaDoArquivo.h"
+#include "support/ConfigFixture.h"
+#include "support/TestServer.h"
+
+namespace tce::test {
+namespace {
+
+using Linhas = std::vector<std::string>;
+using Contagens = std::map<std::string, std::int64_t>;
+
+const char* const AvisoInconsistencias =
+    "Houveram algumas inconsistências ao incorporar que podem ter deixado a incorporação incompleta!\r\n"
+    "Verifique, e se necessário, desincorpore o mês em questão, faça os ajustes e incorpore novamente!";
+const std::string TextoErro = "Houve erros na incorporação! Entrar em Contato com suporte!\r\n";
+const char* const FimDeJunho = "Fim da incorporação do mês de Junho";
+
+// The generated month's inconsistencies: in 2019 the revenue lines without an agreement log the
+// empty one, once per ficha and file.
+Linhas LogEsperado(int ano) {
+    if (ano < 2019)
+        return {};
+    Linhas log;
+    for (const auto& [arquivo, ficha] : {std::pair{"REC", "3001"}, {"REC", "3002"}, {"REC", "3004"}, {"ARC", "3001"}})
+        log.push_back(std::string("Arquivo ") + arquivo +
+                      ": \r\nNão foi encontrado o convênio número  da data de . \r\nFicha da Receita: " + ficha + ".\r\n");
+    return log;
+}
+
+// Rows of each marked table that June of entity 1 holds.
+Contagens ContagensDoMes(AmbienteExecucao& amb) {
+    Contagens contagens;
+    for (std::string_view tabela : TabelasMarcadas)
+        contagens[std::string(tabela)] =
+            amb.contar("SELECT COUNT(*) FROM " + std::string(tabela) + " WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'");
+    return contagens;
+}
+
+// Every row of every marked table (all columns but `semColunas`), as "TABLE|col=value|...",
+// sorted: a picture of the tables to compare whole.
+Linhas Instantaneo(AmbienteExecucao& amb, std::string_view filtro = "", const std::set<std::string>& semColunas = {}) {
+    Linhas linhas;
+    for (std::string_view tabela : TabelasMarcadas) {
+        for (const db::Row& linha : amb.linhas("SELECT * FROM " + std::string(tabela) + " " + std::string(filtro))) {
+            std::string texto(tabela);
+            for (std::size_t i = 0; i < linha.size(); ++i) {
+                const std::string& coluna = linha.columns().name(i);
+                if (semColunas.contains(std::string(tabela) + "." + coluna))
+                    continue;
+                texto += "|" + coluna + "=" + (linha.at(i).isNull() ? "-" : linha.at(i).asText());
+            }
+            linhas.push_back(std::move(texto));
+        }
+    }
+    std::sort(linhas.begin(), linhas.end());
+    return linhas;
+}
+
+// The keys the database or the run's counters assign: a second run of the month gives its rows
+// other numbers.
+const std::set<std::string> ChavesAtribuidas = {
+    "DESPES.PKEMP",     "DESPES.PKEMPA",  "VIEWLIQ.PKEMP",   "DESSUB.PKEMP", "ORDPAG.ORDPG",   "DESCSUB.PKEMP",
+    "DESCSUB.ORDPG",    "SUBORD.ORDPG",   "SUBORD.PKEMP",    "CHEQORD.ORDPG", "CHEQORD.CHEQORD", "RECEIT.NLANC",
+    "ORDCRE.ORDCRE",    "TIPO_EXTRA.CODIGO", "EXTRA.CODIGO_TIPO_EXTRA", "TRANSFERENCIA.NTRANSF", "ORDCRE.NLANC"};
+
+// The month's rows of the marked tables, keys left out.
+Linhas LinhasDoMes(AmbienteExecucao& amb) {
+    return Instantaneo(amb, "WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'", ChavesAtribuidas);
+}
+
+// The rows of each marked table the generated June gives. Commitments: three with two sources, a
+// reinforcement, a cancellation, the earlier year's balances and the extra-budgetary payment's;
+// liquidations: their own (2019 also the processed balance's of 31 December); orders: one per
+// paid parcel and source, the cancellation's, the extra-budgetary payment and its cancellation
+// (2019 also the payment of the processed balance), each with its link and bank document;
+// parcels: 2018 one per liquidation, 2019 one per payment; revenue five entries with their
+// deposits; the new extra-budgetary kind; a transfer written from both sides, one row.
+Contagens ContagensEsperadas(int ano) {
+    const bool em2019 = ano >= 2019;
+    return {{"DESPES", 11},         {"VIEWLIQ", em2019 ? 10 : 9}, {"DESSUB", 11},      {"ORDPAG", em2019 ? 11 : 10},
+            {"DESCSUB", 2},         {"SUBORD", em2019 ? 11 : 10}, {"CHEQORD", em2019 ? 11 : 10},
+            {"RECDIS", 0},          {"RECEIT", 5},                {"ORDCRE", 5},       {"DESDIS", 0},
+            {"EXTRA", 0},           {"TIPO_EXTRA", 1},            {"TRANSFERENCIA", 1}};
+}
+
+// What the files before `arquivo` leave of the month, by the counts of the whole month: the
+// tables the later files write hold nothing.
+Contagens ContagensAte(int ano, std::string_view arquivo) {
+    const bool em2019 = ano >= 2019;
+    Contagens contagens = ContagensEsperadas(ano);
+    for (auto& [tabela, n] : contagens)
+        if (tabela != "DESPES" && tabela != "VIEWLIQ")
+            n = 0;
+    contagens["DESPES"] = 10; // without the extra-budgetary payment's commitment
+    contagens["VIEWLIQ"] = em2019 ? 9 : 8;
+    if (arquivo == "OPS.CSV") {
+        contagens["DESSUB"] = em2019 ? 0 : 8;
+    } else { // EXT.CSV: the orders of OPS and AOP, and the kind EXT 10 saves at once
+        contagens["DESSUB"] = 9;
+        for (const char* tabela : {"ORDPAG", "SUBORD", "CHEQORD"})
+            contagens[tabela] = em2019 ? 9 : 8;
+        contagens["DESCSUB"] = 1;
+        contagens["TIPO_EXTRA"] = 1;
+    }
+    return contagens;
+}
+
+// A few rows that show the month's chain: the extra-budgetary commitment, the reinforced
+// commitment's liquidation, the orders with their bank documents, the revenue and the transfer.
+Linhas LinhasEscolhidas(AmbienteExecucao& amb) {
+    Linhas linhas;
+    for (const char* sql :
+         {"SELECT NEMPG, FICHA, CODIF, TPEM, VADEM FROM DESPES WHERE MES_INCORP = '06' AND TPEM = 'EX' "
+          "AND ANO_RESTO IS NULL",
+          "SELECT D.NEMPG, D.FICHA, V.NUMSUB, V.DATAE, V.VADEM FROM VIEWLIQ V JOIN DESPES D ON D.PKEMP = V.PKEMP "
+          "WHERE V.MES_INCORP = '06' AND D.FICHA = 1001",
+          "SELECT O.ORDPG_TCE, O.DATAE, O.VALOR, C.CONTA, C.VALOR FROM ORDPAG O LEFT JOIN CHEQORD C ON C.ORDPG = O.ORDPG "
+          "WHERE O.MES_INCORP = '06' AND O.ORDPG_TCE IN (600001, 600801, 600802, 600901) ORDER BY O.ORDPG_TCE, O.DATAE, O.VALOR, C.CONTA, C.VALOR",
+          "SELECT FICHA, DTLAN, VAREC, CONTA, CONTAD FROM RECEIT WHERE MES_INCORP = '06' ORDER BY FICHA, DTLAN, VAREC",
+          "SELECT CONTAORIGEM, CONTADESTINO, VALOR, DTLAN FROM TRANSFERENCIA WHERE MES_INCORP = '06'"})
+        for (std::string& linha : resumoLinhas(amb, sql))
+            linhas.push_back(std::move(linha));
+    return linhas;
+}
+
+Linhas LinhasEscolhidasEsperadas(int ano) {
+    const std::string junho = "/06/" + std::to_string(ano);
+    return {"1|501|4|EX|450",
+            "600001|1001|1|10" + junho + "|1700",
+            // One order of two sources: two rows, both bank documents on the second (the one current
+            // when the documents are read); the order of the second source pays 500 less the INSS.
+            "600001|15" + junho + "|500|10234-5|350",
+            "600001|15" + junho + "|500|10234-5|1700",
+            "600001|15" + junho + "|1700|-|-",
+            "600801|19" + junho + "|-300|10234-5|-300",
+            "600802|26" + junho + "|-50|10234-5|-50",
+            "600901|20" + junho + "|450|10234-5|430",
+            "3001|30" + junho + "|-60|CAIXA-1|1",
+            "3001|30" + junho + "|1200|CAIXA-1|1",
+            "3002|30" + junho + "|300|CAIXA-1|6",
+            "3003|30" + junho + "|5000|CAIXA-1|7",
+            "3004|30" + junho + "|100|CAIXA-1|1",
+            "10234-5|20456-7|5000|30" + junho};
+}
+
+// Each key generator the run re-aligns, with the highest key it must give more than.
+struct GeradorEChave {
+    const char* gerador;
+    const char* maximo;
+};
+const GeradorEChave GeradoresDaExecucao[] = {
+    {"GEN_DESPES", "SELECT MAX(PKEMP) FROM DESPES"},       {"GEN_DESSUB", "SELECT MAX(PKEMP) FROM DESPES"},
+    {"GEN_ORDPAG", "SELECT MAX(ORDPG) FROM ORDPAG"},       {"GEN_CHEQORD", "SELECT MAX(CHEQORD) FROM CHEQORD"},
+    {"GEN_ORDCRE", "SELECT MAX(ORDCRE) FROM ORDCRE"},      {"GEN_RECEIT", "SELECT MAX(NLANC) FROM RECEIT"},
+    {"GEN_TIPO_EXTRA_ID", "SELECT MAX(CODIGO) FROM TIPO_EXTRA"},
+    {"GEN_TRANSFERENCIA", "SELECT MAX(NTRANSF) FROM TRANSFERENCIA"}};
+
+void EsperarGeradoresAcimaDasChaves(AmbienteExecucao& amb) {
+    for (const auto& [gerador, maximo] : GeradoresDaExecucao) {
+        const auto linhas = amb.linhas(maximo);
+        const std::int64_t chave = linhas.at(0).at(0).isNull() ? 0 : linhas.at(0).at(0).asInteger();
+        EXPECT_GT(amb.contar(std::string("SELECT NEXT VALUE FOR ") + gerador + " FROM RDB$DATABASE"), chave) << gerador;
+    }
+}
+
+// The end message of June, then the warning when the run logged inconsistencies.
+void EsperarFim(AmbienteExecucao& amb) {
+    amb.ui.expectMessage(FimDeJunho);
+    if (!LogEsperado(amb.ano()).empty())
+        amb.ui.expectMessage(AvisoInconsistencias);
+}
+
+class ExecucaoMesCompleto : public testing::TestWithParam<int> {
+protected:
+    int ano() const { return GetParam(); }
+};
+
+TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore) {
+    AmbienteExecucao amb(ano());
+    const MesExecucao mes = mesExecucao(ano(), 6);
+    JanelaExecucao janela(amb, mes);
+    const Linhas antes = Instantaneo(amb);
+
+    amb.ui.answers = {true, false}; // confirm the run; no apportionment
+    EsperarFim(amb);
+    janela.controlador.btnIncorporarClick();
+
+    EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(ano()));
+    EXPECT_EQ(LinhasEscolhidas(amb), LinhasEscolhidasEsperadas(ano()));
+    EXPECT_EQ(janela.form.log, LogEsperado(ano()));
+    EXPECT_TRUE(amb.gatilhosInativos().empty());
+    EsperarGeradoresAcimaDasChaves(amb);
+    const Linhas linhasDoMes = LinhasDoMes(amb);
+
+    // The same month again: the earlier run is removed first, the same rows come back.
+    amb.ui.answers = {true, false};
+    EsperarFim(amb);
+    janela.form.log.clear();
+    janela.controlador.btnIncorporarClick();
+    EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(ano()));
+    EXPECT_EQ(LinhasEscolhidas(amb), LinhasEscolhidasEsperadas(ano()));
+    EXPECT_EQ(LinhasDoMes(amb), linhasDoMes);
+    EXPECT_EQ(janela.form.log, LogEsperado(ano()));
+    EXPECT_TRUE(amb.gatilhosInativos().empty());
+    EsperarGeradoresAcimaDasChaves(amb);
+
+    // "Desincorporar": the marked tables as before the first run.
+    amb.ui.answers = {true};
+    amb.ui.expectMessage("Desincorporação realizada com sucesso!");
+    janela.controlador.btnDesincorporarClick();
+    EXPECT_EQ(Instantaneo(amb), antes);
+    EXPECT_TRUE(amb.gatilhosInativos().empty());
+}
+
+// A transfer the database refuses when the run applies its rows (a check added here allows at
+// most 1.000,00): the run ends as failed, the month is removed and the user is told by an error,
+// not by the end message.
+TEST_P(ExecucaoMesCompleto, ARefusedRowAtApplyRemovesTheMonthAndTellsTheUser) {
+    AmbienteExecucao amb(ano(), AmbienteExecucao::Marcadores::NoTemplate,
+                         "ALTER TABLE TRANSFERENCIA ADD CONSTRAINT CK_TRANSFERENCIA_TESTE CHECK (VALOR <= 1000);\n");
+    JanelaExecucao janela(amb, mesExecucao(ano(), 6));
+    const Linhas antes = Instantaneo(amb);
+    amb.ui.allowMessages(true);
+    amb.ui.answers = {true};
+    janela.controlador.btnIncorporarClick();
+
+    const Linhas mensagens = amb.ui.messageTexts();
+    EXPECT_EQ(std::count(mensagens.begin(), mensagens.end(), std::string(FimDeJunho)), 0);
+    ASSERT_FALSE(amb.ui.messages.empty());
+    EXPECT_EQ(amb.ui.messages.at(0).kind, TipoIconeMsg::Error);
+    EXPECT_NE(amb.ui.messages.at(0).text.find("CK_TRANSFERENCIA_TESTE"), std::string::npos) << amb.ui.messages.at(0).text;
+    for (const auto& [tabela, n] : ContagensDoMes(amb))
+        EXPECT_EQ(n, 0) << tabela;
+    EXPECT_EQ(Instantaneo(amb), antes);
+    EXPECT_TRUE(amb.gatilhosInativos().empty());
+}
+
+// "Cancelar" pressed as OPS.CSV begins: the groups saved before stay, nothing after is written.
+TEST_P(ExecucaoMesCompleto, ACancelBetweenFilesKeepsTheEarlierGroupsAndNothingAfter) {
+    AmbienteExecucao amb(ano());
+    amb.escreverMes(mesExecucao(ano(), 6));
+    amb.ui.onSetLabel = [&](ProgressLabel rotulo, const std::string& texto) {
+        if (rotulo == ProgressLabel::Info && texto.starts_with("Arquivo Atual: OPS.CSV"))
+            amb.dm.CancelarInc = true;
+    };
+    EXPECT_EQ(amb.incorporar(6), ResultadoIncorporacao::Cancelada);
+    EXPECT_EQ(ContagensDoMes(amb), ContagensAte(ano(), "OPS.CSV"));
+    EXPECT_TRUE(amb.gatilhosInativos().empty());
+    EXPECT_EQ(amb.trava(), "30/06/" + std::to_string(ano()));
+}
+
+// An extra-budgetary payment whose amount is no number: the run ends naming EXT.CSV and the
+// line; the groups of the files before stay, the triggers are on and the lock date is set.
+TEST_P(ExecucaoMesCompleto, AConversionErrorInAMiddleFileNamesFileAndLineAndKeepsTheEarlierGroups) {
+    AmbienteExecucao amb(ano());
+    MesExecucao mes = mesExecucao(ano(), 6);
+    auto& ext = mes.arquivo("EXT.CSV").registros;
+    const auto pagamento = std::find_if(ext.begin(), ext.end(), [](const RegistroExecucao& r) { return r.tipo() == "30"; });
+    ASSERT_NE(pagamento, ext.end());
+    pagamento->com("vlOP", "abc");
+    const auto linha = std::to_string(pagamento - ext.begin() + 1);
+    amb.escreverMes(mes);
+    amb.ui.expectMessage(TextoErro + "'abc' is not a valid floating point value\r\rArquivo: EXT.CSV\rLinha: " + linha);
+    EXPECT_EQ(amb.incorporar(6), ResultadoIncorporacao::Falhou);
+    EXPECT_EQ(ContagensDoMes(amb), ContagensAte(ano(), "EXT.CSV"));
+    EXPECT_TRUE(amb.gatilhosInativos().empty());
+    EXPECT_EQ(amb.trava(), "30/06/" + std::to_string(ano()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Anos, ExecucaoMesCompleto, testing::Values(2019, 2018));
+
+// The generated 2019 month through the Firebird server of test.sh (`Servidor` set in TAVO.INI).
+TEST(ExecucaoMesCompletoNoServidor, RunsTheMonthThroughTheServer) {
+    const auto servidor = testServer();
+    if (!servidor)
+        GTEST_SKIP() << "TCE_SERVER_PASSWORD not set: no test server";
+    AmbienteExecucao amb(2019);
+    std::ofstream(amb.raiz() / "programa" / "TAVO.INI", std::ios::binary)
+        << "[TAVO]\r\nAno=2019\r\nServidor=" << servidor->host << "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados="
+        << amb.raiz().string() << "/\r\nUsuarioBD=" << servidor->user << "\r\n";
+    ScopedEnv env;
+    env.set("ISC_USER", servidor->user);
+    env.set("ISC_PASSWORD", servidor->password);
+    JanelaExecucao janela(amb, mesExecucao(2019, 6));
+    amb.ui.answers = {true, false};
+    EsperarFim(amb);
+    janela.controlador.btnIncorporarClick();
+    EXPECT_EQ(amb.base.ConexaoTAVOBeforeConnect().conexao.database, servidor->address(amb.arquivoAno()));
+    EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(2019));
+    EXPECT_EQ(LinhasEscolhidas(amb), LinhasEscolhidasEsperadas(2019));
+    EXPECT_EQ(janela.form.log, LogEsperado(2019));
+    EXPECT_TRUE(amb.gatilhosInativos().empty());
+}
+
+} // namespace
+} // namespace tce::test
