@@ -1,4 +1,5 @@
 #include "import/execucao/Importadores.h"
+#include "import/execucao/DocumentoBancario.h"
 
 #include <optional>
 #include <string>
@@ -319,19 +320,8 @@ void MovimOrdemPagamentoExtra(Importacao& imp, const Registro& r) {
     const Money valor = Valor(ctx.vlDocOPAux);
 
     ConsultasExecucao& c = imp.consultas;
-    TabelaMarcada& q = *c.qCheqOrd;
-    q.append();
-    q.setField("CONTA", conta->CONTA);
-    q.setField("CHEQORD", 0);
-    q.setField("ORDPG", c.qOrdpag->field("ORDPG"));
-    q.setField("DTLAN", dtlan);
-    if (contad)
-        q.setField("CONTAD", *contad);
-    if (tipoDocumento)
-        q.setField("TIPODOCFINAN", *tipoDocumento);
-    q.setField("CHEQN", ctx.nroDocOpAux);
-    q.setField("VALOR", valor);
-    q.setField("COMP", "N");
+    AnexaDocumentoBancario(*c.qCheqOrd, *conta, c.qOrdpag->field("ORDPG"), dtlan, contad, tipoDocumento,
+                           ctx.nroDocOpAux, valor);
 }
 
 // EXT 32: a withholding of the group's payment, a DESCSUB row on the current link and bank

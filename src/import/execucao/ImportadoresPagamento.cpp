@@ -1,4 +1,5 @@
 #include "import/execucao/Importadores.h"
+#include "import/execucao/DocumentoBancario.h"
 
 #include <cstdint>
 #include <optional>
@@ -395,19 +396,8 @@ void MovimentacaoOrdemPag(Importacao& imp, const Registro& r) {
         imp.conexao, *imp.conjuntos.qLocaliza7, *conta,
         FonteSubConta{fonte.FONINDUSO, fonte.FONGRUPO, fonte.FONCODIGO, fonte.VINGRUPO, fonte.VINCODIGO});
 
-    TabelaMarcada& q = *imp.consultas.qCheqOrd;
-    q.append();
-    q.setField("CONTA", conta->CONTA);
-    q.setField("CHEQORD", 0);
-    q.setField("ORDPG", ordpg);
-    q.setField("DTLAN", dataEmissao);
-    if (contad)
-        q.setField("CONTAD", *contad);
-    if (tipoDocumento)
-        q.setField("TIPODOCFINAN", *tipoDocumento);
-    q.setField("CHEQN", c.nroDocOpAux);
-    q.setField("VALOR", valor);
-    q.setField("COMP", "N");
+    AnexaDocumentoBancario(*imp.consultas.qCheqOrd, *conta, ordpg, dataEmissao, contad, tipoDocumento,
+                           c.nroDocOpAux, valor);
 }
 
 // OPS 13: a withholding of the current order, on the extra-budgetary ficha of its kind and of the
