@@ -1,4 +1,5 @@
 #include "import/execucao/Importadores.h"
+#include "import/execucao/CamposRegistro.h"
 #include "import/execucao/DocumentoBancario.h"
 
 #include <optional>
@@ -33,13 +34,6 @@ namespace {
 
 std::string entidadeTexto(const Importacao& imp) { return std::to_string(imp.CodigoEntidade); }
 
-// A date column as the value of a date field: NULL when blank; a text that is no date throws.
-db::Value dataDoCampo(std::string_view ddmmyyyy) {
-    const std::string texto = Data(ddmmyyyy);
-    if (texto.empty())
-        return db::Value::null();
-    return db::Value(db::Value(texto).asDate());
-}
 
 // A code of the kind register: its integer value, 0 when it is no whole number.
 int inteiroOuZero(std::string_view texto) {
@@ -264,7 +258,7 @@ void PagamentosExtra(Importacao& imp, const Registro& r) {
     }
 
     OrdemExtra ordem;
-    ordem.DATAE = dataDoCampo(r[6]);
+    ordem.DATAE = DataDoRegistro(r[6]);
     ordem.VALOR = Valor(r[9]);
     ordem.PRODU = r[10];
     ordem.CODIF = credorDaOrdem(imp, r[8]);
@@ -310,7 +304,7 @@ void MovimOrdemPagamentoExtra(Importacao& imp, const Registro& r) {
     }
     ctx.achouConta = true;
 
-    const db::Value dtlan = dataDoCampo(ctx.dtEmissaoDocAux);
+    const db::Value dtlan = DataDoRegistro(ctx.dtEmissaoDocAux);
     const std::optional<std::int64_t> contad =
         SubContaBancaria(imp.conexao, qLocaliza7, *conta,
                          {ctx.fonindusoCTBAux, ctx.fongrupoCTBAux, ctx.foncodigoCTBAux, ctx.vingrupoCTBAux,
@@ -389,7 +383,7 @@ void PagamentoExtraAnulado(Importacao& imp, const Registro& r) {
                    entidadeTexto(imp) + ", " + "Ordpg_TCE: " + nroOP + "." + "\r\n");
         return;
     }
-    const db::Value data = dataDoCampo(r[7]);
+    const db::Value data = DataDoRegistro(r[7]);
     const Money anulado = -Valor(r[8]);
     const int pkemp = static_cast<int>((*paga)["PKEMP"].asInteger());
     const db::Value produ = (*paga)["PRODU"];

@@ -1,4 +1,5 @@
 #include "import/execucao/Importadores.h"
+#include "import/execucao/CamposRegistro.h"
 #include "import/execucao/DocumentoBancario.h"
 
 #include <cstdint>
@@ -53,13 +54,6 @@ constexpr std::string_view IndiceCredor = "AUDESP_NUMERO";
 
 // ---- Small conversions ----
 
-// A date column as a value: NULL when blank, else the date (ConversionError when it is none).
-db::Value ValorData(std::string_view ddmmyyyy) {
-    const std::string texto = Data(ddmmyyyy);
-    if (texto.empty())
-        return db::Value();
-    return db::Value(db::Value(texto).asDate());
-}
 
 std::string Entidade(const Importacao& imp) { return std::to_string(imp.CodigoEntidade); }
 
@@ -188,8 +182,8 @@ void AcrescentaUnidadeEFonte(db::Params& chave, const ContextoRegistro& c) {
 // liquidation, unit and source.
 void PagaParcela2018(Importacao& imp) {
     const ContextoRegistro& c = imp.ctx;
-    db::Params chave{"", imp.CodigoEntidade, Numero(c.nroEmpenhoAux), ValorData(c.dtEmpenhoAux),
-                     Numero(c.nroLiqAux), ValorData(c.dtLiqAux)};
+    db::Params chave{"", imp.CodigoEntidade, Numero(c.nroEmpenhoAux), DataDoRegistro(c.dtEmpenhoAux),
+                     Numero(c.nroLiqAux), DataDoRegistro(c.dtLiqAux)};
     AcrescentaUnidadeEFonte(chave, c);
     ConjuntoConsulta& parcelas = *imp.conjuntos.qLocaliza4;
     parcelas.atualizar();
@@ -200,7 +194,7 @@ void PagaParcela2018(Importacao& imp) {
         return;
     }
     const db::Row& parcela = *achada;
-    const OrdemPagamento ordem{c.nroOpAux, ValorData(c.dtPagamentoAux), parcela["PRODU"], Credor(imp),
+    const OrdemPagamento ordem{c.nroOpAux, DataDoRegistro(c.dtPagamentoAux), parcela["PRODU"], Credor(imp),
                                Valor(c.vlOpAux)};
     const db::Value pkemp = parcela["PKEMP"];
     const db::Value numsub = parcela["NUMSUB"];
@@ -213,8 +207,8 @@ void PagaParcela2018(Importacao& imp) {
 // and source; the paid parcel is created here.
 void PagaLiquidacao2019(Importacao& imp) {
     const ContextoRegistro& c = imp.ctx;
-    const db::Value dataLiquidacao = ValorData(c.dtLiqAux);
-    db::Params chave{imp.CodigoEntidade, Numero(c.nroEmpenhoAux), ValorData(c.dtEmpenhoAux), Numero(c.nroLiqAux),
+    const db::Value dataLiquidacao = DataDoRegistro(c.dtLiqAux);
+    db::Params chave{imp.CodigoEntidade, Numero(c.nroEmpenhoAux), DataDoRegistro(c.dtEmpenhoAux), Numero(c.nroLiqAux),
                      dataLiquidacao};
     AcrescentaUnidadeEFonte(chave, c);
     ConjuntoConsulta& liquidacoes = *imp.conjuntos.qLocaliza3;
@@ -226,7 +220,7 @@ void PagaLiquidacao2019(Importacao& imp) {
         return;
     }
     const db::Row& liquidacao = *achada;
-    const OrdemPagamento ordem{c.nroOpAux, ValorData(c.dtPagamentoAux), liquidacao["PRODU"], Credor(imp),
+    const OrdemPagamento ordem{c.nroOpAux, DataDoRegistro(c.dtPagamentoAux), liquidacao["PRODU"], Credor(imp),
                                Valor(c.vlOpAux)};
     const std::string numliqTce = NumeroTexto(c.nroLiqAux);
     const db::Value pkemp = liquidacao["PKEMP"];
@@ -295,7 +289,7 @@ bool NumeroIgual(const db::Value& coluna, std::string_view texto) {
 
 bool DataIgual(const db::Value& coluna, std::string_view ddmmyyyy) {
     try {
-        const db::Value data = ValorData(ddmmyyyy);
+        const db::Value data = DataDoRegistro(ddmmyyyy);
         return !coluna.isNull() && !data.isNull() && coluna.asDate() == data.asDate();
     } catch (const std::exception&) {
         return false;
@@ -387,7 +381,7 @@ void MovimentacaoOrdemPag(Importacao& imp, const Registro& r) {
     }
     c.achouConta = true;
 
-    const db::Value dataEmissao = ValorData(c.dtEmissaoDocAux);
+    const db::Value dataEmissao = DataDoRegistro(c.dtEmissaoDocAux);
     const std::optional<std::int64_t> tipoDocumento =
         TipoDocumentoFinanceiro(*imp.conjuntos.qLocaliza6, Numero(c.tipoDocOpAux));
     const Money valor = Valor(c.vlDocOPAux);
@@ -471,7 +465,7 @@ void PagAnulacaoPorFonte(Importacao& imp, const Registro& r) {
     }
 
     const Money valor = -Valor(r[8]);
-    const db::Value data = ValorData(c.dtAnulaPagamentoAux);
+    const db::Value data = DataDoRegistro(c.dtAnulaPagamentoAux);
     const std::string numliqTce = NumeroTexto(r[5]);
     const db::Value pkemp = (*paga)["PKEMP"];
     const int numsub = ProximoNumsub(*imp.consultas.qDessub, static_cast<int>(pkemp.asInteger()),
