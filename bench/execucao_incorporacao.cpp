@@ -36,9 +36,9 @@
 #include "db/Query.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "engine/PatchEsquema.h"
-#include "engine/TabelasMarcadas.h"
-#include "engine/UserInterface.h"
+#include "engine/preparacao/PatchEsquema.h"
+#include "engine/consultas/TabelasMarcadas.h"
+#include "engine/janela/UserInterface.h"
 #include "generator/GeradorExecucao.h"
 #include "support/EstacaoDeTrabalho.h"
 

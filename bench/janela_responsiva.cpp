@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ControladorIncorporacao.h"
+#include "engine/janela/ControladorIncorporacao.h"
 #include "engine/FormularioFalso.h"
 #include "engine/RotinasIncorporacao.h"
-#include "engine/UserInterface.h"
+#include "engine/janela/UserInterface.h"
 #include "generator/GeradorBalancete.h"
 #include "support/AmbienteBalancete.h"
 

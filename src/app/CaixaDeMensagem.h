@@ -3,7 +3,7 @@
 
 #include <QMessageBox>
 
-#include "engine/UserInterface.h"
+#include "engine/janela/UserInterface.h"
 #include "errors/DialogKind.h"
 
 class QWidget;

@@ -2,7 +2,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
-#include "engine/UserInterface.h"
+#include "engine/janela/UserInterface.h"
 
 class QLabel;
 class QProgressBar;

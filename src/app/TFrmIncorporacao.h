@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-#include "engine/ControladorIncorporacao.h"
-#include "engine/FormularioIncorporacao.h"
+#include "engine/janela/ControladorIncorporacao.h"
+#include "engine/janela/FormularioIncorporacao.h"
 
 class QCheckBox;
 class QComboBox;

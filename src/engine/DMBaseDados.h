@@ -3,7 +3,7 @@
 #include <string>
 
 #include "db/Attachment.h"
-#include "engine/UserInterface.h"
+#include "engine/janela/UserInterface.h"
 
 namespace tce {
 

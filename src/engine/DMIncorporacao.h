@@ -11,7 +11,7 @@
 #include "engine/Mes.h"
 #include "engine/ParametrosIncorporacao.h"
 #include "engine/ResultadoIncorporacao.h"
-#include "engine/UserInterface.h"
+#include "engine/janela/UserInterface.h"
 
 namespace tce {
 

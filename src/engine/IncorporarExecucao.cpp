@@ -6,15 +6,15 @@
 #include "common/ConversionError.h"
 #include "db/Attachment.h"
 #include "engine/DMIncorporacao.h"
-#include "engine/DataTrava.h"
-#include "engine/Desincorpora.h"
+#include "engine/preparacao/DataTrava.h"
+#include "engine/desincorporacao/Desincorpora.h"
 #include "engine/FatalStartupError.h"
-#include "engine/Gatilhos.h"
-#include "engine/Geradores.h"
+#include "engine/preparacao/Gatilhos.h"
+#include "engine/preparacao/Geradores.h"
 #include "engine/ModuloAno.h"
-#include "engine/PatchEsquema.h"
-#include "engine/RestauraBase.h"
-#include "engine/TravaEntidade.h"
+#include "engine/preparacao/PatchEsquema.h"
+#include "engine/preparacao/RestauraBase.h"
+#include "engine/preparacao/TravaEntidade.h"
 
 namespace tce {
 

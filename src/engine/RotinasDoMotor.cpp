@@ -1,6 +1,6 @@
 #include "engine/DMIncorporacao.h"
-#include "engine/Desincorporacao.h"
-#include "engine/RateioGeral.h"
+#include "engine/desincorporacao/Desincorporacao.h"
+#include "engine/rateio/RateioGeral.h"
 #include "engine/RotinasIncorporacao.h"
 
 namespace tce {

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "engine/DMIncorporacao.h"
-#include "engine/LeituraDeArquivo.h"
+#include "engine/arquivos/LeituraDeArquivo.h"
 
 namespace tce {
 

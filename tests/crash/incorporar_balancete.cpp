@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/UserInterface.h"
+#include "engine/janela/UserInterface.h"
 #include "support/AmbienteBalancete.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "db/Statement.h"
-#include "engine/ControladorIncorporacao.h"
+#include "engine/janela/ControladorIncorporacao.h"
 #include "engine/FormularioFalso.h"
 #include "engine/RotinasIncorporacao.h"
 #include "generator/GeradorBalancete.h"

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "engine/BombaDeEventos.h"
+#include "engine/janela/BombaDeEventos.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace tce::test {

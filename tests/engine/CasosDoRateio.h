@@ -7,7 +7,7 @@
 #include "common/Date.h"
 #include "db/Attachment.h"
 #include "db/Value.h"
-#include "engine/LinhasDoRateio.h"
+#include "engine/rateio/LinhasDoRateio.h"
 
 namespace tce::test {
 

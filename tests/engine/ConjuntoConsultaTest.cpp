@@ -10,7 +10,7 @@
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "engine/ConjuntoConsulta.h"
+#include "engine/consultas/ConjuntoConsulta.h"
 #include "support/TestDatabase.h"
 
 namespace tce {

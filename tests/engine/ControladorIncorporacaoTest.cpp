@@ -8,7 +8,7 @@
 #include "common/ConversionError.h"
 #include "common/Date.h"
 #include "db/Attachment.h"
-#include "engine/ControladorIncorporacao.h"
+#include "engine/janela/ControladorIncorporacao.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "generator/GeradorBalancete.h"

@@ -16,7 +16,7 @@
 #include "db/Transaction.h"
 #include "engine/DMBaseDados.h"
 #include "engine/FatalStartupError.h"
-#include "engine/TravaEntidade.h"
+#include "engine/preparacao/TravaEntidade.h"
 #include "EngineConfigFixture.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestServer.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/JanelaExecucao.h"
-#include "engine/TabelasMarcadas.h"
+#include "engine/consultas/TabelasMarcadas.h"
 #include "generator/DemoExecucao.h"
 
 namespace tce::test {

@@ -9,7 +9,7 @@
 #include "MesesIncorporados.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
-#include "engine/Desincorpora.h"
+#include "engine/desincorporacao/Desincorpora.h"
 
 namespace tce::test {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/JanelaExecucao.h"
-#include "engine/TabelasMarcadas.h"
+#include "engine/consultas/TabelasMarcadas.h"
 #include "import/execucao/LinhaDoArquivo.h"
 #include "support/ConfigFixture.h"
 #include "support/TestServer.h"

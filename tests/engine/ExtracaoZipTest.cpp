@@ -13,8 +13,8 @@
 #include <functional>
 #include <sstream>
 
-#include "engine/ExtracaoZip.h"
-#include "engine/ExtracaoZipMensagens.h"
+#include "engine/zip/ExtracaoZip.h"
+#include "engine/zip/ExtracaoZipMensagens.h"
 
 namespace tce::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FormularioIncorporacao.h"
+#include "engine/janela/FormularioIncorporacao.h"
 #include "engine/RotinasIncorporacao.h"
 
 namespace tce::test {

@@ -7,7 +7,7 @@
 #include "EstadoDoEsquema.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
-#include "engine/Gatilhos.h"
+#include "engine/preparacao/Gatilhos.h"
 #include "support/TestDatabase.h"
 
 namespace tce::test {

@@ -8,7 +8,7 @@
 #include "common/Date.h"
 #include "db/Generators.h"
 #include "db/Statement.h"
-#include "engine/Geradores.h"
+#include "engine/preparacao/Geradores.h"
 #include "support/TestDatabase.h"
 
 namespace tce::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ControladorIncorporacao.h"
+#include "engine/janela/ControladorIncorporacao.h"
 #include "engine/FormularioFalso.h"
 #include "engine/RotinasIncorporacao.h"
 #include "generator/GeradorExecucao.h"

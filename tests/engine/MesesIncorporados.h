@@ -5,7 +5,7 @@
 
 #include "db/Attachment.h"
 #include "db/Statement.h"
-#include "engine/TabelasMarcadas.h"
+#include "engine/consultas/TabelasMarcadas.h"
 #include "support/TestDatabase.h"
 
 namespace tce::test {

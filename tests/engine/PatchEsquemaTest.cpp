@@ -10,8 +10,8 @@
 #include "MesesIncorporados.h"
 #include "db/Statement.h"
 #include "engine/DMBaseDados.h"
-#include "engine/PatchEsquema.h"
-#include "engine/TabelasMarcadas.h"
+#include "engine/preparacao/PatchEsquema.h"
+#include "engine/consultas/TabelasMarcadas.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace tce::test {

@@ -6,7 +6,7 @@
 
 #include "CasosDoRateio.h"
 #include "common/CaixaAlta.h"
-#include "engine/RateioDaOrdem.h"
+#include "engine/rateio/RateioDaOrdem.h"
 
 namespace tce::test {
 namespace {

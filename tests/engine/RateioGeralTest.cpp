@@ -9,7 +9,7 @@
 #include "db/Statement.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
-#include "engine/RateioGeral.h"
+#include "engine/rateio/RateioGeral.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace tce::test {

@@ -8,7 +8,7 @@
 #include "CasosDoRateio.h"
 #include "FormularioFalso.h"
 #include "db/Statement.h"
-#include "engine/ControladorIncorporacao.h"
+#include "engine/janela/ControladorIncorporacao.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/RotinasIncorporacao.h"

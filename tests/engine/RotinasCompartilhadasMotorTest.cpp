@@ -5,7 +5,7 @@
 
 #include "db/Attachment.h"
 #include "db/Statement.h"
-#include "engine/CsvDoMotor.h"
+#include "engine/arquivos/CsvDoMotor.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/FormataCODRE.h"

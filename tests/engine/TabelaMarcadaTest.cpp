@@ -8,8 +8,8 @@
 #include "db/Attachment.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "engine/TabelaMarcada.h"
-#include "engine/TabelasMarcadas.h"
+#include "engine/consultas/TabelaMarcada.h"
+#include "engine/consultas/TabelasMarcadas.h"
 #include "support/TestDatabase.h"
 
 namespace tce {

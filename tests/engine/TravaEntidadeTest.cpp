@@ -7,7 +7,7 @@
 #include "db/Attachment.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "engine/TravaEntidade.h"
+#include "engine/preparacao/TravaEntidade.h"
 #include "support/TestDatabase.h"
 
 namespace tce {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "engine/ExtracaoZip.h"
+#include "engine/zip/ExtracaoZip.h"
 
 using namespace tce;
 namespace fs = std::filesystem;

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "engine/ControladorIncorporacao.h"
-#include "engine/ExtracaoZip.h"
+#include "engine/janela/ControladorIncorporacao.h"
+#include "engine/zip/ExtracaoZip.h"
 
 using namespace tce;
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "db/Statement.h"
-#include "engine/TabelasMarcadas.h"
+#include "engine/consultas/TabelasMarcadas.h"
 #include "generator/GeradorExecucao.h"
 
 namespace fs = std::filesystem;

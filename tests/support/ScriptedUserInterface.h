@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/UserInterface.h"
+#include "engine/janela/UserInterface.h"
 
 namespace tce::test {
 

@@ -9,11 +9,11 @@
 #include "db/Query.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "engine/BombaDeEventos.h"
-#include "engine/ConjuntoConsulta.h"
+#include "engine/janela/BombaDeEventos.h"
+#include "engine/consultas/ConjuntoConsulta.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
-#include "engine/LeituraDeArquivo.h"
+#include "engine/arquivos/LeituraDeArquivo.h"
 #include "import/balancete/ImportadorBalancete.h"
 
 namespace tce::balancete {

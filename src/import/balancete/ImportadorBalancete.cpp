@@ -5,9 +5,9 @@
 #include "common/Money.h"
 #include "common/TipoIE.h"
 #include "db/CachedTable.h"
-#include "engine/CsvDoMotor.h"
+#include "engine/arquivos/CsvDoMotor.h"
 #include "engine/DMIncorporacao.h"
-#include "engine/LeituraDeArquivo.h"
+#include "engine/arquivos/LeituraDeArquivo.h"
 #include "import/balancete/FilaTipo10.h"
 
 namespace tce::balancete {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "db/CachedTable.h"
-#include "engine/ConjuntoConsulta.h"
+#include "engine/consultas/ConjuntoConsulta.h"
 #include "engine/DMIncorporacao.h"
 
 namespace tce::balancete {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "import/execucao/MetadesTransferencia.h"
+#include "import/execucao/importadores/MetadesTransferencia.h"
 
 namespace tce::execucao {
 

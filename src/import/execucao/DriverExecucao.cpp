@@ -6,10 +6,10 @@
 #include "common/FileNameCase.h"
 #include "common/TrimText.h"
 #include "engine/DMIncorporacao.h"
-#include "engine/LeituraDeArquivo.h"
+#include "engine/arquivos/LeituraDeArquivo.h"
 #include "import/DescricaoAno.h"
-#include "import/execucao/Importacao.h"
-#include "import/execucao/Registro.h"
+#include "import/execucao/importadores/Importacao.h"
+#include "import/execucao/registro/Registro.h"
 
 namespace tce::execucao {
 

@@ -7,11 +7,11 @@
 
 #include "engine/ParametrosIncorporacao.h"
 #include "engine/ResultadoIncorporacao.h"
-#include "import/execucao/ConjuntosExecucao.h"
-#include "import/execucao/ConsultasExecucao.h"
+#include "import/execucao/consultas/ConjuntosExecucao.h"
+#include "import/execucao/consultas/ConsultasExecucao.h"
 #include "import/execucao/ContextoExecucao.h"
-#include "import/execucao/ContextoRegistro.h"
-#include "import/execucao/CredoresEmpenho.h"
+#include "import/execucao/registro/ContextoRegistro.h"
+#include "import/execucao/importadores/CredoresEmpenho.h"
 #include "import/execucao/LayoutExecucao.h"
 
 namespace tce { class DMIncorporacao; struct DescricaoAno; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "import/execucao/Importadores.h"
+#include "import/execucao/importadores/Importadores.h"
 
 namespace tce::execucao {
 

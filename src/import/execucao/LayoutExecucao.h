@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "import/execucao/Importacao.h"
+#include "import/execucao/importadores/Importacao.h"
 
 namespace tce::execucao {
 

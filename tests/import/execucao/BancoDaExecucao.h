@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "db/Query.h"
-#include "engine/TabelasMarcadas.h"
+#include "engine/consultas/TabelasMarcadas.h"
 #include "generator/GeradorExecucao.h"
-#include "import/execucao/ConjuntosExecucao.h"
-#include "import/execucao/ConsultasExecucao.h"
+#include "import/execucao/consultas/ConjuntosExecucao.h"
+#include "import/execucao/consultas/ConsultasExecucao.h"
 #include "import/execucao/ContextoExecucao.h"
 #include "support/AmbienteBalancete.h"
 

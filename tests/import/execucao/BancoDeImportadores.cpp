@@ -3,7 +3,7 @@
 #include "common/TrimText.h"
 #include "db/Query.h"
 #include "import/execucao/LayoutExecucao.h"
-#include "import/execucao/Registro.h"
+#include "import/execucao/registro/Registro.h"
 
 namespace tce::test {
 

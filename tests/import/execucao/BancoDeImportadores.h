@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "import/execucao/ConjuntosExecucao.h"
-#include "import/execucao/ConsultasExecucao.h"
+#include "import/execucao/consultas/ConjuntosExecucao.h"
+#include "import/execucao/consultas/ConsultasExecucao.h"
 #include "import/execucao/ContextoExecucao.h"
-#include "import/execucao/ContextoRegistro.h"
-#include "import/execucao/CredoresEmpenho.h"
-#include "import/execucao/Importacao.h"
+#include "import/execucao/registro/ContextoRegistro.h"
+#include "import/execucao/importadores/CredoresEmpenho.h"
+#include "import/execucao/importadores/Importacao.h"
 #include "support/AmbienteExecucao.h"
 
 // A year database of the commitment, earlier-years and liquidation importers, with what an earlier

@@ -10,7 +10,7 @@
 
 #include "common/Money.h"
 #include "import/execucao/BancoDaExecucao.h"
-#include "import/execucao/RegistrosAuxiliares.h"
+#include "import/execucao/importadores/RegistrosAuxiliares.h"
 
 namespace tce::test {
 namespace {

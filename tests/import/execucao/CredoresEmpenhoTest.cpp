@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/SplitCsv.h"
-#include "engine/ConjuntoConsulta.h"
-#include "import/execucao/CredoresEmpenho.h"
+#include "engine/consultas/ConjuntoConsulta.h"
+#include "import/execucao/importadores/CredoresEmpenho.h"
 #include "support/TestDatabase.h"
 
 namespace tce::test {

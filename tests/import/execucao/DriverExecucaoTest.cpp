@@ -9,14 +9,14 @@
 
 #include "engine/IncorporacaoCancelada.h"
 #include "generator/GeradorExecucao.h"
-#include "import/execucao/ConjuntosExecucao.h"
-#include "import/execucao/ConsultasExecucao.h"
+#include "import/execucao/consultas/ConjuntosExecucao.h"
+#include "import/execucao/consultas/ConsultasExecucao.h"
 #include "import/execucao/ContextoExecucao.h"
-#include "import/execucao/ContextoRegistro.h"
-#include "import/execucao/CredoresEmpenho.h"
+#include "import/execucao/registro/ContextoRegistro.h"
+#include "import/execucao/importadores/CredoresEmpenho.h"
 #include "import/execucao/DriverExecucao.h"
-#include "import/execucao/Importacao.h"
-#include "import/execucao/Registro.h"
+#include "import/execucao/importadores/Importacao.h"
+#include "import/execucao/registro/Registro.h"
 #include "support/AmbienteExecucao.h"
 
 namespace tce::test {

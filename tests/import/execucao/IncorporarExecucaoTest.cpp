@@ -10,9 +10,9 @@
 #include "db/Transaction.h"
 #include "generator/GeradorExecucao.h"
 #include "import/execucao/DriverExecucao.h"
-#include "import/execucao/Importacao.h"
-#include "import/execucao/Registro.h"
-#include "import/execucao/RegrasRegistro.h"
+#include "import/execucao/importadores/Importacao.h"
+#include "import/execucao/registro/Registro.h"
+#include "import/execucao/registro/RegrasRegistro.h"
 #include "support/AmbienteExecucao.h"
 
 namespace tce::test {

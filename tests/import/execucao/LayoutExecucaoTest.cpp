@@ -8,7 +8,7 @@
 
 #include "generator/LayoutsExecucao.h"
 #include "import/execucao/LayoutExecucao.h"
-#include "import/execucao/Registro.h"
+#include "import/execucao/registro/Registro.h"
 
 namespace tce::test {
 namespace {

@@ -14,11 +14,11 @@
 #include "generator/GeradorExecucao.h"
 #include "generator/MesExecucao.h"
 #include "import/execucao/BancoDaExecucao.h"
-#include "import/execucao/ContextoRegistro.h"
-#include "import/execucao/CredoresEmpenho.h"
-#include "import/execucao/Importacao.h"
+#include "import/execucao/registro/ContextoRegistro.h"
+#include "import/execucao/importadores/CredoresEmpenho.h"
+#include "import/execucao/importadores/Importacao.h"
 #include "import/execucao/LayoutExecucao.h"
-#include "import/execucao/Registro.h"
+#include "import/execucao/registro/Registro.h"
 #include "support/AmbienteExecucao.h"
 
 namespace tce::test {

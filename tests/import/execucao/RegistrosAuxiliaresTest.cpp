@@ -8,7 +8,7 @@
 
 #include "common/FonteRecurso.h"
 #include "import/execucao/BancoDaExecucao.h"
-#include "import/execucao/RegistrosAuxiliares.h"
+#include "import/execucao/importadores/RegistrosAuxiliares.h"
 
 namespace tce::test {
 namespace {

@@ -11,8 +11,8 @@
 #include "common/ConversionError.h"
 #include "db/CachedTable.h"
 #include "db/Transaction.h"
-#include "import/execucao/ContextoRegistro.h"
-#include "import/execucao/RegrasRegistro.h"
+#include "import/execucao/registro/ContextoRegistro.h"
+#include "import/execucao/registro/RegrasRegistro.h"
 #include "support/TestDatabase.h"
 
 namespace tce::test {

@@ -1,0 +1,97 @@
+#include "engine/arquivos/LeituraDeArquivo.h"
+
+#include <filesystem>
+
+#include "common/FileNameCase.h"
+#include "common/TrimText.h"
+#include "engine/janela/BombaDeEventos.h"
+#include "engine/DMIncorporacao.h"
+#include "engine/IncorporacaoCancelada.h"
+
+namespace tce {
+
+namespace {
+
+constexpr const char* DicaArquivo =
+    "Verifique se o arquivo existe na pasta informada e as permissões de acesso da pasta e do arquivo. "
+    "E execute o sistema como \"Administrador\"!";
+
+bool ArquivoNaPasta(const std::string& pasta, const std::string& nome) {
+    return std::filesystem::exists(findFileIgnoringCase(pasta, nome));
+}
+
+std::string MensagemArquivo(const char* inicio, const std::string& pasta, const std::string& nome) {
+    return std::string(inicio) + "\r\r\"" + pasta + nome + "\" " + "\r\r" + DicaArquivo;
+}
+
+} // namespace
+
+bool VerificaArquivosNaPasta(DMIncorporacao& dm, const std::string& PastaPlanilhas,
+                             std::span<const std::string> arquivos) {
+    std::string faltando;
+    try {
+        for (const auto& arquivo : arquivos)
+            if (!ArquivoNaPasta(PastaPlanilhas, arquivo))
+                faltando = arquivo; // every file is tested; the last missing one is named
+    } catch (const std::exception&) {
+        dm.DispararMsg(MensagemArquivo("Falha ao tentar verificar o arquivo: ", PastaPlanilhas, faltando),
+                       TipoIconeMsg::Error);
+        return false;
+    }
+    if (faltando.empty())
+        return true;
+    dm.DispararMsg(MensagemArquivo("Não foi possível encontrar o arquivo: ", PastaPlanilhas, faltando),
+                   TipoIconeMsg::Error);
+    return false;
+}
+
+LeituraDeArquivo::LeituraDeArquivo(DMIncorporacao& dm, std::string caminho, std::string preInfo)
+    : dm_(dm), caminho_(std::move(caminho)), nome_(std::filesystem::path(caminho_).filename().string()),
+      preInfo_(std::move(preInfo)) {}
+
+ResultadoIncorporacao LeituraDeArquivo::Carregar() {
+    BombaDeEventos bomba(dm_.ui());
+    auto passo = [&] {
+        bomba.talvez();
+        if (dm_.CancelarInc)
+            throw IncorporacaoCancelada{};
+    };
+    std::optional<std::vector<std::string>> linhas;
+    try {
+        linhas = dm_.CarregarArquivo(caminho_, passo);
+    } catch (const IncorporacaoCancelada&) {
+        dm_.MostrarCancelamento();
+        return ResultadoIncorporacao::Cancelada;
+    }
+    if (!linhas)
+        return ResultadoIncorporacao::Falhou;
+    linhas_ = std::move(*linhas);
+    dm_.ResetaProgresso(static_cast<int>(linhas_.size()));
+    dm_.AtualizaPositionBarra();
+    return ResultadoIncorporacao::Concluida;
+}
+
+ResultadoIncorporacao LeituraDeArquivo::LerLinhas(
+    const std::function<void(std::string_view linha, std::size_t numero)>& porLinha) {
+    BombaDeEventos bomba(dm_.ui());
+    std::size_t numero = 0;
+    for (const auto& linha : linhas_) {
+        ++numero;
+        if (dm_.CancelarInc) {
+            dm_.MostrarCancelamento();
+            return ResultadoIncorporacao::Cancelada;
+        }
+        if (numero == 1) // the label keeps its text from line to line
+            dm_.AtualizaLabel(ProgressLabel::Info, preInfo_);
+        dm_.AtualizaPositionBarra();
+        dm_.AtualizaLabel(ProgressLabel::Qtd,
+                          std::to_string(dm_.BarraPostion()) + " de " + std::to_string(dm_.BarraMax()));
+        const std::string_view LinhaLida = trimView(linha);
+        if (!LinhaLida.empty())
+            NaLinha(nome_, numero, [&] { porLinha(LinhaLida, numero); });
+        bomba.talvez();
+    }
+    return ResultadoIncorporacao::Concluida;
+}
+
+} // namespace tce

@@ -1,0 +1,65 @@
+#include "engine/desincorporacao/Desincorporacao.h"
+
+#include <string>
+
+#include "db/Attachment.h"
+#include "engine/DMIncorporacao.h"
+#include "engine/preparacao/DataTrava.h"
+#include "engine/desincorporacao/Desincorpora.h"
+#include "engine/FatalStartupError.h"
+#include "engine/preparacao/Gatilhos.h"
+#include "engine/preparacao/Geradores.h"
+#include "engine/Mes.h"
+#include "engine/MesPosteriorIncorporado.h"
+#include "engine/preparacao/PatchEsquema.h"
+#include "engine/preparacao/RestauraBase.h"
+#include "engine/preparacao/TravaEntidade.h"
+
+namespace tce {
+
+namespace {
+
+constexpr const char* TravaGeral = "TRA";
+
+bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& nomeEntidade) {
+    const auto maiorMes = MaiorMesIncorporadoApos(dm.conexaoTAVO(), CodigoEntidade, Mes);
+    if (!maiorMes)
+        return false;
+    dm.DispararMsg(TextoRecusaMesPosterior("Desincorporação", Mes, *maiorMes, nomeEntidade), TipoIconeMsg::Warning);
+    return true;
+}
+
+void RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& dataTrava) {
+    CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
+    db::Attachment& conexao = dm.conexaoTAVO();
+    Desliga_Triggers(conexao);
+    TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
+    Desincorpora(conexao, CodigoEntidade, Mes);
+    AjustaGeradores(conexao, dm.ExercicioAtual);
+    LIGA_TRIGGERS(conexao);
+    POE_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade, dataTrava);
+}
+
+} // namespace
+
+void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& nomeEntidade) {
+    if (RecusadoPorMesPosterior(dm, CodigoEntidade, Mes, nomeEntidade))
+        return;
+    dm.EntidadeIncorporacao = CodigoEntidade;
+    dm.MesIncorporacao = Mes::DoNumero(Mes).value().marcador();
+    const std::string dataTrava = DataDaTrava(Mes, dm.ExercicioAtual);
+    try {
+        RemoveMes(dm, CodigoEntidade, Mes, dataTrava);
+    } catch (const FatalStartupError&) {
+        throw; // the program ends; its message has been shown
+    } catch (const std::exception& erro) {
+        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
+        dm.DispararMsg(std::string("Ocorreu algum erro na Desincorporação! Entre em contato com o suporte!\r\n") +
+                           erro.what(),
+                       TipoIconeMsg::Error);
+        return;
+    }
+    dm.DispararMsg("Desincorporação realizada com sucesso!", TipoIconeMsg::Information);
+}
+
+} // namespace tce

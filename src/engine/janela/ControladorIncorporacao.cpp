@@ -1,0 +1,400 @@
+#include "engine/janela/ControladorIncorporacao.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "common/ComSeparadorFinal.h"
+#include "common/IntegerText.h"
+#include "common/Peganumero.h"
+#include "common/Trecho.h"
+#include "common/TrimText.h"
+#include "db/Query.h"
+#include "engine/janela/BombaDeEventos.h"
+#include "engine/DMIncorporacao.h"
+#include "engine/zip/ExtracaoZip.h"
+#include "engine/IncorporacaoCancelada.h"
+#include "engine/MesPosteriorIncorporado.h"
+#include "engine/RotinasIncorporacao.h"
+
+namespace tce {
+
+namespace {
+
+constexpr int TipoBalancete = static_cast<int>(TipoIncorporacao::Balancete);
+constexpr int TipoExecucao = static_cast<int>(TipoIncorporacao::Execucao);
+
+constexpr const char* TextoAberturaPelo13 =
+    "Fazer abertura do Movimento Contábil pelos arquivos do mês 13 do ano anterior";
+
+std::string DigitosDoNome(std::string_view nomeZIP) {
+    return trimText(Peganumero(nomeZIP));
+}
+
+// The text before the first "-", trimmed ("01 - Janeiro" gives "01").
+std::string CodigoAntesDoTraco(const std::string& texto) {
+    return DMIncorporacao::PegaCodigoEntidade(trimText(texto));
+}
+
+std::string MensagemAberturaPelo13(int exercicio) {
+    return std::string("Como a opção \"") + TextoAberturaPelo13 +
+           "\" está marcada, deve ser selecionado:\r\nMês: \"01\"\r\n"
+           "Tipo de incorporação: \"Movimento Contábil Diário Razão ( BALANCETE )\" \r\n"
+           "Arquivo ZIP do mês \"13\" do ano " +
+           std::to_string(exercicio - 1);
+}
+
+} // namespace
+
+// While it lives, a run (or an undo, or an apportionment) is going: the window keeps the user
+// from starting another one and from closing.
+class ControladorIncorporacao::Execucao {
+public:
+    explicit Execucao(ControladorIncorporacao& c) : c_(c) {
+        c_.emExecucao_ = true;
+        c_.form_.definirEmExecucao(true);
+    }
+    ~Execucao() {
+        c_.emExecucao_ = false;
+        c_.form_.definirEmExecucao(false);
+    }
+    Execucao(const Execucao&) = delete;
+    Execucao& operator=(const Execucao&) = delete;
+
+private:
+    ControladorIncorporacao& c_;
+};
+
+ControladorIncorporacao::ControladorIncorporacao(DMIncorporacao& dm, FormularioIncorporacao& form,
+                                                 RotinasIncorporacao& rotinas,
+                                                 std::function<std::string()> pastaDadosDoAno)
+    : dm_(dm), form_(form), rotinas_(rotinas), pastaDadosDoAno_(std::move(pastaDadosDoAno)) {}
+
+// ---- Rules ----
+
+std::string ControladorIncorporacao::NomeDoZIP(std::string_view caminho) {
+    const auto barra = caminho.find_last_of("/\\");
+    std::string nome(barra == std::string_view::npos ? caminho : caminho.substr(barra + 1));
+    const auto ponto = nome.rfind('.');
+    if (ponto == std::string::npos)
+        return nome;
+    const std::string extensao = nome.substr(ponto);
+    for (auto achado = nome.find(extensao); achado != std::string::npos; achado = nome.find(extensao, achado))
+        nome.erase(achado, extensao.size());
+    return nome;
+}
+
+std::string ControladorIncorporacao::MesDoZIP(std::string_view nomeZIP) {
+    return std::string(Trecho(DigitosDoNome(nomeZIP), 8, 2));
+}
+
+std::string ControladorIncorporacao::AnoDoZIP(std::string_view nomeZIP) {
+    return std::string(Trecho(DigitosDoNome(nomeZIP), 10, 4));
+}
+
+std::string ControladorIncorporacao::PastaDaIncorporacao(const std::string& pastaDados, const std::string& nomeZIP) {
+    return ComSeparadorFinal(pastaDados + "INCORPORACAO/" + nomeZIP);
+}
+
+PeriodoRateio ControladorIncorporacao::PeriodoDoRateio(Mes mesEscolhido, int exercicio) {
+    const Mes mes = *Mes::DoNumero(mesEscolhido.doCalendario());
+    PeriodoRateio periodo;
+    periodo.mes = mes.marcador();
+    const std::string mesAno = "." + periodo.mes + "." + std::to_string(exercicio);
+    periodo.dataDe = "01" + mesAno;
+    periodo.dataAte = std::to_string(mes.ultimoDia(exercicio).day()) + mesAno;
+    return periodo;
+}
+
+bool ControladorIncorporacao::ExercicioPronto(int exercicio) {
+    return exercicio == 2017 || exercicio == 2018 || exercicio == 2019;
+}
+
+std::string ControladorIncorporacao::TextoConfirmacaoIncorporacao(const std::string& tipo, const std::string& entidade,
+                                                                  const std::string& mes, Mes mesEscolhido) {
+    return "Tem certeza que desejar realizar a incorporação: \r\r\"" + tipo + "\"" + "\r\r" + "Para a entidade: " +
+           "\r" + "\"" + entidade + "\"" + "\r\r" + "Referente ao mês de: " + mes + " ? " + "\r\r" +
+           "----- !!!!!!! ATENÇÃO !!!!!!! -----" + "\r\r" + "Ao clicar em \"Sim\", todas informaçãos referente ao mês de " +
+           mesEscolhido.nome() + " para esta entidade serão apagadas, " +
+           "e inseridas novamente conforme as informações presentes nos arquivos \".CSV\"." + "\r\r" +
+           "Tem certeza que deseja continuar mesmo assim?";
+}
+
+std::string ControladorIncorporacao::TextoConfirmacaoDesincorporacao(const std::string& tipo,
+                                                                     const std::string& entidade,
+                                                                     const std::string& mes, Mes mesEscolhido) {
+    return "Tem certeza que desejar realizar a desincorporação: \r\r\"" + tipo + "\"" + "\r\r" +
+           "Para a entidade: " + "\r" + "\"" + entidade + "\"" + "\r\r" + "Referente ao mês de: " + mes + " ? " +
+           "\r\r" + "----- !!!!!!! ATENÇÃO !!!!!!! -----" + "\r\r" +
+           "Ao clicar em \"Sim\", todas informaçãos referente ao mês de " +
+           mesEscolhido.nome() + " para esta entidade serão apagadas." +
+           "\r\r" + "Tem certeza que deseja continuar mesmo assim?";
+}
+
+std::string ControladorIncorporacao::TextoMesPosterior(int mes, int maiorMes, const std::string& entidade) {
+    return TextoRecusaMesPosterior("Incorporação", mes, maiorMes, entidade);
+}
+
+// ---- Show and close ----
+
+void ControladorIncorporacao::FormShow() {
+    form_.mostrarAba(AbaIncorporacao::Incorporacao);
+    dm_.CancelarInc = false;
+    auto& qCadcli = dm_.AbrirCadcli();
+    qCadcli.first();
+    dm_.ExercicioAtual = qCadcli.eof() ? 0 : static_cast<int>(qCadcli.field("MEXER").asInteger());
+    dm_.ExercicioAbertura = dm_.ExercicioAtual - 1;
+    const bool mostrarOpcao13 = dm_.ExercicioAtual > 2017;
+    form_.limparSelecao(ListaEscolha::Mes);
+    dm_.AtualizaLabel(ProgressLabel::Info, "");
+    dm_.AtualizaLabel(ProgressLabel::Qtd, "");
+    form_.preencherLista(ListaEscolha::Entidade, dm_.CarregarEntidades());
+    form_.preencherLista(ListaEscolha::TipoIncorporacao, dm_.CarregarTipoIncorporacao(dm_.ExercicioAtual));
+    dm_.LimparListaDeErros();
+    form_.focarMes();
+    form_.configurarAberturaPelo13(mostrarOpcao13, std::string(TextoAberturaPelo13) + " (" +
+                                                        std::to_string(dm_.ExercicioAtual - 1) + ")");
+}
+
+void ControladorIncorporacao::FormClose() {
+    dm_.LimparListaDeErros();
+}
+
+// ---- Validation ----
+
+bool ControladorIncorporacao::ListaEscolhida(ListaEscolha lista, const char* mensagem) {
+    if (form_.indiceSelecionado(lista) >= 0 && !trimText(form_.textoLista(lista)).empty())
+        return true;
+    dm_.DispararMsg(mensagem, TipoIconeMsg::Error);
+    form_.focarEAbrirLista(lista);
+    return false;
+}
+
+bool ControladorIncorporacao::ValidaMesDoZIP() {
+    const std::string codMes = CodigoAntesDoTraco(form_.textoLista(ListaEscolha::Mes));
+    const std::string mesZIP = MesDoZIP(nomeZIP_);
+    const std::string anoZIP = AnoDoZIP(nomeZIP_);
+    if (form_.aberturaPelo13Marcada()) {
+        if (codMes == "01" && form_.indiceSelecionado(ListaEscolha::TipoIncorporacao) == TipoBalancete &&
+            mesZIP == "13" && anoZIP == std::to_string(dm_.ExercicioAtual - 1))
+            return true;
+        dm_.DispararMsg(MensagemAberturaPelo13(dm_.ExercicioAtual), TipoIconeMsg::Warning);
+        return false;
+    }
+    if (codMes == mesZIP)
+        return true;
+    dm_.DispararMsg("O mês do arquivo ZIP selecionado não corresponde ao mês selecionado!!\r\rMês selecionado: " +
+                        form_.textoLista(ListaEscolha::Mes) + "\r" + "Mês do arquivo ZIP: " + mesZIP + "\r\r" +
+                        "Verifique se foi selecionado o arquivo ZIP correto ou o mês correto!",
+                    TipoIconeMsg::Warning);
+    return false;
+}
+
+bool ControladorIncorporacao::ValidaCampos() {
+    if (!ListaEscolhida(ListaEscolha::Mes, "Selecione um mês antes de realizar a incorporação!") ||
+        !ListaEscolhida(ListaEscolha::Entidade, "Selecione a entidade que será incorporada!") ||
+        !ListaEscolhida(ListaEscolha::TipoIncorporacao, "Selecione o tipo da incorporação!"))
+        return false;
+    if (trimText(form_.textoZIP()).empty()) {
+        dm_.DispararMsg("Selecione a o arquivo \".ZIP\" da remessa dos arquivos!", TipoIconeMsg::Error);
+        if (form_.botaoZIPHabilitado()) {
+            form_.focarBotaoZIP();
+            btnZIPClick();
+        }
+        return false;
+    }
+    // A year without a module is refused by the run itself, after the confirmation.
+    if (!ExercicioPronto(dm_.ExercicioAtual))
+        return true;
+    return ValidaMesDoZIP();
+}
+
+int ControladorIncorporacao::CodigoEntidade() const {
+    return StrToInt(DMIncorporacao::PegaCodigoEntidade(form_.textoLista(ListaEscolha::Entidade)));
+}
+
+// ---- Incorporation ----
+
+bool ControladorIncorporacao::RecusadoPorMesPosterior(int codigoEntidade, const PeriodoRateio& periodo) {
+    const int mes = std::stoi(periodo.mes);
+    const auto maiorMes = MaiorMesIncorporadoApos(dm_.conexaoTAVO(), codigoEntidade, mes);
+    if (!maiorMes)
+        return false;
+    dm_.DispararMsg(TextoMesPosterior(mes, *maiorMes, form_.textoLista(ListaEscolha::Entidade)),
+                    TipoIconeMsg::Warning);
+    return true;
+}
+
+// The folder holds exactly the files of the ZIP afterwards. While old files are deleted and the
+// ZIP is extracted, the window's events are let through; "Cancelar" stops the run there (Cancelada).
+ResultadoIncorporacao ControladorIncorporacao::PrepararPasta(const std::string& pastaPlanilhas) {
+    static const std::string ErroExtracao = "Erro ao tentar descompactar o arquivo ZIP na pasta do banco!\r\n";
+    if (!NomeDePastaSeguro(nomeZIP_)) {
+        dm_.DispararMsg(ErroExtracao + "O nome do arquivo ZIP não serve de nome de pasta: \"" + nomeZIP_ + "\"",
+                        TipoIconeMsg::Error);
+        return ResultadoIncorporacao::Falhou;
+    }
+    BombaDeEventos bomba(dm_.ui());
+    const Passo passo = [&] {
+        bomba.talvez();
+        if (dm_.CancelarInc)
+            throw IncorporacaoCancelada{};
+    };
+    try {
+        try {
+            std::error_code erro;
+            if (std::filesystem::is_directory(pastaPlanilhas, erro))
+                ExcluirArquivosDaPasta(pastaPlanilhas, passo);
+        } catch (const std::exception& erro) {
+            dm_.DispararMsg(
+                std::string("Erro ao tentar excluir arquivos dessa incorporação gerados anteriormente!\r\n") +
+                    erro.what(),
+                TipoIconeMsg::Error);
+            return ResultadoIncorporacao::Falhou;
+        }
+        try {
+            DescompactarZip(form_.textoZIP(), pastaPlanilhas, passo);
+        } catch (const std::exception& erro) {
+            dm_.DispararMsg(ErroExtracao + erro.what(), TipoIconeMsg::Error);
+            return ResultadoIncorporacao::Falhou;
+        }
+    } catch (const IncorporacaoCancelada&) {
+        dm_.MostrarCancelamento();
+        return ResultadoIncorporacao::Cancelada;
+    }
+    return ResultadoIncorporacao::Concluida;
+}
+
+void ControladorIncorporacao::MostrarFimDaIncorporacao(Mes mes) {
+    dm_.DispararMsg("Fim da incorporação do mês de " + mes.nome(), TipoIconeMsg::Information);
+    if (dm_.ListaDeErros().empty())
+        return;
+    dm_.DispararMsg("Houveram algumas inconsistências ao incorporar que podem ter deixado a incorporação incompleta!"
+                    "\r\nVerifique, e se necessário, desincorpore o mês em questão, faça os ajustes e incorpore "
+                    "novamente!",
+                    TipoIconeMsg::Warning);
+    MostrarLOG();
+}
+
+void ControladorIncorporacao::MostrarLOG() {
+    if (dm_.ListaDeErros().empty())
+        return;
+    form_.definirLOG(dm_.ListaDeErros());
+    form_.mostrarAba(AbaIncorporacao::LOG);
+}
+
+void ControladorIncorporacao::OferecerRateio(const PeriodoRateio& periodo) {
+    const bool sim = dm_.ui().askYesNoWithCaption(
+        "Atenção",
+        "Deseja efetuar o rateio dos pagamentos referentes ao mês incorporado? \r\nEssa opção efetua um rateio de "
+        "todos os cheques das ordens de pagamento de um periodo, definindo quais cheques pagaram quais empenhos, "
+        "alimentando assim uma tabela que controla quais cheques pagaram os empenhos. Poderá levar alguns minutos.");
+    if (sim)
+        rotinas_.RATEIO_GERAL(periodo.dataDe, periodo.dataAte);
+}
+
+bool ControladorIncorporacao::Perguntar(const std::string& texto) {
+    return dm_.ui().askYesNo(texto, TipoIconeMsg::Confirmation);
+}
+
+void ControladorIncorporacao::btnIncorporarClick() {
+    if (emExecucao_)
+        return;
+    const std::string pastaPlanilhas = PastaDaIncorporacao(pastaDadosDoAno_(), nomeZIP_);
+    dm_.ResetaProgresso(0);
+    form_.mostrarAba(AbaIncorporacao::Incorporacao);
+    if (!ValidaCampos())
+        return;
+
+    ParametrosIncorporacao parametros;
+    parametros.CodigoEntidade = CodigoEntidade();
+    parametros.AnoAbertura = dm_.ExercicioAbertura;
+    parametros.AnoAtual = dm_.ExercicioAtual;
+    parametros.IncorporarMes = Mes::DoIndice(form_.indiceSelecionado(ListaEscolha::Mes)).value();
+    parametros.Tipo = static_cast<TipoIncorporacao>(form_.indiceSelecionado(ListaEscolha::TipoIncorporacao));
+    parametros.PastaPlanilhas = pastaPlanilhas;
+    const bool execucao = parametros.Tipo == TipoIncorporacao::Execucao;
+    PeriodoRateio periodo;
+    if (execucao) {
+        periodo = PeriodoDoRateio(parametros.IncorporarMes, dm_.ExercicioAtual);
+        if (RecusadoPorMesPosterior(parametros.CodigoEntidade, periodo))
+            return;
+    }
+    if (!Perguntar(TextoConfirmacaoIncorporacao(form_.textoLista(ListaEscolha::TipoIncorporacao),
+                                                form_.textoLista(ListaEscolha::Entidade),
+                                                form_.textoLista(ListaEscolha::Mes), parametros.IncorporarMes)))
+        return;
+    dm_.LimparListaDeErros();
+    form_.definirLOG({});
+    if (!ExercicioPronto(dm_.ExercicioAtual)) {
+        dm_.DispararMsg("A incorporação para o exercício de " + dm_.ExercicioAtualStr() + " ainda não está pronta.",
+                        TipoIconeMsg::Warning);
+        return;
+    }
+    if (parametros.IncorporarMes.janeiro() && parametros.Tipo == TipoIncorporacao::Balancete &&
+        !form_.aberturaPelo13Marcada())
+        parametros.RefazerAbertura = Perguntar(
+            "Deseja refazer os lançamentos de abertura? \r\r----- !!!!!!! ATENÇÃO !!!!!!! -----\r\rAo clicar em "
+            "\"Sim\", todas informaçãos referente a abertura para esta entidade serão apagadas, e inseridas novamente "
+            "conforme as informações presentes nos arquivos \".CSV\".\r\rClicando em \"Não\", as informações de "
+            "abertura não serão apagadas. Apenas as informações referente ao mês de Janeiro serão apagadas e "
+            "inseridas novamente conforme as informações presentes nos arquivos \".CSV\".\r\rDeseja realmente "
+            "refazer os lançamentos de abertura?");
+
+    Execucao emCurso(*this);
+    // Cleared before the folder is prepared: "Cancelar" stops the run from there on.
+    dm_.CancelarInc = false;
+    ResultadoIncorporacao resultado = PrepararPasta(pastaPlanilhas);
+    if (resultado == ResultadoIncorporacao::Concluida) {
+        dm_.AberturaPelo13Ant = form_.aberturaPelo13Marcada();
+        resultado = rotinas_.Incorporar(parametros);
+    }
+    if (resultado == ResultadoIncorporacao::Falhou) {
+        MostrarLOG(); // the run showed its error; the reason a database gave is on the list
+        return;
+    }
+    MostrarFimDaIncorporacao(parametros.IncorporarMes);
+    if (execucao)
+        OferecerRateio(periodo);
+}
+
+// ---- Undo ----
+
+void ControladorIncorporacao::btnDesincorporarClick() {
+    if (emExecucao_)
+        return;
+    if (!ListaEscolhida(ListaEscolha::Mes, "Selecione um mês antes de realizar a Desincorporação!") ||
+        !ListaEscolhida(ListaEscolha::Entidade, "Selecione a entidade que será Desincorporada!") ||
+        !ListaEscolhida(ListaEscolha::TipoIncorporacao, "Selecione o tipo da Desincorporação!"))
+        return;
+    const Mes mes = Mes::DoIndice(form_.indiceSelecionado(ListaEscolha::Mes)).value();
+    if (!Perguntar(TextoConfirmacaoDesincorporacao(form_.textoLista(ListaEscolha::TipoIncorporacao),
+                                                   form_.textoLista(ListaEscolha::Entidade),
+                                                   form_.textoLista(ListaEscolha::Mes), mes)))
+        return;
+    const int codigoEntidade = CodigoEntidade();
+    Execucao emCurso(*this);
+    rotinas_.desincorporacao(codigoEntidade, mes.numero(), form_.textoLista(ListaEscolha::Entidade));
+}
+
+// ---- The other controls ----
+
+void ControladorIncorporacao::btnZIPClick() {
+    if (auto arquivo = form_.escolherArquivoZIP()) {
+        form_.definirTextoZIP(*arquivo);
+        nomeZIP_ = NomeDoZIP(*arquivo);
+    }
+}
+
+void ControladorIncorporacao::edtZIPExit() {
+    nomeZIP_ = NomeDoZIP(form_.textoZIP());
+}
+
+void ControladorIncorporacao::cbTipoIncorporacaoChange() {
+    form_.habilitarDesincorporar(form_.indiceSelecionado(ListaEscolha::TipoIncorporacao) == TipoExecucao);
+}
+
+void ControladorIncorporacao::btnCancelarClick() {
+    dm_.CancelarInc = true;
+}
+
+} // namespace tce

@@ -1,0 +1,63 @@
+#include "engine/preparacao/PatchEsquema.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "common/CaixaAlta.h"
+#include "db/Attachment.h"
+#include "db/SqlText.h"
+#include "db/Statement.h"
+#include "engine/DMBaseDados.h"
+#include "engine/consultas/TabelasMarcadas.h"
+
+namespace tce {
+
+namespace {
+
+constexpr int TamanhoMesMarcador = 2;
+constexpr int TamanhoInteiro = 0;
+
+// An identifier that may stand in DDL text: upper case, plain.
+std::string Identificador(std::string_view nome) {
+    std::string maiusculo = EmCaixaAlta(nome);
+    if (!db::isPlainIdentifier(maiusculo))
+        throw std::invalid_argument("nome inválido para o esquema: " + std::string(nome));
+    return maiusculo;
+}
+
+bool ColunaExiste(db::Attachment& conexao, const std::string& tabela, const std::string& coluna) {
+    db::Statement consulta(conexao, "SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? "
+                                    "AND RDB$FIELD_NAME = ?");
+    return !consulta.fetchAll({tabela, coluna}).empty();
+}
+
+std::string TipoDaColuna(int tamanho) {
+    if (tamanho < 0)
+        throw std::invalid_argument("tamanho de coluna negativo: " + std::to_string(tamanho));
+    return tamanho == TamanhoInteiro ? "INTEGER" : "VARCHAR(" + std::to_string(tamanho) + ")";
+}
+
+} // namespace
+
+bool CriaCampo(DMBaseDados& baseDados, std::string_view Tabela, std::string_view Campo, int Tamanho) {
+    const std::string tabela = Identificador(Tabela);
+    const std::string coluna = Identificador(Campo);
+    const std::string tipo = TipoDaColuna(Tamanho);
+    db::Attachment& conexao = baseDados.ConexaoTAVO();
+    if (ColunaExiste(conexao, tabela, coluna))
+        return false;
+    conexao.execute("ALTER TABLE " + tabela + " ADD " + coluna + " " + tipo);
+    baseDados.reconnectTAVO();
+    return true;
+}
+
+int CriaCamposDB(DMBaseDados& baseDados) {
+    int adicionadas = 0;
+    for (std::string_view tabela : TabelasMarcadas) {
+        adicionadas += CriaCampo(baseDados, tabela, ColunaMesMarcador, TamanhoMesMarcador) ? 1 : 0;
+        adicionadas += CriaCampo(baseDados, tabela, ColunaEntidadeMarcador, TamanhoInteiro) ? 1 : 0;
+    }
+    return adicionadas;
+}
+
+} // namespace tce

@@ -1,0 +1,107 @@
+#include "engine/rateio/RateioGeral.h"
+
+#include <exception>
+#include <span>
+
+#include "common/ConversionError.h"
+#include "common/Date.h"
+#include "db/Attachment.h"
+#include "engine/rateio/BancoDoRateio.h"
+#include "db/Transaction.h"
+#include "engine/janela/BombaDeEventos.h"
+#include "engine/DMIncorporacao.h"
+#include "engine/rateio/DevolucaoDoRateio.h"
+#include "engine/rateio/RateioDaOrdem.h"
+
+namespace tce {
+
+namespace {
+
+constexpr const char* FimDoRateio = "FIM DO RATEIO";
+
+Date DataDoPeriodo(const std::string& texto) {
+    const auto data = Date::parseDMY(texto);
+    if (!data)
+        throw ConversionError::invalidDate(texto);
+    return *data;
+}
+
+std::string MensagemDeErro(const std::string& motivo) {
+    return "Atenção: O seguinte erro ocorreu: \r\r" + motivo + "\r" + "\r" + "Operação Cancelada !!!";
+}
+
+// The progress bar and its labels follow the orders, then the refunds.
+class ProgressoDoRateio {
+public:
+    explicit ProgressoDoRateio(DMIncorporacao& dm) : dm_(dm), bomba_(dm.ui()) {}
+
+    void Iniciar(std::size_t quantidade) { dm_.ResetaProgresso(static_cast<int>(quantidade)); }
+
+    void Passo(const std::string& info) {
+        dm_.AtualizaPositionBarra();
+        dm_.AtualizaLabel(ProgressLabel::Info, info);
+        dm_.AtualizaLabel(ProgressLabel::Qtd,
+                          std::to_string(dm_.BarraPostion()) + " de " + std::to_string(dm_.BarraMax()));
+        bomba_.talvez();
+    }
+
+private:
+    DMIncorporacao& dm_;
+    BombaDeEventos bomba_;
+};
+
+template <class Linha>
+std::span<const Linha> DaOrdem(const PorOrdem<Linha>& linhas, std::int64_t ordpg) {
+    const auto grupo = linhas.find(ordpg);
+    if (grupo == linhas.end())
+        return {};
+    return grupo->second;
+}
+
+void Ratear(BancoDoRateio& banco, ProgressoDoRateio& progresso, Date de, Date ate) {
+    const TipoDocFinanceiro tipoDocFinan = banco.TipoDocFinanPadrao();
+    banco.DesmarcarOrdensSemValor();
+    const std::vector<OrdemRateio> ordens = banco.Ordens(de, ate);
+    const PorOrdem<ParcelaRateio> parcelas = banco.Parcelas(de, ate);
+    const PorOrdem<ChequeRateio> cheques = banco.Cheques(de, ate);
+    banco.ExcluirPeriodo(de, ate);
+
+    progresso.Iniciar(ordens.size());
+    for (const OrdemRateio& ordem : ordens) {
+        progresso.Passo("Rateio dos pagamentos - Ordem de pagamento: " + std::to_string(ordem.ORDPG));
+        for (const LinhaRateio& linha : RatearOrdem(ordem, DaOrdem(parcelas, ordem.ORDPG),
+                                                    DaOrdem(cheques, ordem.ORDPG), tipoDocFinan, banco))
+            banco.Gravar(linha);
+    }
+
+    const std::vector<DevolucaoRateio> devolucoes = banco.Devolucoes(de, ate);
+    progresso.Iniciar(devolucoes.size());
+    for (const DevolucaoRateio& devolucao : devolucoes) {
+        progresso.Passo("Rateio dos pagamentos - Devoluções");
+        if (const auto linha = LinhaDeDevolucao(devolucao, tipoDocFinan))
+            banco.Gravar(*linha);
+    }
+}
+
+} // namespace
+
+void RATEIO_GERAL(DMIncorporacao& dm, const std::string& DTI, const std::string& DTF) {
+    db::Attachment& conexao = dm.conexaoTAVO();
+    ProgressoDoRateio progresso(dm);
+    try {
+        const Date de = DataDoPeriodo(DTI);
+        const Date ate = DataDoPeriodo(DTF);
+        // The one transaction of the apportionment: every statement below runs in it.
+        db::Transaction transacao(conexao);
+        BancoDoRateio banco(conexao, transacao);
+        Ratear(banco, progresso, de, ate);
+        transacao.commit();
+    } catch (const std::exception& erro) {
+        // Rolled back by now: the transaction ended when the exception left its scope.
+        dm.DispararMsg(MensagemDeErro(erro.what()), TipoIconeMsg::Error);
+        return;
+    }
+    dm.DispararMsg(FimDoRateio, TipoIconeMsg::Warning);
+}
+
+} // namespace tce

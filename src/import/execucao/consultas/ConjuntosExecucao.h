@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+
+#include "engine/consultas/ConjuntoConsulta.h"
+
+namespace tce::db { class Attachment; }
+
+namespace tce::execucao {
+
+// The look-up sets of an execution run over the product database, opened for the entity before
+// the first file (Execucao_SQLs). Entity and dates are bound parameters. Where several rows tie on
+// a searched key, the first in the set's order wins: each query is ordered by its table's key, so
+// that is the row with the lowest key.
+//
+// An importer declares the index it searches by once (ConjuntoConsulta::garantirIndice) and, where
+// the search must see rows written earlier in the run, refreshes the set first (atualizar: a
+// re-read only when the connection wrote since the last read).
+class ConjuntosExecucao {
+public:
+    // Opens qLocaliza .. qLocaliza9 (2019: .. qLocaliza10) for `entidade`, and makes sure the
+    // placeholder creditor (DESFOR CODIF 0, "SEM FORNECEDOR - ACERTAR MANUALMENTE") exists,
+    // inserting it once when missing.
+    void Execucao_SQLs(db::Attachment& conexao, int entidade, int ano);
+
+    std::unique_ptr<ConjuntoConsulta> qLocaliza;   // the entity's budget lines (DESDIS)
+    std::unique_ptr<ConjuntoConsulta> qLocaliza2;  // the commitments the program incorporated for the entity
+    // The entity's liquidations with their commitment; LIQSEQ_NUMERO is LIQSEQ_ORDCRONOL as an
+    // integer (NULL when it is no whole number), to search liquidation numbers by value.
+    std::unique_ptr<ConjuntoConsulta> qLocaliza3;
+    // The entity's parcels (DESSUB) with liquidation and commitment; NUMLIQ_NUMERO is NUMLIQ_TCE as
+    // an integer (NULL when it is no whole number).
+    std::unique_ptr<ConjuntoConsulta> qLocaliza4;
+    std::unique_ptr<ConjuntoConsulta> qLocaliza5;  // every creditor (DESFOR), index "AUDESP_NUMERO" (name "AUDESP_NUMERO")
+    std::unique_ptr<ConjuntoConsulta> qLocaliza6;  // the financial document kinds
+    std::unique_ptr<ConjuntoConsulta> qLocaliza7;  // the entity's bank accounts with their sub-accounts
+    std::unique_ptr<ConjuntoConsulta> qLocaliza8;  // the entity's paid orders with parcels and cheques
+    std::unique_ptr<ConjuntoConsulta> qLocaliza9;  // the entity's revenue and deduction fichas
+    std::unique_ptr<ConjuntoConsulta> qLocaliza10; // the agreements (2019 only; null otherwise)
+};
+
+} // namespace tce::execucao

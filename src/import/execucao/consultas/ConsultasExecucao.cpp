@@ -1,0 +1,220 @@
+#include "import/execucao/consultas/ConsultasExecucao.h"
+
+#include <stdexcept>
+
+#include "db/Attachment.h"
+#include "db/SqlText.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "engine/DMIncorporacao.h"
+#include "engine/desincorporacao/Desincorpora.h"
+#include "import/execucao/ContextoExecucao.h"
+
+namespace tce::execucao {
+
+namespace {
+
+// The marked tables of the run: each opened empty (no table uses -1 as a key).
+struct ConsultaMarcada {
+    std::unique_ptr<TabelaMarcada> ConsultasExecucao::*consulta;
+    const char* tabela;
+    const char* sql;
+};
+
+constexpr ConsultaMarcada ConsultasMarcadas[] = {
+    {&ConsultasExecucao::qDespes, "DESPES", "SELECT A.* FROM DESPES A WHERE A.PKEMP = -1"},
+    {&ConsultasExecucao::qViewliq, "VIEWLIQ", "SELECT A.* FROM VIEWLIQ A WHERE A.PKEMP = -1"},
+    {&ConsultasExecucao::qDessub, "DESSUB", "SELECT A.* FROM DESSUB A WHERE A.PKEMP = -1"},
+    {&ConsultasExecucao::qOrdpag, "ORDPAG", "SELECT A.* FROM ORDPAG A WHERE A.ORDPG = -1"},
+    {&ConsultasExecucao::qDescSub, "DESCSUB", "SELECT A.* FROM DESCSUB A WHERE A.PKEMP = -1"},
+    {&ConsultasExecucao::qSubOrd, "SUBORD", "SELECT A.* FROM SUBORD A WHERE A.PKEMP = -1"},
+    {&ConsultasExecucao::qCheqOrd, "CHEQORD", "SELECT A.* FROM CHEQORD A WHERE A.CHEQORD = -1"},
+    {&ConsultasExecucao::qTransfBancaria, "TRANSFERENCIA", "SELECT A.* FROM TRANSFERENCIA A WHERE A.NTRANSF = -1"},
+    {&ConsultasExecucao::qReceit, "RECEIT", "SELECT A.* FROM RECEIT A WHERE A.NLANC = -1"},
+    {&ConsultasExecucao::qOrdCre, "ORDCRE", "SELECT A.* FROM ORDCRE A WHERE A.ORDCRE = -1"},
+};
+
+// The auxiliary registers, read whole and indexed on their codes.
+struct Registro {
+    std::unique_ptr<db::CachedTable> ConsultasExecucao::*consulta;
+    const char* sql;
+    const char* indice;
+};
+
+constexpr Registro Registros[] = {
+    {&ConsultasExecucao::qTabPoder, "SELECT * FROM TABPODER", "PODER"},
+    {&ConsultasExecucao::qFoninduso, "SELECT * FROM FONINDUSO", "FONINDUSO"},
+    {&ConsultasExecucao::qFongrupo, "SELECT * FROM FONGRUPO", "FONGRUPO"},
+    {&ConsultasExecucao::qFoncodigo, "SELECT * FROM FONCODIGO", "FONCODIGO"},
+    {&ConsultasExecucao::qVingrupo, "SELECT * FROM VINGRUPO", "VINGRUPO"},
+    {&ConsultasExecucao::qVincodigo, "SELECT * FROM VINCODIGO", "VINGRUPO;VINCODIGO"},
+};
+
+// Ordered by key, so that a search takes the ficha or kind with the lowest key.
+const char* const SqlExtra =
+    "SELECT * FROM EXTRA WHERE (BALCO NOT LIKE '3237%' AND BALCO NOT LIKE '3211%') AND EMPRESA = ? ORDER BY EXTRA";
+const char* const SqlTipoExtra = "SELECT * FROM TIPO_EXTRA A INNER JOIN EXTRA B ON B.COD_TIPOEXTRA = A.CODIGO "
+                                 "WHERE B.EMPRESA = ? AND A.CODTIPO <> 4 ORDER BY A.CODIGO, B.EXTRA";
+
+// The orders appended in the run are exactly the month's rows of the entity: the month's earlier
+// run was removed before this one started.
+const char* const SqlOrdensPagas =
+    "UPDATE ORDPAG SET COMP = 'S', DTPAG = DATAE WHERE EMPRESA_INCORP = ? AND MES_INCORP = ? AND COMP = 'N'";
+
+// The highest keys stored, of every entity: an aggregate gives one row.
+db::Row Maximos(db::Attachment& conexao, const char* sql) {
+    db::Statement consulta(conexao, sql);
+    return consulta.executeReturning().value();
+}
+
+int Inteiro(const db::Value& valor) { return static_cast<int>(valor.asInteger()); }
+
+std::string TextoDoErro(const std::string& tabela, int recusadas, const std::string& motivo) {
+    return "O banco de dados recusou " + std::to_string(recusadas) + (recusadas == 1 ? " registro" : " registros") +
+           " da tabela " + tabela + ": " + motivo;
+}
+
+} // namespace
+
+ConsultasExecucao::ConsultasExecucao(DMIncorporacao& dm, ContextoExecucao& run) : dm_(dm), run_(run) {}
+
+ConsultasExecucao::~ConsultasExecucao() = default;
+
+// ---- Preparing ----
+
+void ConsultasExecucao::preparaQuerys(db::Attachment& conexao, int entidade, int mes) {
+    conexao_ = &conexao;
+    entidade_ = entidade;
+    mes_ = mes;
+    run_.ErrosApply = 0;
+    run_.filtroOrdpg.clear();
+
+    const db::Row despes =
+        Maximos(conexao, "SELECT COALESCE(MAX(PKEMP), 0) AS MAX_PK, COALESCE(MAX(NEMPG), 0) AS MAX_NEMPG FROM DESPES");
+    run_.PK_Despes = Inteiro(despes["MAX_PK"]);
+    run_.MAX_Nempg = Inteiro(despes["MAX_NEMPG"]);
+    run_.PK_Ordpag = Inteiro(Maximos(conexao, "SELECT COALESCE(MAX(ORDPG), 0) AS MAX_PK FROM ORDPAG")["MAX_PK"]);
+    run_.PK_TipoExtra =
+        Inteiro(Maximos(conexao, "SELECT COALESCE(MAX(A.CODIGO), 0) AS MAX_PK FROM TIPO_EXTRA A")["MAX_PK"]);
+
+    for (const ConsultaMarcada& c : ConsultasMarcadas) {
+        auto& consulta = this->*c.consulta;
+        consulta = std::make_unique<TabelaMarcada>(conexao, c.tabela, entidade, mes);
+        consulta->open(c.sql);
+    }
+    qViewliq->addIndex(IndiceNumsub, "PKEMP;NUMSUB");
+    qDessub->addIndex(IndiceNumsub, "PKEMP;NUMSUB");
+
+    for (const Registro& r : Registros) {
+        auto& consulta = this->*r.consulta;
+        consulta = std::make_unique<db::CachedTable>(conexao);
+        consulta->open(r.sql);
+        consulta->setIndexFields(r.indice);
+    }
+
+    qExtra = std::make_unique<db::CachedTable>(conexao);
+    qExtra->open(SqlExtra, {entidade});
+    qTipoExtra = std::make_unique<TabelaMarcada>(conexao, "TIPO_EXTRA", entidade, mes);
+    releTipoExtra();
+}
+
+void ConsultasExecucao::releTipoExtra() {
+    exigirPreparadas();
+    qTipoExtra->open(SqlTipoExtra, {entidade_});
+}
+
+void ConsultasExecucao::exigirPreparadas() const {
+    if (!conexao_)
+        throw std::logic_error("the execution run's cached queries were not prepared");
+}
+
+// ---- Saving ----
+
+void ConsultasExecucao::salvaDespes() { salvar({qDespes.get()}); }
+void ConsultasExecucao::salvaLiq() { salvar({qViewliq.get()}); }
+void ConsultasExecucao::salvaDessub() { salvar({qDessub.get()}); }
+
+void ConsultasExecucao::salvaPagamentos() {
+    if (salvar({qOrdpag.get(), qDescSub.get(), qSubOrd.get(), qCheqOrd.get()}))
+        marcaOrdensPagas();
+}
+
+void ConsultasExecucao::salvaFonte_CodAplicacao() {
+    salvar({qFoninduso.get(), qFongrupo.get(), qFoncodigo.get(), qVingrupo.get(), qVincodigo.get()});
+}
+
+void ConsultasExecucao::salvaUnidade() { salvar({qTabPoder.get()}); }
+void ConsultasExecucao::salvaTipoExtra() { salvar({qTipoExtra.get()}); }
+void ConsultasExecucao::salvaTransfBancaria() { salvar({qTransfBancaria.get()}); }
+void ConsultasExecucao::salvaReceita() { salvar({qReceit.get(), qOrdCre.get()}); }
+
+void ConsultasExecucao::salvaTabelasAuxiliares() {
+    salvaFonte_CodAplicacao();
+    salvaUnidade();
+    salvaTipoExtra();
+}
+
+// Pending rows of the queries are applied in one transaction, every row tried; the first query
+// with a refused row ends the routine: the transaction is rolled back and the month removed.
+// Nothing pending starts no transaction, and after a refusal no save of the run writes anything.
+bool ConsultasExecucao::salvar(std::initializer_list<db::CachedTable*> consultas) {
+    exigirPreparadas();
+    if (falhou())
+        return false;
+    std::unique_ptr<db::Transaction> transacao;
+    for (db::CachedTable* consulta : consultas) {
+        if (!consulta->hasChanges())
+            continue;
+        if (!transacao)
+            transacao = std::make_unique<db::Transaction>(*conexao_);
+        if (const int recusadas = consulta->applyUpdates(*transacao); recusadas > 0) {
+            run_.ErrosApply += recusadas;
+            transacao->rollback();
+            desfazMes(*consulta, recusadas);
+            return false;
+        }
+    }
+    if (transacao)
+        transacao->commit();
+    return true;
+}
+
+void ConsultasExecucao::desfazMes(const db::CachedTable& consulta, int recusadas) {
+    Desincorpora(*conexao_, entidade_, mes_);
+    const std::string linha = TextoDoErro(db::firstTableOfSelect(consulta.sql()), recusadas, consulta.lastApplyError());
+    dm_.LOG(linha);
+    dm_.DispararMsg("Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não foi realizada "
+                    "e o que ela já havia gravado deste mês foi removido!\r\r" +
+                        linha + "\r\rPor favor entre em contato com o suporte.",
+                    TipoIconeMsg::Error);
+}
+
+// The orders of the run so far (applied rows stay in qOrdpag) are listed in filtroOrdpg and
+// marked paid by the markers of the run, not by an IN list (the database limits its length).
+void ConsultasExecucao::marcaOrdensPagas() {
+    if (qOrdpag->isEmpty())
+        return;
+    std::string ordens;
+    for (qOrdpag->first(); !qOrdpag->eof(); qOrdpag->next())
+        ordens += (ordens.empty() ? "" : ", ") + qOrdpag->field("ORDPG").asText();
+    qOrdpag->last();
+    run_.filtroOrdpg = std::move(ordens);
+    conexao_->execute(SqlOrdensPagas, {entidade_, qOrdpag->mesMarcador()});
+}
+
+// ---- Cancelling ----
+
+void ConsultasExecucao::CancelarPendentes() {
+    if (!conexao_)
+        return;
+    for (const ConsultaMarcada& c : ConsultasMarcadas)
+        (this->*c.consulta)->cancelUpdates();
+    for (const Registro& r : Registros)
+        (this->*r.consulta)->cancelUpdates();
+    qExtra->cancelUpdates();
+    qTipoExtra->cancelUpdates();
+}
+
+bool ConsultasExecucao::falhou() const { return run_.ErrosApply > 0; }
+
+} // namespace tce::execucao

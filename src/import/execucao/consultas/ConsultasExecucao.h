@@ -1,0 +1,98 @@
+#pragma once
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "db/CachedTable.h"
+#include "engine/consultas/TabelaMarcada.h"
+
+namespace tce {
+class DMIncorporacao;
+namespace db { class Attachment; }
+}
+
+namespace tce::execucao {
+
+struct ContextoExecucao;
+
+// The cached queries of an execution run: the importers append (and edit) rows in memory, and the
+// save routines write a file's group of tables after the file, each routine in a transaction of
+// its own. Rows appended to the marked tables carry the run's entity and month.
+//
+// The shared save rule: when a routine's queries hold pending rows, they are applied in one
+// transaction, every row tried. When the database refuses any row, the transaction is rolled
+// back, the month is removed from the marked tables (Desincorpora, in a transaction of its own),
+// the user is shown an error naming the table and the database's reason (the LOG gets the same
+// line), ErrosApply counts the refused rows and every later save of the run does nothing. A
+// routine with nothing pending starts no transaction. After a successful save the applied rows
+// stay in their query as saved rows, so later searches and the NUMSUB rule see them.
+class ConsultasExecucao {
+public:
+    ConsultasExecucao(DMIncorporacao& dm, ContextoExecucao& run);
+    ~ConsultasExecucao();
+
+    // Opens every query for the run of `entidade` and month `mes` (1-13) on `conexao`, discarding
+    // what an earlier run left, reads the key counters (PK_Despes, MAX_Nempg, PK_Ordpag,
+    // PK_TipoExtra) into the run context and sets ErrosApply back to 0. qExtra and qTipoExtra are
+    // ordered by their keys (EXTRA; CODIGO, then EXTRA), so a search takes the lowest.
+    void preparaQuerys(db::Attachment& conexao, int entidade, int mes);
+
+    // The save routines (each applies its queries in this order).
+    void salvaDespes();             // qDespes
+    void salvaLiq();                // qViewliq
+    void salvaDessub();             // qDessub
+    // qOrdpag, qDescSub, qSubOrd, qCheqOrd; then, when the save did not fail and qOrdpag holds
+    // rows, the run's orders are marked paid (COMP 'S', DTPAG = DATAE) by the run's markers
+    // (EMPRESA_INCORP, MES_INCORP, COMP 'N'), autocommitted, and filtroOrdpg lists them.
+    void salvaPagamentos();
+    void salvaFonte_CodAplicacao(); // qFoninduso, qFongrupo, qFoncodigo, qVingrupo, qVincodigo
+    void salvaUnidade();            // qTabPoder
+    void salvaTipoExtra();          // qTipoExtra (inserted into TIPO_EXTRA only)
+    void salvaTransfBancaria();     // qTransfBancaria
+    void salvaReceita();            // qReceit, qOrdCre
+    // salvaFonte_CodAplicacao, salvaUnidade, salvaTipoExtra.
+    void salvaTabelasAuxiliares();
+
+    // Reads qTipoExtra again (the rows of the entity's fichas as the database holds them now); the
+    // index fields and named indexes stay.
+    void releTipoExtra();
+
+    // Forgets the pending rows of every query (a cancelled run).
+    void CancelarPendentes();
+    // A save of the run was refused (and the month removed).
+    bool falhou() const;
+
+    // The named index "NUMSUB" over "PKEMP;NUMSUB" that qViewliq and qDessub keep over every row of
+    // the run, applied or pending: the NUMSUB rule probes it.
+    static constexpr std::string_view IndiceNumsub = "NUMSUB";
+
+    // Marked tables, opened empty (key -1).
+    std::unique_ptr<TabelaMarcada> qDespes, qViewliq, qDessub, qOrdpag, qDescSub, qSubOrd, qCheqOrd;
+    std::unique_ptr<TabelaMarcada> qTransfBancaria, qReceit, qOrdCre;
+    // qTipoExtra: the TIPO_EXTRA rows bound to the entity's extra-budgetary fichas (joined with
+    // EXTRA); appended rows go to TIPO_EXTRA.
+    std::unique_ptr<TabelaMarcada> qTipoExtra;
+    // The entity's extra-budgetary fichas outside 3237 and 3211; searched only.
+    std::unique_ptr<db::CachedTable> qExtra;
+    // Auxiliary registers (no markers): TABPODER, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO,
+    // VINCODIGO, indexed on their codes.
+    std::unique_ptr<db::CachedTable> qTabPoder, qFoninduso, qFongrupo, qFoncodigo, qVingrupo, qVincodigo;
+
+private:
+    void exigirPreparadas() const;
+    // The shared save rule over `consultas`, in their order; false when a row was refused.
+    bool salvar(std::initializer_list<db::CachedTable*> consultas);
+    // The refused rows of `consultas` reported and the month removed.
+    void desfazMes(const db::CachedTable& consulta, int recusadas);
+    // Orders appended in the run marked paid (COMP 'S', DTPAG = DATAE).
+    void marcaOrdensPagas();
+
+    DMIncorporacao& dm_;
+    ContextoExecucao& run_;
+    db::Attachment* conexao_ = nullptr;
+    int entidade_ = 0;
+    int mes_ = 1;
+};
+
+} // namespace tce::execucao
