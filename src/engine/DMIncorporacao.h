@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,7 +39,9 @@ public:
     int ExercicioAtual = 0;               // the exercise year, CADCLI.MEXER
     int ExercicioAbertura = 0;            // the opening year, ExercicioAtual - 1
     bool AberturaPelo13Ant = false;       // the month-13 option (a January opened from month 13)
-    bool CancelarInc = false;             // the user asked the running incorporation to stop
+    // The user asked the running incorporation to stop: set by the window's thread, read by the
+    // run's.
+    std::atomic<bool> CancelarInc = false;
     // ExercicioAtual as decimal text.
     std::string ExercicioAtualStr() const { return std::to_string(ExercicioAtual); }
 
