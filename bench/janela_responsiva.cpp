@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FormularioFalso.h"
+#include "engine/janela/FormularioFalso.h"
 #include "engine/RotinasIncorporacao.h"
 #include "engine/janela/ControladorIncorporacao.h"
 #include "engine/janela/InterfaceEntreThreads.h"

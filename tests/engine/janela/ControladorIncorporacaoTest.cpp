@@ -4,8 +4,8 @@
 #include <fstream>
 #include <thread>
 
-#include "AmbienteDoPrograma.h"
-#include "FormularioFalso.h"
+#include "engine/AmbienteDoPrograma.h"
+#include "engine/janela/FormularioFalso.h"
 #include "common/ConversionError.h"
 #include "common/Date.h"
 #include "db/Attachment.h"
