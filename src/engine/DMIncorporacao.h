@@ -38,7 +38,6 @@ public:
     std::string MesIncorporacao;          // its month, "01" ... "13"
     int ExercicioAtual = 0;               // the exercise year, CADCLI.MEXER
     int ExercicioAbertura = 0;            // the opening year, ExercicioAtual - 1
-    bool AberturaPelo13Ant = false;       // the month-13 option (a January opened from month 13)
     // The user asked the running incorporation to stop: set by the window's thread, read by the
     // run's.
     std::atomic<bool> CancelarInc = false;

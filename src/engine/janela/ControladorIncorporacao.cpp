@@ -308,6 +308,7 @@ void ControladorIncorporacao::btnIncorporarClick() {
     parametros.IncorporarMes = Mes::DoIndice(form_.indiceSelecionado(ListaEscolha::Mes)).value();
     parametros.Tipo = static_cast<TipoIncorporacao>(form_.indiceSelecionado(ListaEscolha::TipoIncorporacao));
     parametros.PastaPlanilhas = pastaPlanilhas;
+    parametros.AberturaPelo13Ant = form_.aberturaPelo13Marcada();
     std::optional<PeriodoRateio> rateio; // the execution kind offers the apportionment of its month
     if (parametros.Tipo == TipoIncorporacao::Execucao) {
         rateio = PeriodoDoRateio(parametros.IncorporarMes, dm_.ExercicioAtual);
@@ -326,7 +327,7 @@ void ControladorIncorporacao::btnIncorporarClick() {
         return;
     }
     if (parametros.IncorporarMes.janeiro() && parametros.Tipo == TipoIncorporacao::Balancete &&
-        !form_.aberturaPelo13Marcada())
+        !parametros.AberturaPelo13Ant)
         parametros.RefazerAbertura = Perguntar(
             "Deseja refazer os lançamentos de abertura? \r\r----- !!!!!!! ATENÇÃO !!!!!!! -----\r\rAo clicar em "
             "\"Sim\", todas informaçãos referente a abertura para esta entidade serão apagadas, e inseridas novamente "
@@ -335,9 +336,7 @@ void ControladorIncorporacao::btnIncorporarClick() {
             "inseridas novamente conforme as informações presentes nos arquivos \".CSV\".\r\rDeseja realmente "
             "refazer os lançamentos de abertura?");
 
-    Executar([this, parametros, zip = form_.textoZIP(), aberturaPelo13 = form_.aberturaPelo13Marcada(), rateio] {
-        ExecutarIncorporacao(parametros, zip, aberturaPelo13, rateio);
-    });
+    Executar([this, parametros, zip = form_.textoZIP(), rateio] { ExecutarIncorporacao(parametros, zip, rateio); });
 }
 
 void ControladorIncorporacao::Executar(std::function<void()> trabalho) {
@@ -352,12 +351,10 @@ void ControladorIncorporacao::Executar(std::function<void()> trabalho) {
 }
 
 void ControladorIncorporacao::ExecutarIncorporacao(const ParametrosIncorporacao& parametros, const std::string& zip,
-                                                   bool aberturaPelo13, const std::optional<PeriodoRateio>& rateio) {
+                                                   const std::optional<PeriodoRateio>& rateio) {
     ResultadoIncorporacao resultado = PrepararPasta(parametros.PastaPlanilhas, zip);
-    if (resultado == ResultadoIncorporacao::Concluida) {
-        dm_.AberturaPelo13Ant = aberturaPelo13;
+    if (resultado == ResultadoIncorporacao::Concluida)
         resultado = rotinas_.Incorporar(parametros);
-    }
     if (resultado == ResultadoIncorporacao::Falhou) {
         MostrarLOG(); // the run showed its error; the reason a database gave is on the list
         return;

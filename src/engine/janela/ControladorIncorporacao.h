@@ -81,7 +81,7 @@ private:
     void Executar(std::function<void()> trabalho);
     // The steps of an incorporation after its confirmation, beside the window.
     void ExecutarIncorporacao(const ParametrosIncorporacao& parametros, const std::string& zip,
-                              bool aberturaPelo13, const std::optional<PeriodoRateio>& rateio);
+                              const std::optional<PeriodoRateio>& rateio);
 
     bool ListaEscolhida(ListaEscolha lista, const char* mensagem);
     bool ValidaMesDoZIP();
