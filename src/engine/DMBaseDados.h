@@ -79,5 +79,7 @@ std::string MensagemBaseNaoEncontrada(const std::string& arquivo);
 // The database file is there but could not be opened (held by another program, damaged, refused):
 // "Não foi possível abrir a Base de Dados do sistema <arquivo>!!!" with the reason.
 std::string MensagemBaseNaoAberta(const std::string& arquivo, const std::string& motivo);
+// The year or chart database held by another program: what to do, then the engine's own words.
+std::string MensagemBaseEmUso(const std::string& arquivo, const std::string& motivo);
 
 } // namespace tce

@@ -48,6 +48,13 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
     dm.EntidadeIncorporacao = CodigoEntidade;
     dm.MesIncorporacao = Mes::DoNumero(Mes).value().marcador();
     const std::string dataTrava = DataDaTrava(Mes, dm.ExercicioAtual);
+    // The label names the month while it is removed, and is emptied afterwards.
+    dm.ResetaProgresso(0);
+    dm.AtualizaLabel(ProgressLabel::Info, "Desincorporando o mês de " + Mes::DoNumero(Mes).value().nome() + "...");
+    const struct Limpa {
+        DMIncorporacao& dm;
+        ~Limpa() { dm.ResetaProgresso(0); }
+    } limpa{dm};
     try {
         RemoveMes(dm, CodigoEntidade, Mes, dataTrava);
     } catch (const FatalStartupError&) {

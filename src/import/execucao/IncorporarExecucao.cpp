@@ -78,6 +78,8 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
 
     // No trigger stays off and the lock date is set, also when the preparation fails half-way;
     // the error then goes on to the global handler.
+    dm.ResetaProgresso(0);
+    dm.AtualizaLabel(ProgressLabel::Info, "Preparando o banco de dados para a incorporação...");
     try {
         PreparaBase(dm, CodigoEntidade);
     } catch (const FatalStartupError&) {
