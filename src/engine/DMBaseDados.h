@@ -35,7 +35,6 @@ public:
 
     // The product connection, connected on first use (the connect logic runs first).
     db::Attachment& ConexaoTAVO();
-    db::Attachment& conexaoTAVO() { return ConexaoTAVO(); }
     // Disconnects (an open transaction is rolled back) and connects again, the connect logic
     // reading the configuration anew. The Attachment is a new object: see geracaoTAVO().
     db::Attachment& reconnectTAVO();
@@ -46,7 +45,6 @@ public:
 
     // The chart connection, connected on first use.
     db::Attachment& ConexaoPCASP();
-    db::Attachment& conexaoPCASP() { return ConexaoPCASP(); }
     bool conectadoPCASP() const;
 
     // Both connections closed (open transactions rolled back).

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "db/Attachment.h"
+#include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/preparacao/DataTrava.h"
 #include "engine/desincorporacao/Desincorpora.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr const char* TravaGeral = "TRA";
 
 bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& nomeEntidade) {
-    const auto maiorMes = MaiorMesIncorporadoApos(dm.conexaoTAVO(), CodigoEntidade, Mes);
+    const auto maiorMes = MaiorMesIncorporadoApos(dm.baseDados().ConexaoTAVO(), CodigoEntidade, Mes);
     if (!maiorMes)
         return false;
     dm.DispararMsg(TextoRecusaMesPosterior("Desincorporação", Mes, *maiorMes, nomeEntidade), TipoIconeMsg::Warning);
@@ -31,7 +32,7 @@ bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, co
 
 void RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& dataTrava) {
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
-    db::Attachment& conexao = dm.conexaoTAVO();
+    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
     Desliga_Triggers(conexao);
     TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
     Desincorpora(conexao, CodigoEntidade, Mes);
@@ -60,7 +61,7 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (const std::exception& erro) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dataTrava);
         dm.DispararMsg(std::string("Ocorreu algum erro na Desincorporação! Entre em contato com o suporte!\r\n") +
                            erro.what(),
                        TipoIconeMsg::Error);

@@ -5,6 +5,7 @@
 
 #include "common/ConversionError.h"
 #include "db/Attachment.h"
+#include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/preparacao/DataTrava.h"
 #include "engine/desincorporacao/Desincorpora.h"
@@ -26,9 +27,9 @@ constexpr const char* TextoErroExecucao = "Houve erros na incorporação! Entrar
 
 // The database made ready for the program's writes.
 void PreparaBase(DMIncorporacao& dm, int CodigoEntidade) {
-    dm.conexaoTAVO().execute("UPDATE TABEMPRESA SET INCORPORADO = 'S' WHERE EMPRESA = ?", {CodigoEntidade});
+    dm.baseDados().ConexaoTAVO().execute("UPDATE TABEMPRESA SET INCORPORADO = 'S' WHERE EMPRESA = ?", {CodigoEntidade});
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
-    db::Attachment& conexao = dm.conexaoTAVO();
+    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
     TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
     Desliga_Triggers(conexao);
 }
@@ -36,7 +37,7 @@ void PreparaBase(DMIncorporacao& dm, int CodigoEntidade) {
 // The month itself, from the removal of its earlier run to the lock date.
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, const ParametrosIncorporacao& parametros,
                                    const std::string& dataTrava) {
-    db::Attachment& conexao = dm.conexaoTAVO();
+    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
     Desincorpora(conexao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
     driver.preparaQuerys(parametros);
     AjustaGeradores(conexao, parametros.AnoAtual);
@@ -85,7 +86,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (...) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dataTrava);
         throw;
     }
 
@@ -94,11 +95,11 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     } catch (const FatalStartupError&) {
         throw;
     } catch (const std::exception& erro) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dataTrava);
         dm.DispararMsg(TextoErroExecucao + TextoDoErro(erro), TipoIconeMsg::Error);
         return ResultadoIncorporacao::Falhou;
     } catch (...) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dataTrava);
         throw;
     }
 }
