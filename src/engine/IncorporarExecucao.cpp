@@ -10,6 +10,7 @@
 #include "engine/desincorporacao/Desincorpora.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/Gatilhos.h"
+#include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Geradores.h"
 #include "engine/ModuloAno.h"
 #include "engine/preparacao/PatchEsquema.h"
@@ -23,13 +24,19 @@ namespace {
 constexpr const char* TravaGeral = "TRA";
 constexpr const char* TextoErroExecucao = "Houve erros na incorporação! Entrar em Contato com suporte!\r\n";
 
-// The database made ready for the program's writes.
-void PreparaBase(DMIncorporacao& dm, int CodigoEntidade) {
-    dm.conexaoTAVO().execute("UPDATE TABEMPRESA SET INCORPORADO = 'S' WHERE EMPRESA = ?", {CodigoEntidade});
+// The database made ready for the program's writes, the run's mark left first; false (the user
+// told) while another workstation's run holds the database.
+bool PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
+    const int CodigoEntidade = parametros.CodigoEntidade;
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
     db::Attachment& conexao = dm.conexaoTAVO();
+    if (!IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Incorporacao, CodigoEntidade,
+                               parametros.IncorporarMes.numero(), dm.ExercicioAtual))
+        return false;
+    conexao.execute("UPDATE TABEMPRESA SET INCORPORADO = 'S' WHERE EMPRESA = ?", {CodigoEntidade});
     TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
     Desliga_Triggers(conexao);
+    return true;
 }
 
 // The month itself, from the removal of its earlier run to the lock date.
@@ -43,6 +50,7 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, ModuloAno& modulo, const 
     AjustaGeradores(conexao, dm.ExercicioAtual);
     LIGA_TRIGGERS(conexao);
     POE_TRAVA_ENTIDADE(conexao, TravaGeral, parametros.CodigoEntidade, dataTrava);
+    EncerraExecucaoMarcada(conexao);
     // Every save group committed or rolled back its own transaction: none is left open here.
     return resultado;
 }
@@ -77,7 +85,8 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     // No trigger stays off and the lock date is set, also when the preparation fails half-way;
     // the error then goes on to the global handler.
     try {
-        PreparaBase(dm, CodigoEntidade);
+        if (!PreparaBase(dm, parametros))
+            return ResultadoIncorporacao::Falhou; // another workstation's run holds the database
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (...) {

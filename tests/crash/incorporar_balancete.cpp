@@ -8,23 +8,18 @@
 //
 // Exits 0 after the run, 2 on a wrong call or an error (its text on standard error).
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
 
+#include "Aviso.h"
 #include "engine/janela/UserInterface.h"
 #include "support/AmbienteBalancete.h"
 
 namespace {
 
-void Avisar(std::string_view palavra) {
-    const std::string linha = std::string(palavra) + "\n";
-    if (::write(STDOUT_FILENO, linha.data(), linha.size()) != static_cast<ssize_t>(linha.size()))
-        std::perror("incorporar_balancete: write");
-}
+using tce::test::Avisar;
 
 // A window that answers no question and shows nothing, but says "lido" the first time it lets
 // events through with the bar full: the engine does so right before it saves the rows.
