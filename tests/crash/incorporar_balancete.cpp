@@ -1,4 +1,4 @@
-// The second process of the crash test of the trial-balance save (engine/BalanceteInterrompidoTest):
+// The second process of the crash test of the trial-balance save (import/balancete/BalanceteInterrompidoTest):
 // runs one month of BALANCETE.CSV through the engine on a workstation the test prepared, and tells
 // the test on its standard output where it is, one word a line: "lido" when the file has been
 // read and the rows are about to be saved, "fim" when the run has returned. The test kills it with
@@ -21,27 +21,24 @@ namespace {
 
 using tce::test::Avisar;
 
-// A window that answers no question and shows nothing, but says "lido" the first time it lets
-// events through with the bar full: the engine does so right before it saves the rows.
+// A window that answers no question and shows nothing, but says "lido" when the label tells that
+// the rows are being saved.
 class JanelaQueAvisa : public tce::UserInterface {
 public:
     void showMessage(const std::string& text, tce::TipoIconeMsg) override {
         std::fprintf(stderr, "incorporar_balancete: message: %s\n", text.c_str());
     }
     bool askYesNo(const std::string&, tce::TipoIconeMsg) override { return false; }
-    void setProgressMaximum(int value) override { maximo_ = value; }
-    void setProgressPosition(int value) override { posicao_ = value; }
-    void setLabel(tce::ProgressLabel, const std::string&) override {}
-    void processEvents() override {
-        if (!avisou_ && maximo_ > 0 && posicao_ >= maximo_) {
+    void setProgressMaximum(int) override {}
+    void setProgressPosition(int) override {}
+    void setLabel(tce::ProgressLabel label, const std::string& texto) override {
+        if (!avisou_ && label == tce::ProgressLabel::Info && texto.starts_with("Gravando no banco de dados")) {
             avisou_ = true;
             Avisar("lido");
         }
     }
 
 private:
-    int maximo_ = 0;
-    int posicao_ = 0;
     bool avisou_ = false;
 };
 

@@ -1,5 +1,5 @@
 // The second process of the crash tests of the execution kind and of the undo
-// (engine/ExecucaoMortaTest): runs the execution month, or its undo, through the engine on a
+// (import/execucao/ExecucaoMortaTest): runs the execution month, or its undo, through the engine on a
 // workstation the test prepared, and tells the test on its standard output where it is, one word a
 // line: "pronto" when the engine is about to start, the name of each file as the run starts it
 // ("EMP.CSV", ...), "fim" when the run or the undo has returned. The test kills it with SIGKILL

@@ -9,7 +9,6 @@
 #include "db/Query.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "engine/janela/BombaDeEventos.h"
 #include "engine/consultas/ConjuntoConsulta.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
@@ -20,7 +19,6 @@ namespace tce::balancete {
 
 namespace {
 
-constexpr TipoIncorporacao TipoBalancete = TipoIncorporacao::Balancete;
 constexpr const char* PreInfo = "Arquivo Atual: BALANCETE.CSV - ";
 constexpr const char* InfoGravacao = "Gravando no banco de dados: BALANCETE.CSV - ";
 constexpr const char* GeradorCondia = "GEN_CONDIA_TCE";
@@ -43,8 +41,8 @@ DriverBalancete::DriverBalancete(DMIncorporacao& dm, const DescricaoAno& descric
 
 DriverBalancete::~DriverBalancete() = default;
 
-bool DriverBalancete::aberturaPelo13() const {
-    return descricao_.aberturaPelo13 && dm_.AberturaPelo13Ant;
+bool DriverBalancete::aberturaPelo13(const ParametrosIncorporacao& parametros) const {
+    return descricao_.aberturaPelo13 && parametros.AberturaPelo13Ant;
 }
 
 // ---- The run ----
@@ -60,7 +58,7 @@ ResultadoIncorporacao DriverBalancete::IncorporacaoMovContabDiarioBalancete(cons
     Balancete_SQLs(parametros.CodigoEntidade, IncorporarMes);
     abrirCondiaTCE(conexao);
     fila_.limpar();
-    if (aberturaPelo13())
+    if (aberturaPelo13(parametros))
         abrirCorrelacaoReceita(parametros.AnoAtual);
 
     ContextoBalancete ctx{.dm = dm_,
@@ -73,7 +71,7 @@ ResultadoIncorporacao DriverBalancete::IncorporacaoMovContabDiarioBalancete(cons
                           .IncorporarMes = parametros.IncorporarMes,
                           .RefazerAbertura = parametros.RefazerAbertura,
                           .AnoModulo = descricao_.ano,
-                          .AberturaPelo13Ant = aberturaPelo13()};
+                          .AberturaPelo13Ant = aberturaPelo13(parametros)};
     ImportadorBalancete importador(ctx, fila_);
     ResultadoIncorporacao linhas = leitura.LerLinhas(
         [&](std::string_view linha, std::size_t numero) { importador.linhaDoArquivo(linha, numero); });
@@ -85,18 +83,14 @@ ResultadoIncorporacao DriverBalancete::IncorporacaoMovContabDiarioBalancete(cons
         return ResultadoIncorporacao::Cancelada;
     }
 
-    BombaDeEventos(dm_.ui()).talvez(); // the bar shows the end of the file before the rows are saved
-    if (!gravar(parametros.CodigoEntidade, IncorporarMes, parametros.RefazerAbertura))
+    if (!gravar(parametros))
         return ResultadoIncorporacao::Falhou;
     return ResultadoIncorporacao::Concluida;
 }
 
-// The queued register-10 lines are imported after the last line. The window follows, and a cancel
-// stops the run there too, before anything is written.
+// The queued register-10 lines are imported after the last line. A cancel stops the run there too, before anything is written.
 ResultadoIncorporacao DriverBalancete::liberarFila(ImportadorBalancete& importador, const std::string& arquivo) {
-    BombaDeEventos bomba(dm_.ui());
     const bool liberada = importador.liberarFila(arquivo, [&] {
-        bomba.talvez();
         return !dm_.CancelarInc;
     });
     if (liberada)
@@ -118,12 +112,12 @@ void DriverBalancete::abrirCondiaTCE(db::Attachment& conexao) {
 
 // The month's earlier rows and the new ones change in one transaction: a row the database refuses
 // undoes the deletion too.
-bool DriverBalancete::gravar(int CodigoEntidade, int IncorporarMes, bool RefazerAbertura) {
+bool DriverBalancete::gravar(const ParametrosIncorporacao& parametros) {
     if (!qCondiaTCE_->hasChanges())
         return true;
     db::Attachment& conexao = dm_.conexaoTAVO();
     db::Transaction transacao(conexao);
-    ExcluirMovimentacao(transacao, CodigoEntidade, TipoBalancete, IncorporarMes, RefazerAbertura);
+    ExcluirMovimentacao(transacao, parametros);
     if (aplicarLinhas(transacao) > 0) {
         const std::string motivo = qCondiaTCE_->lastApplyError(); // the database's reason
         transacao.rollback();
@@ -142,27 +136,23 @@ bool DriverBalancete::gravar(int CodigoEntidade, int IncorporarMes, bool Refazer
     return true;
 }
 
-// Saves the cached rows inside `transacao`, showing the rows saved on the bar and its label and
-// letting the window's events through at most every 50 ms; the number the database refused.
+// Saves the cached rows inside `transacao`, showing the rows saved on the bar and its label; the
+// number the database refused.
 int DriverBalancete::aplicarLinhas(db::Transaction& transacao) {
-    BombaDeEventos bomba(dm_.ui());
     const int total = qCondiaTCE_->changeCount();
     dm_.ResetaProgresso(total);
     dm_.AtualizaLabel(ProgressLabel::Info, InfoGravacao);
     return qCondiaTCE_->applyUpdates(transacao, [&](int gravadas, int /*todas*/) {
         dm_.DefinePosicaoBarra(gravadas);
         dm_.AtualizaLabel(ProgressLabel::Qtd, std::to_string(gravadas) + " de " + std::to_string(total));
-        bomba.talvez();
     });
 }
 
-void DriverBalancete::ExcluirMovimentacao(db::Transaction& transacao, int CodigoEntidade, TipoIncorporacao Tipo,
-                                          int IncorporarMes, bool RefazerAbertura) {
-    if (Tipo != TipoBalancete)
-        return;
+void DriverBalancete::ExcluirMovimentacao(db::Transaction& transacao, const ParametrosIncorporacao& parametros) {
     std::string sql = "DELETE FROM CONDIA_TCE WHERE UG = ? AND EXTRACT(MONTH FROM DATAE) = ?";
+    const int IncorporarMes = parametros.IncorporarMes.numero();
     int mes = IncorporarMes;
-    if (aberturaPelo13()) {
+    if (aberturaPelo13(parametros)) {
         sql += " AND IE = 1"; // only January's opening rows
     } else if (IncorporarMes == 13) {
         mes = 12;
@@ -170,10 +160,10 @@ void DriverBalancete::ExcluirMovimentacao(db::Transaction& transacao, int Codigo
     } else if (IncorporarMes == 12) {
         // December keeps the closing rows of month 13 (IE above 30, dated 31 December).
         sql += " AND (IE IS NULL OR IE <= 30 OR EXTRACT(DAY FROM DATAE) <> 31)";
-    } else if (IncorporarMes == 1 && !RefazerAbertura) {
+    } else if (IncorporarMes == 1 && !parametros.RefazerAbertura) {
         sql += " AND IE NOT IN (1,2)"; // January keeps its opening rows
     }
-    dm_.conexaoTAVO().execute(transacao, sql, {CodigoEntidade, mes});
+    dm_.conexaoTAVO().execute(transacao, sql, {parametros.CodigoEntidade, mes});
 }
 
 // ---- Look-up sets ----

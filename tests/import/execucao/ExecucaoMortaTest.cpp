@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "EstadoDoEsquema.h"
-#include "ProcessoFilho.h"
+#include "engine/EstadoDoEsquema.h"
+#include "support/ProcessoFilho.h"
 #include "db/Generators.h"
 #include "db/Statement.h"
 #include "engine/consultas/TabelasMarcadas.h"

@@ -1,4 +1,4 @@
-#include "engine/IncorporarExecucao.h"
+#include "import/execucao/IncorporarExecucao.h"
 
 #include <exception>
 #include <string>
@@ -16,8 +16,9 @@
 #include "engine/preparacao/PatchEsquema.h"
 #include "engine/preparacao/RestauraBase.h"
 #include "engine/preparacao/TravaEntidade.h"
+#include "import/execucao/DriverExecucao.h"
 
-namespace tce {
+namespace tce::execucao {
 
 namespace {
 
@@ -31,7 +32,7 @@ bool PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
     db::Attachment& conexao = dm.conexaoTAVO();
     if (!IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Incorporacao, CodigoEntidade,
-                               parametros.IncorporarMes.numero(), dm.ExercicioAtual))
+                               parametros.IncorporarMes.numero(), parametros.AnoAtual))
         return false;
     conexao.execute("UPDATE TABEMPRESA SET INCORPORADO = 'S' WHERE EMPRESA = ?", {CodigoEntidade});
     TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
@@ -40,14 +41,14 @@ bool PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
 }
 
 // The month itself, from the removal of its earlier run to the lock date.
-ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, ModuloAno& modulo, const ParametrosIncorporacao& parametros,
+ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, const ParametrosIncorporacao& parametros,
                                    const std::string& dataTrava) {
     db::Attachment& conexao = dm.conexaoTAVO();
     Desincorpora(conexao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
-    modulo.preparaQuerys(parametros);
-    AjustaGeradores(conexao, dm.ExercicioAtual);
-    const ResultadoIncorporacao resultado = modulo.IncorporacaoExecucaoOrcamentariaExtra(parametros);
-    AjustaGeradores(conexao, dm.ExercicioAtual);
+    driver.preparaQuerys(parametros);
+    AjustaGeradores(conexao, parametros.AnoAtual);
+    const ResultadoIncorporacao resultado = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+    AjustaGeradores(conexao, parametros.AnoAtual);
     LIGA_TRIGGERS(conexao);
     POE_TRAVA_ENTIDADE(conexao, TravaGeral, parametros.CodigoEntidade, dataTrava);
     EncerraExecucaoMarcada(conexao);
@@ -61,26 +62,27 @@ std::string TextoDoErro(const std::exception& erro) {
     return erro.what();
 }
 
-// The year module's end of a run, however the run ends.
+// The driver's end of a run, however the run ends.
 class FimDaExecucao {
 public:
-    explicit FimDaExecucao(ModuloAno& modulo) : modulo_(modulo) {}
-    ~FimDaExecucao() { modulo_.FimDaExecucao(); }
+    explicit FimDaExecucao(DriverExecucao& driver) : driver_(driver) {}
+    ~FimDaExecucao() { driver_.FimDaExecucao(); }
     FimDaExecucao(const FimDaExecucao&) = delete;
     FimDaExecucao& operator=(const FimDaExecucao&) = delete;
 
 private:
-    ModuloAno& modulo_;
+    DriverExecucao& driver_;
 };
 
 } // namespace
 
-ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, const ParametrosIncorporacao& parametros) {
+ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, DriverExecucao& driver,
+                                         const ParametrosIncorporacao& parametros) {
     if (!modulo.VerificaArquivos(TipoIncorporacao::Execucao, parametros.PastaPlanilhas))
         return ResultadoIncorporacao::Falhou; // the missing file was named; nothing changed
-    const FimDaExecucao fim(modulo);
+    const FimDaExecucao fim(driver);
     const int CodigoEntidade = parametros.CodigoEntidade;
-    const std::string dataTrava = DataDaTrava(parametros.IncorporarMes.numero(), dm.ExercicioAtual);
+    const std::string dataTrava = DataDaTrava(parametros.IncorporarMes.numero(), parametros.AnoAtual);
 
     // No trigger stays off and the lock date is set, also when the preparation fails half-way;
     // the error then goes on to the global handler.
@@ -95,7 +97,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     }
 
     try {
-        return IncorporaMes(dm, modulo, parametros, dataTrava);
+        return IncorporaMes(dm, driver, parametros, dataTrava);
     } catch (const FatalStartupError&) {
         throw;
     } catch (const std::exception& erro) {
@@ -108,4 +110,4 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     }
 }
 
-} // namespace tce
+} // namespace tce::execucao

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "ProcessoFilho.h"
+#include "support/ProcessoFilho.h"
 #include "db/Generators.h"
 #include "db/Statement.h"
 #include "generator/GeradorBalancete.h"

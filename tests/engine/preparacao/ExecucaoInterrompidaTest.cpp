@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "EstadoDoEsquema.h"
+#include "engine/EstadoDoEsquema.h"
 #include "db/Generators.h"
 #include "engine/desincorporacao/Desincorporacao.h"
 #include "engine/preparacao/ExecucaoInterrompida.h"
