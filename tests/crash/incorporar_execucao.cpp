@@ -44,7 +44,6 @@ public:
             Avisar(arquivo_);
         }
     }
-    void processEvents() override {}
 
 private:
     std::string arquivo_;

@@ -127,7 +127,7 @@ TEST_F(ExecucaoInterrompida, ARunOfAConnectionStillOpenIsLeftAloneAndNoRunOrUndo
 TEST_F(ExecucaoInterrompida, ARunMarksTheDatabaseWithItsConnectionWhileTheTriggersAreOff) {
     std::optional<MarcaDeExecucao> marcaDuranteAExecucao;
     std::vector<std::string> gatilhosDuranteAExecucao;
-    amb.ui.onProcessEvents = [&] {
+    amb.ui.onSetLabel = [&](ProgressLabel, const std::string&) {
         if (marcaDuranteAExecucao)
             return;
         marcaDuranteAExecucao = LeMarca(amb.conexao());

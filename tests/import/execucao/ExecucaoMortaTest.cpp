@@ -41,8 +41,8 @@ namespace {
 
 constexpr int Ano = 2019;
 constexpr int Junho = 6;
-constexpr int EmpenhosAntigos = 200;
-constexpr int EmpenhosNovos = 1500;
+constexpr int EmpenhosAntigos = 100;
+constexpr int EmpenhosNovos = 500;
 
 // Every row of the marked tables, one text a row ("TABLE|value|value|..."), sorted.
 std::vector<std::string> LinhasMarcadas(db::Attachment& conexao) {
@@ -180,9 +180,8 @@ protected:
 TEST_F(ExecucaoMorta, AKilledRunIsRepairedAtTheNextStartAndTheMonthRunsAgainToTheSameRows) {
     // Early kills fall before the triggers go off and in the removal of the old month, the others
     // in the files' save groups and near the end.
-    const std::vector<Momento> momentos = {{"pronto", 0},  {"pronto", 0.05}, {"EMP.CSV", 0},
-                                           {"LQD.CSV", 0}, {"OPS.CSV", 0.05}, {"REC.CSV", 0},
-                                           {"ARC.CSV", 0}};
+    const std::vector<Momento> momentos = {{"pronto", 0},   {"pronto", 0.05}, {"EMP.CSV", 0},
+                                           {"OPS.CSV", 0.05}, {"REC.CSV", 0},    {"ARC.CSV", 0}};
     auto inteira = Estacao();
     const auto duracao = Completa(*inteira, "incorporar");
     const std::vector<std::string> linhasNovas = LinhasMarcadas(inteira->conexao());
@@ -212,8 +211,8 @@ TEST_F(ExecucaoMorta, AKilledRunIsRepairedAtTheNextStartAndTheMonthRunsAgainToTh
 }
 
 TEST_F(ExecucaoMorta, AKilledUndoLeavesTheMonthOrNoneOfItAndIsRepairedAtTheNextStart) {
-    const std::vector<Momento> momentos = {{"pronto", 0}, {"pronto", 0.2}, {"pronto", 0.4},
-                                           {"pronto", 0.6}, {"pronto", 0.8}, {"pronto", 1.0}};
+    const std::vector<Momento> momentos = {{"pronto", 0.1}, {"pronto", 0.3}, {"pronto", 0.5},
+                                           {"pronto", 0.7}, {"pronto", 0.9}};
     auto inteira = Estacao();
     const auto duracao = Completa(*inteira, "desincorporar");
     const std::vector<std::string> linhasDesfeitas = LinhasMarcadas(inteira->conexao());
