@@ -37,7 +37,6 @@ public:
     // The product connection, connected on first use (the connect logic runs first; an interrupted
     // run's mark is then repaired).
     db::Attachment& ConexaoTAVO();
-    db::Attachment& conexaoTAVO() { return ConexaoTAVO(); }
     // Disconnects (an open transaction is rolled back) and connects again, the connect logic
     // reading the configuration anew. The Attachment is a new object: see geracaoTAVO().
     db::Attachment& reconnectTAVO();
@@ -48,7 +47,6 @@ public:
 
     // The chart connection, connected on first use.
     db::Attachment& ConexaoPCASP();
-    db::Attachment& conexaoPCASP() { return ConexaoPCASP(); }
     bool conectadoPCASP() const;
 
     // Both connections closed (open transactions rolled back).

@@ -103,7 +103,7 @@ private slots:
         modulos = std::make_unique<ModulosAno>(*dm);
         icones = std::make_unique<DMIcones>();
         rotinas = std::make_unique<RotinasDeTeste>();
-        auto& banco = dm->conexaoTAVO();
+        auto& banco = dm->baseDados().ConexaoTAVO();
         banco.execute("INSERT INTO CADCLI (MEXER) VALUES (2019)");
         banco.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA MUNICIPAL DE SERRA AZUL')");
         banco.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA MUNICIPAL DE SERRA AZUL')");

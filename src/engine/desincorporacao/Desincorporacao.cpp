@@ -3,6 +3,7 @@
 #include <string>
 
 #include "db/Attachment.h"
+#include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/preparacao/DataTrava.h"
 #include "engine/desincorporacao/Desincorpora.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr const char* TravaGeral = "TRA";
 
 bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& nomeEntidade) {
-    const auto maiorMes = MaiorMesIncorporadoApos(dm.conexaoTAVO(), CodigoEntidade, Mes);
+    const auto maiorMes = MaiorMesIncorporadoApos(dm.baseDados().ConexaoTAVO(), CodigoEntidade, Mes);
     if (!maiorMes)
         return false;
     dm.DispararMsg(TextoRecusaMesPosterior("Desincorporação", Mes, *maiorMes, nomeEntidade), TipoIconeMsg::Warning);
@@ -33,7 +34,7 @@ bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, co
 // False (the user told) while another workstation's run holds the database: nothing removed.
 bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& dataTrava) {
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
-    db::Attachment& conexao = dm.conexaoTAVO();
+    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
     if (!IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Desincorporacao, CodigoEntidade, Mes,
                                dm.ExercicioAtual))
         return false;
@@ -61,7 +62,7 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (const std::exception& erro) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dataTrava);
         dm.DispararMsg(std::string("Ocorreu algum erro na Desincorporação! Entre em contato com o suporte!\r\n") +
                            erro.what(),
                        TipoIconeMsg::Error);

@@ -5,6 +5,7 @@
 
 #include "common/FileNameCase.h"
 #include "common/TrimText.h"
+#include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/arquivos/LeituraDeArquivo.h"
 #include "import/DescricaoAno.h"
@@ -70,7 +71,7 @@ const std::vector<std::string>& DriverExecucao::arquivosExecucao() {
 
 void DriverExecucao::preparaQuerys(const ParametrosIncorporacao& parametros) {
     run_.ErrosApply = 0;
-    consultas_.preparaQuerys(dm_.conexaoTAVO(), parametros.CodigoEntidade, parametros.IncorporarMes.numero());
+    consultas_.preparaQuerys(dm_.baseDados().ConexaoTAVO(), parametros.CodigoEntidade, parametros.IncorporarMes.numero());
 }
 
 void DriverExecucao::FimDaExecucao() {
@@ -85,7 +86,7 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
     run_.cnpjEntidadeIncorporacao.clear();
 
     const CsvMessageSink aviso = [this](const std::string& texto) { dm_.DispararMsg(texto, TipoIconeMsg::Error); };
-    db::Attachment& conexao = dm_.conexaoTAVO();
+    db::Attachment& conexao = dm_.baseDados().ConexaoTAVO();
     conjuntos_.Execucao_SQLs(conexao, parametros.CodigoEntidade, descricao_.ano);
     Importacao importacao{.LOG = [this](const std::string& texto) { dm_.LOG(texto); },
                           .conexao = conexao,

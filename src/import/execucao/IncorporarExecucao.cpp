@@ -5,6 +5,7 @@
 
 #include "common/ConversionError.h"
 #include "db/Attachment.h"
+#include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/preparacao/DataTrava.h"
 #include "engine/desincorporacao/Desincorpora.h"
@@ -30,7 +31,7 @@ constexpr const char* TextoErroExecucao = "Houve erros na incorporação! Entrar
 bool PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
     const int CodigoEntidade = parametros.CodigoEntidade;
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
-    db::Attachment& conexao = dm.conexaoTAVO();
+    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
     if (!IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Incorporacao, CodigoEntidade,
                                parametros.IncorporarMes.numero(), parametros.AnoAtual))
         return false;
@@ -43,7 +44,7 @@ bool PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
 // The month itself, from the removal of its earlier run to the lock date.
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, const ParametrosIncorporacao& parametros,
                                    const std::string& dataTrava) {
-    db::Attachment& conexao = dm.conexaoTAVO();
+    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
     Desincorpora(conexao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
     driver.preparaQuerys(parametros);
     AjustaGeradores(conexao, parametros.AnoAtual);
@@ -92,7 +93,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (...) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dataTrava);
         throw;
     }
 
@@ -101,11 +102,11 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     } catch (const FatalStartupError&) {
         throw;
     } catch (const std::exception& erro) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dataTrava);
         dm.DispararMsg(TextoErroExecucao + TextoDoErro(erro), TipoIconeMsg::Error);
         return ResultadoIncorporacao::Falhou;
     } catch (...) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dataTrava);
         throw;
     }
 }
