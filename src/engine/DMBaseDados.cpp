@@ -10,6 +10,7 @@
 #include "config/TavoIni.h"
 #include "db/ClientLibrary.h"
 #include "engine/FatalStartupError.h"
+#include "engine/preparacao/ExecucaoInterrompida.h"
 
 namespace tce {
 
@@ -101,6 +102,7 @@ db::Attachment& DMBaseDados::ConexaoTAVO() {
         tavo_.reset();
         tavo_ = conectar(ConexaoTAVOBeforeConnect());
         ++geracaoTAVO_;
+        ReparaExecucaoInterrompida(*tavo_, ui_);
     }
     return *tavo_;
 }
