@@ -86,15 +86,12 @@ public:
     // read whole. `aCadaPasso` runs while it loads (LinhasDoArquivo); what it throws passes.
     std::optional<std::vector<std::string>> CarregarArquivo(const std::string& arquivoCSV,
                                                             const std::function<void()>& aCadaPasso = {});
-    // The file's text lines; empty after the message of CarregarArquivo.
-    std::vector<std::string> CsvToStringList(const std::string& arquivoCSV);
     // The folder of the program file, with a trailing separator.
     static std::string PathApp();
 
     UserInterface& ui() { return ui_; }
+    // The program's two connections (ConexaoTAVO, ConexaoPCASP).
     DMBaseDados& baseDados() { return baseDados_; }
-    // The product connection (ConexaoTAVO), connected on first use.
-    db::Attachment& conexaoTAVO();
     // "SELECT * FROM CADCLI", opened anew by every call: the product's client row.
     db::Query& AbrirCadcli();
 

@@ -1,6 +1,8 @@
 #include "support/AmbienteExecucao.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "db/Statement.h"
 #include "engine/consultas/TabelasMarcadas.h"
@@ -22,8 +24,9 @@ std::string ScriptMarcadores() {
     return script;
 }
 
-std::string ScriptExecucao(int ano, AmbienteExecucao::Marcadores marcadores, std::string_view extra) {
-    std::string script = sqlSemente(mesExecucao(ano, 6).semente);
+std::string ScriptExecucao(const SementeExecucao& semente, AmbienteExecucao::Marcadores marcadores,
+                           std::string_view extra) {
+    std::string script = sqlSemente(semente);
     if (marcadores == AmbienteExecucao::Marcadores::NoTemplate)
         script += ScriptMarcadores();
     return script + std::string(extra);
@@ -31,8 +34,21 @@ std::string ScriptExecucao(int ano, AmbienteExecucao::Marcadores marcadores, std
 
 } // namespace
 
+const execucao::TipoRegistroExecucao* TipoDoRegistro(std::string_view arquivo, std::string_view tipo) {
+    const auto tipos = execucao::TiposRegistroExecucao();
+    const auto it = std::ranges::find_if(
+        tipos, [&](const execucao::TipoRegistroExecucao& t) { return t.arquivo == arquivo && t.tipo == tipo; });
+    return it == tipos.end() ? nullptr : &*it;
+}
+
 AmbienteExecucao::AmbienteExecucao(int ano, Marcadores marcadores, std::string_view scriptExtra)
-    : EstacaoDeTrabalho(ano, ScriptExecucao(ano, marcadores, scriptExtra)) {}
+    : EstacaoDeTrabalho(ano, ScriptExecucao(mesExecucao(ano, 6).semente, marcadores, scriptExtra)) {}
+
+AmbienteExecucao::AmbienteExecucao(const MesExecucao& mes)
+    : EstacaoDeTrabalho(mes.ano, ScriptExecucao(mes.semente, Marcadores::NoTemplate, {})) {}
+
+AmbienteExecucao::AmbienteExecucao(int ano, UserInterface& janela, PastaExistente pasta)
+    : EstacaoDeTrabalho(ano, janela, std::move(pasta)) {}
 
 void AmbienteExecucao::escreverMes(const MesExecucao& mes, const OpcoesEscritaExecucao& opcoes) {
     escreverArquivosExecucao(pastaPlanilhas(), mes, opcoes);
