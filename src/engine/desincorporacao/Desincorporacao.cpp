@@ -9,6 +9,7 @@
 #include "engine/desincorporacao/Desincorpora.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/Gatilhos.h"
+#include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Geradores.h"
 #include "engine/Mes.h"
 #include "engine/MesPosteriorIncorporado.h"
@@ -30,15 +31,21 @@ bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, co
     return true;
 }
 
-void RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& dataTrava) {
+// False (the user told) while another workstation's run holds the database: nothing removed.
+bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& dataTrava) {
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
+    if (!IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Desincorporacao, CodigoEntidade, Mes,
+                               dm.ExercicioAtual))
+        return false;
     Desliga_Triggers(conexao);
     TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
     Desincorpora(conexao, CodigoEntidade, Mes);
     AjustaGeradores(conexao, dm.ExercicioAtual);
     LIGA_TRIGGERS(conexao);
     POE_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade, dataTrava);
+    EncerraExecucaoMarcada(conexao);
+    return true;
 }
 
 } // namespace
@@ -49,8 +56,16 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
     dm.EntidadeIncorporacao = CodigoEntidade;
     dm.MesIncorporacao = Mes::DoNumero(Mes).value().marcador();
     const std::string dataTrava = DataDaTrava(Mes, dm.ExercicioAtual);
+    // The label names the month while it is removed, and is emptied afterwards.
+    dm.ResetaProgresso(0);
+    dm.AtualizaLabel(ProgressLabel::Info, "Desincorporando o mês de " + Mes::DoNumero(Mes).value().nome() + "...");
+    const struct Limpa {
+        DMIncorporacao& dm;
+        ~Limpa() { dm.ResetaProgresso(0); }
+    } limpa{dm};
     try {
-        RemoveMes(dm, CodigoEntidade, Mes, dataTrava);
+        if (!RemoveMes(dm, CodigoEntidade, Mes, dataTrava))
+            return;
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (const std::exception& erro) {

@@ -150,8 +150,10 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
 }
 
 // After every file: the auxiliary registers, then the file's group, each routine in a
-// transaction of its own (a routine with nothing pending applies nothing).
+// transaction of its own (a routine with nothing pending applies nothing). The label says so
+// while they are saved, and names the file read again afterwards, as after its lines.
 void DriverExecucao::salvarGrupo(const std::string& arquivo) {
+    dm_.AtualizaLabel(ProgressLabel::Info, "Gravando no banco de dados: " + arquivo + " - ");
     auto executar = [&](const char* nome, void (ConsultasExecucao::*salvar)()) {
         if (aoSalvar_)
             aoSalvar_(arquivo, nome);
@@ -162,6 +164,7 @@ void DriverExecucao::salvarGrupo(const std::string& arquivo) {
         const RotinaDeSalvamento& rotina = RotinaDe(salvamento);
         executar(rotina.nome, rotina.salvar);
     }
+    dm_.AtualizaLabel(ProgressLabel::Info, PrefixoInfo + arquivo + " - ");
 }
 
 } // namespace tce::execucao

@@ -11,6 +11,7 @@
 #include "engine/desincorporacao/Desincorpora.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/Gatilhos.h"
+#include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Geradores.h"
 #include "engine/ModuloAno.h"
 #include "engine/preparacao/PatchEsquema.h"
@@ -25,13 +26,19 @@ namespace {
 constexpr const char* TravaGeral = "TRA";
 constexpr const char* TextoErroExecucao = "Houve erros na incorporação! Entrar em Contato com suporte!\r\n";
 
-// The database made ready for the program's writes.
-void PreparaBase(DMIncorporacao& dm, int CodigoEntidade) {
-    dm.baseDados().ConexaoTAVO().execute("UPDATE TABEMPRESA SET INCORPORADO = 'S' WHERE EMPRESA = ?", {CodigoEntidade});
+// The database made ready for the program's writes, the run's mark left first; false (the user
+// told) while another workstation's run holds the database.
+bool PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
+    const int CodigoEntidade = parametros.CodigoEntidade;
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
+    if (!IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Incorporacao, CodigoEntidade,
+                               parametros.IncorporarMes.numero(), parametros.AnoAtual))
+        return false;
+    conexao.execute("UPDATE TABEMPRESA SET INCORPORADO = 'S' WHERE EMPRESA = ?", {CodigoEntidade});
     TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
     Desliga_Triggers(conexao);
+    return true;
 }
 
 // The month itself, from the removal of its earlier run to the lock date.
@@ -45,6 +52,7 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, c
     AjustaGeradores(conexao, parametros.AnoAtual);
     LIGA_TRIGGERS(conexao);
     POE_TRAVA_ENTIDADE(conexao, TravaGeral, parametros.CodigoEntidade, dataTrava);
+    EncerraExecucaoMarcada(conexao);
     // Every save group committed or rolled back its own transaction: none is left open here.
     return resultado;
 }
@@ -79,8 +87,11 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
 
     // No trigger stays off and the lock date is set, also when the preparation fails half-way;
     // the error then goes on to the global handler.
+    dm.ResetaProgresso(0);
+    dm.AtualizaLabel(ProgressLabel::Info, "Preparando o banco de dados para a incorporação...");
     try {
-        PreparaBase(dm, CodigoEntidade);
+        if (!PreparaBase(dm, parametros))
+            return ResultadoIncorporacao::Falhou; // another workstation's run holds the database
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (...) {
