@@ -16,6 +16,7 @@
 #include "import/execucao/registro/MensagemExecucao.h"
 #include "import/execucao/registro/Registro.h"
 #include "import/execucao/registro/RegrasRegistro.h"
+#include "import/execucao/registro/ValoresDoCabecalho.h"
 
 namespace tce::execucao {
 
@@ -87,7 +88,7 @@ void GravaDerivada(Importacao& imp, const db::Row& empenho, const LinhaDerivada&
 
 void Empenho(Importacao& imp, const Registro& r) {
     ContextoRegistro& c = imp.ctx;
-    c.LimpaCampos();
+    c.IniciaGrupo(r.numero());
     DivideUnidade(c, r[1], r[2]);
     c.funcaoAux = r[3];
     c.subfuncaoAux = r[4];
@@ -115,8 +116,8 @@ void EmpenhoPorFonte(Importacao& imp, const Registro& r) {
         imp.dm.LOG(FichaNaoEncontrada(r[2], imp.CodigoEntidade, c));
         return;
     }
-    const int nempg = Numero(c.nroEmpenhoAux);
-    const db::Value data = DataDoRegistro(c.dtEmpenhoAux);
+    const int nempg = NumeroDoCabecalho(c, c.nroEmpenhoAux);
+    const db::Value data = DataDoCabecalho(c, c.dtEmpenhoAux);
     const Money valor = Valor(r[4]);
     const int codif = imp.credores.ExisteRegistro12_EMP(r[1], r[2], imp.run.cnpjEntidadeIncorporacao,
                                                         *imp.conjuntos.qLocaliza5);
@@ -136,7 +137,7 @@ void EmpenhoPorCredor(Importacao& imp, const Registro& r) {
 
 void ReforcoEmpenho(Importacao& imp, const Registro& r) {
     ContextoRegistro& c = imp.ctx;
-    c.LimpaCampos();
+    c.IniciaGrupo(r.numero());
     DivideUnidade(c, r[1], r[2]);
     DivideFonte(c, r[7]);
     imp.consultas.salvaDespes();
@@ -150,7 +151,7 @@ void ReforcoEmpenho(Importacao& imp, const Registro& r) {
 
 void EmpAnulacao(Importacao& imp, const Registro& r) {
     ContextoRegistro& c = imp.ctx;
-    c.LimpaCampos();
+    c.IniciaGrupo(r.numero());
     DivideUnidade(c, r[1], r[2]);
     c.nroEmpenhoAux = NumeroTexto(r[3]);
     c.dtEmpenhoAux = r[4];
@@ -162,13 +163,15 @@ void EmpAnulacaoPorFonte(Importacao& imp, const Registro& r) {
     ContextoRegistro& c = imp.ctx;
     DivideFonte(c, r[4]);
     imp.consultas.salvaDespes();
-    const db::Row* empenho = ProcuraEmpenho(imp, Numero(c.nroEmpenhoAux), DataDoRegistro(c.dtEmpenhoAux));
+    const db::Row* empenho =
+        ProcuraEmpenho(imp, NumeroDoCabecalho(c, c.nroEmpenhoAux), DataDoCabecalho(c, c.dtEmpenhoAux));
     if (empenho == nullptr) {
         imp.dm.LOG(EmpenhoNaoEncontrado("Arquivo ANL: ", c.nroEmpenhoAux, Data(c.dtEmpenhoAux), imp.CodigoEntidade,
                                         c));
         return;
     }
-    GravaDerivada(imp, *empenho, {true, Numero(c.nroEmpenhoAux), DataDoRegistro(c.dtAnulaEmpAux), -Valor(r[5])});
+    GravaDerivada(imp, *empenho, {true, NumeroDoCabecalho(c, c.nroEmpenhoAux), DataDoCabecalho(c, c.dtAnulaEmpAux),
+                                 -Valor(r[5])});
 }
 
 } // namespace tce::execucao
