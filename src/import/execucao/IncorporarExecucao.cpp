@@ -1,4 +1,4 @@
-#include "engine/IncorporarExecucao.h"
+#include "import/execucao/IncorporarExecucao.h"
 
 #include <exception>
 #include <string>
@@ -15,8 +15,9 @@
 #include "engine/preparacao/PatchEsquema.h"
 #include "engine/preparacao/RestauraBase.h"
 #include "engine/preparacao/TravaEntidade.h"
+#include "import/execucao/DriverExecucao.h"
 
-namespace tce {
+namespace tce::execucao {
 
 namespace {
 
@@ -33,13 +34,13 @@ void PreparaBase(DMIncorporacao& dm, int CodigoEntidade) {
 }
 
 // The month itself, from the removal of its earlier run to the lock date.
-ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, ModuloAno& modulo, const ParametrosIncorporacao& parametros,
+ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, const ParametrosIncorporacao& parametros,
                                    const std::string& dataTrava) {
     db::Attachment& conexao = dm.conexaoTAVO();
     Desincorpora(conexao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
-    modulo.preparaQuerys(parametros);
+    driver.preparaQuerys(parametros);
     AjustaGeradores(conexao, dm.ExercicioAtual);
-    const ResultadoIncorporacao resultado = modulo.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+    const ResultadoIncorporacao resultado = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
     AjustaGeradores(conexao, dm.ExercicioAtual);
     LIGA_TRIGGERS(conexao);
     POE_TRAVA_ENTIDADE(conexao, TravaGeral, parametros.CodigoEntidade, dataTrava);
@@ -53,24 +54,25 @@ std::string TextoDoErro(const std::exception& erro) {
     return erro.what();
 }
 
-// The year module's end of a run, however the run ends.
+// The driver's end of a run, however the run ends.
 class FimDaExecucao {
 public:
-    explicit FimDaExecucao(ModuloAno& modulo) : modulo_(modulo) {}
-    ~FimDaExecucao() { modulo_.FimDaExecucao(); }
+    explicit FimDaExecucao(DriverExecucao& driver) : driver_(driver) {}
+    ~FimDaExecucao() { driver_.FimDaExecucao(); }
     FimDaExecucao(const FimDaExecucao&) = delete;
     FimDaExecucao& operator=(const FimDaExecucao&) = delete;
 
 private:
-    ModuloAno& modulo_;
+    DriverExecucao& driver_;
 };
 
 } // namespace
 
-ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, const ParametrosIncorporacao& parametros) {
+ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, DriverExecucao& driver,
+                                         const ParametrosIncorporacao& parametros) {
     if (!modulo.VerificaArquivos(TipoIncorporacao::Execucao, parametros.PastaPlanilhas))
         return ResultadoIncorporacao::Falhou; // the missing file was named; nothing changed
-    const FimDaExecucao fim(modulo);
+    const FimDaExecucao fim(driver);
     const int CodigoEntidade = parametros.CodigoEntidade;
     const std::string dataTrava = DataDaTrava(parametros.IncorporarMes.numero(), dm.ExercicioAtual);
 
@@ -86,7 +88,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     }
 
     try {
-        return IncorporaMes(dm, modulo, parametros, dataTrava);
+        return IncorporaMes(dm, driver, parametros, dataTrava);
     } catch (const FatalStartupError&) {
         throw;
     } catch (const std::exception& erro) {
@@ -99,4 +101,4 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     }
 }
 
-} // namespace tce
+} // namespace tce::execucao

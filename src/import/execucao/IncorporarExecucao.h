@@ -2,21 +2,23 @@
 #include "engine/ParametrosIncorporacao.h"
 #include "engine/ResultadoIncorporacao.h"
 
-namespace tce {
+namespace tce { class DMIncorporacao; class ModuloAno; }
 
-class DMIncorporacao;
-class ModuloAno;
+namespace tce::execucao {
+
+class DriverExecucao;
 
 // The execution kind of Incorporar: the frame around the year module's execution driver.
 // `parametros` as Incorporar set them straight.
 //
-// 1. The fifteen files are checked (ModuloAno::VerificaArquivos); a missing one has been named to
+// 1. The fifteen files are checked (the module's VerificaArquivos); a missing one has been named to
 //    the user and the run ends with Falhou, nothing in the database changed.
 // 2. Then, each statement taking effect at once: the entity marked as incorporated
 //    (TABEMPRESA.INCORPORADO 'S'), the marker columns added where missing, the entity's lock date
 //    cleared, the product's triggers switched off.
-// 3. The month's earlier run of the entity removed, the cached queries prepared, the generators
-//    re-aligned, the driver run, the generators re-aligned again, the triggers switched on and the
+// 3. The month's earlier run of the entity removed, the driver's cached queries prepared
+//    (preparaQuerys), the generators re-aligned, the driver run
+//    (IncorporacaoExecucaoOrcamentariaExtra), the generators re-aligned again, the triggers switched on and the
 //    lock date set to the month's last day (31 December for month 13). The driver's result is the
 //    run's: Concluida, Cancelada, or Falhou after a refused save.
 // 4. An error in step 2 or 3: whatever transaction it left is rolled back, the triggers are
@@ -24,7 +26,8 @@ class ModuloAno;
 //    "Houve erros na incorporação! Entrar em Contato com suporte!\r\n" followed by its text (a
 //    conversion error with its file and line) and the run ends with Falhou; an error of step 2
 //    leaves for the global handler. What earlier save groups committed stays.
-// The year module's FimDaExecucao runs at the end of every run that passed step 1.
-ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, const ParametrosIncorporacao& parametros);
+// The driver's FimDaExecucao runs at the end of every run that passed step 1.
+ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, DriverExecucao& driver,
+                                         const ParametrosIncorporacao& parametros);
 
-} // namespace tce
+} // namespace tce::execucao
