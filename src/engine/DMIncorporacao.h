@@ -37,7 +37,6 @@ public:
     std::string MesIncorporacao;          // its month, "01" ... "13"
     int ExercicioAtual = 0;               // the exercise year, CADCLI.MEXER
     int ExercicioAbertura = 0;            // the opening year, ExercicioAtual - 1
-    bool AberturaPelo13Ant = false;       // the month-13 option (a January opened from month 13)
     bool CancelarInc = false;             // the user asked the running incorporation to stop
     // ExercicioAtual as decimal text.
     std::string ExercicioAtualStr() const { return std::to_string(ExercicioAtual); }

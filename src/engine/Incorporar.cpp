@@ -29,9 +29,6 @@ ResultadoIncorporacao DMIncorporacao::Incorporar(ParametrosIncorporacao parametr
     ModuloAno* modulo = ModuloDoAno(parametros.AnoAtual);
     if (modulo == nullptr || !modulo->OfereceTipo(parametros.Tipo))
         return ResultadoIncorporacao::Falhou;
-    // The drivers read the exercise years of the run state.
-    parametros.AnoAbertura = ExercicioAbertura;
-    parametros.AnoAtual = ExercicioAtual;
     return modulo->Incorporar(parametros.Tipo, parametros);
 }
 

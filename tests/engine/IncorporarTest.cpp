@@ -17,7 +17,7 @@ public:
         TipoIncorporacao tipo;
         int CodigoEntidade, ExercicioAbertura, ExercicioAtual, IncorporarMes;
         std::string PastaPlanilhas;
-        bool RefazerAbertura;
+        bool RefazerAbertura, AberturaPelo13Ant;
     };
     std::vector<Chamada> chamadas;
     int verificacoes = 0;
@@ -33,7 +33,7 @@ public:
     }
     ResultadoIncorporacao Incorporar(TipoIncorporacao tipo, const ParametrosIncorporacao& p) override {
         chamadas.push_back({tipo, p.CodigoEntidade, p.AnoAbertura, p.AnoAtual, p.IncorporarMes.numero(),
-                            p.PastaPlanilhas, p.RefazerAbertura});
+                            p.PastaPlanilhas, p.RefazerAbertura, p.AberturaPelo13Ant});
         return resultado;
     }
     ResultadoIncorporacao resultado = ResultadoIncorporacao::Concluida;
@@ -89,6 +89,19 @@ TEST_F(Incorporar, TrialBalanceReachesTheYearsDriverWithTheMonth1To13) {
     EXPECT_EQ(dm.MesIncorporacao, "13");
     EXPECT_EQ(dm.EntidadeIncorporacao, 7);
     EXPECT_TRUE(m2017.chamadas.empty());
+}
+
+// The years are the window's: the engine's run state does not replace them.
+TEST_F(Incorporar, TheYearsAndTheMonth13OptionReachTheModuleAsGiven) {
+    dm.ExercicioAtual = 0;
+    dm.ExercicioAbertura = 0;
+    ParametrosIncorporacao p = Parametros(7, 2018, 2019, 0, 0, "/tmp/r/", false);
+    p.AberturaPelo13Ant = true;
+    dm.Incorporar(p);
+    ASSERT_EQ(m2019.chamadas.size(), 1u);
+    EXPECT_EQ(m2019.chamadas[0].ExercicioAbertura, 2018);
+    EXPECT_EQ(m2019.chamadas[0].ExercicioAtual, 2019);
+    EXPECT_TRUE(m2019.chamadas[0].AberturaPelo13Ant);
 }
 
 TEST_F(Incorporar, RecordsTheMonthAsTwoDigits) {

@@ -73,7 +73,7 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
     const CsvMessageSink aviso = [this](const std::string& texto) { dm_.DispararMsg(texto, TipoIconeMsg::Error); };
     db::Attachment& conexao = dm_.conexaoTAVO();
     conjuntos_.Execucao_SQLs(conexao, parametros.CodigoEntidade, descricao_.ano);
-    Importacao importacao{.dm = dm_,
+    Importacao importacao{.LOG = [this](const std::string& texto) { dm_.LOG(texto); },
                           .conexao = conexao,
                           .run = run_,
                           .ctx = ctx_,
@@ -81,6 +81,7 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
                           .conjuntos = conjuntos_,
                           .credores = credores_,
                           .CodigoEntidade = parametros.CodigoEntidade,
+                          .mes = parametros.IncorporarMes,
                           .ano = descricao_.ano};
     for (const auto& arquivo : arquivosExecucao()) {
         if (lerArquivo(importacao, parametros.PastaPlanilhas, arquivo, aviso) == ResultadoIncorporacao::Cancelada) {

@@ -39,9 +39,9 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, c
     db::Attachment& conexao = dm.conexaoTAVO();
     Desincorpora(conexao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
     driver.preparaQuerys(parametros);
-    AjustaGeradores(conexao, dm.ExercicioAtual);
+    AjustaGeradores(conexao, parametros.AnoAtual);
     const ResultadoIncorporacao resultado = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
-    AjustaGeradores(conexao, dm.ExercicioAtual);
+    AjustaGeradores(conexao, parametros.AnoAtual);
     LIGA_TRIGGERS(conexao);
     POE_TRAVA_ENTIDADE(conexao, TravaGeral, parametros.CodigoEntidade, dataTrava);
     // Every save group committed or rolled back its own transaction: none is left open here.
@@ -74,7 +74,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
         return ResultadoIncorporacao::Falhou; // the missing file was named; nothing changed
     const FimDaExecucao fim(driver);
     const int CodigoEntidade = parametros.CodigoEntidade;
-    const std::string dataTrava = DataDaTrava(parametros.IncorporarMes.numero(), dm.ExercicioAtual);
+    const std::string dataTrava = DataDaTrava(parametros.IncorporarMes.numero(), parametros.AnoAtual);
 
     // No trigger stays off and the lock date is set, also when the preparation fails half-way;
     // the error then goes on to the global handler.

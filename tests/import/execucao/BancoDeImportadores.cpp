@@ -87,9 +87,6 @@ std::string DataDoArquivo(std::string_view ddmm, int ano) { return std::string(d
 
 BancoDeImportadores::BancoDeImportadores(int ano)
     : ambiente(ano, AmbienteExecucao::Marcadores::NoTemplate, ScriptDeMaio(ano)), ano_(ano) {
-    ambiente.dm.EntidadeIncorporacao = Entidade;
-    ambiente.dm.MesIncorporacao = "06";
-    ambiente.dm.ExercicioAtual = ano;
     consultas = std::make_unique<execucao::ConsultasExecucao>(ambiente.dm, run);
     consultas->preparaQuerys(conexao(), Entidade, Junho);
     conjuntos.Execucao_SQLs(conexao(), Entidade, ano);
@@ -99,7 +96,8 @@ BancoDeImportadores::BancoDeImportadores(int ano)
 BancoDeImportadores::~BancoDeImportadores() = default;
 
 execucao::Importacao BancoDeImportadores::imp() {
-    return {ambiente.dm, conexao(), run, ctx, *consultas, conjuntos, credores, Entidade, ano_};
+    return {[this](const std::string& texto) { ambiente.dm.LOG(texto); },
+            conexao(), run, ctx, *consultas, conjuntos, credores, Entidade, *Mes::DoNumero(Junho), ano_};
 }
 
 void BancoDeImportadores::importar(std::string_view arquivo, const std::vector<std::string>& linhas) {

@@ -13,7 +13,6 @@
 #include "common/PegaTipoOrgao.h"
 #include "db/Query.h"
 #include "engine/consultas/ConjuntoConsulta.h"
-#include "engine/DMIncorporacao.h"
 #include "engine/consultas/TabelaMarcada.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
 #include "import/execucao/consultas/ConsultasExecucao.h"
@@ -180,7 +179,7 @@ void PagamentosExtra(Importacao& imp, const Registro& r) {
     const std::string& codEXT = r[1];
     const std::string tipo = Existe_TipoExtra(imp.consultas, codEXT, "");
     if (tipo.empty()) {
-        imp.dm.LOG("Arquivo EXT: \r\nNão foi encontrada na base uma ficha extra com as seguintes informações: "
+        imp.LOG("Arquivo EXT: \r\nNão foi encontrada na base uma ficha extra com as seguintes informações: "
                    "\r\nEntidade: " +
                    entidadeTexto(imp) + ", " + "Código da Extra TCE: " + codEXT + "." + "\r\n");
         return;
@@ -189,7 +188,7 @@ void PagamentosExtra(Importacao& imp, const Registro& r) {
                                                 ctx.fongrupoAux, ctx.foncodigoAux, ctx.vingrupoAux,
                                                 ctx.vincodigoAux, "EXTRA - INCORPORAÇÃO", tipo);
     if (ficha.empty()) {
-        imp.dm.LOG(MensagemFichaExtra(imp, "EXT", codEXT));
+        imp.LOG(MensagemFichaExtra(imp, "EXT", codEXT));
         return;
     }
 
@@ -232,7 +231,7 @@ void MovimOrdemPagamentoExtra(Importacao& imp, const Registro& r) {
     ConjuntoConsulta& qLocaliza7 = *imp.conjuntos.qLocaliza7;
     const std::optional<ContaBancaria> conta = LocalizaContaBancaria(qLocaliza7, "CM", r[4]);
     if (!conta) {
-        imp.dm.LOG("Arquivo EXT: \r\nNão foi encontrada na base uma conta bancária com as seguintes informações: "
+        imp.LOG("Arquivo EXT: \r\nNão foi encontrada na base uma conta bancária com as seguintes informações: "
                    "\r\nEntidade: " +
                    entidadeTexto(imp) + ", " + "Conta: " + r[4] + ". " + "\r\n");
         return;
@@ -281,7 +280,7 @@ void PagamentoExtraAnulado(Importacao& imp, const Registro& r) {
     qLocaliza8.garantirIndice(indice, indice);
     const db::Row* paga = qLocaliza8.procurar(indice, {db::Value("EX"), db::Value(imp.CodigoEntidade), db::Value(nroOP)});
     if (paga == nullptr) {
-        imp.dm.LOG("Arquivo AEX: \r\nNão foi encontrada na base nem na remessa atual um pagamento EXTRA com as "
+        imp.LOG("Arquivo AEX: \r\nNão foi encontrada na base nem na remessa atual um pagamento EXTRA com as "
                    "seguintes informações: \r\nEntidade: " +
                    entidadeTexto(imp) + ", " + "Ordpg_TCE: " + nroOP + "." + "\r\n");
         return;

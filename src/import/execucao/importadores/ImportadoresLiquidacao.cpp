@@ -4,7 +4,6 @@
 #include "import/execucao/importadores/Importadores.h"
 
 #include "engine/consultas/ConjuntoConsulta.h"
-#include "engine/DMIncorporacao.h"
 #include "engine/consultas/TabelaMarcada.h"
 #include "import/execucao/registro/CamposRegistro.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
@@ -107,7 +106,7 @@ void LiquidacaoPorFonte(Importacao& imp, const Registro& r) {
     const db::Row* empenho =
         ProcuraEmpenho(imp, NumeroDoCabecalho(c, c.nroEmpenhoAux), DataDoCabecalho(c, c.dtEmpenhoAux), rproc);
     if (empenho == nullptr) {
-        imp.dm.LOG(EmpenhoNaoEncontrado("Arquivo LQD: ", c.nroEmpenhoAux, Data(c.dtEmpenhoAux), imp.CodigoEntidade,
+        imp.LOG(EmpenhoNaoEncontrado("Arquivo LQD: ", c.nroEmpenhoAux, Data(c.dtEmpenhoAux), imp.CodigoEntidade,
                                         c));
         return;
     }
@@ -148,7 +147,7 @@ void LiqAnulacaoPorFonte(Importacao& imp, const Registro& r) {
                                 NumeroDoCabecalho(c, c.nroLiqAux), DataDoCabecalho(c, c.dtLiqAux)};
     const db::Row* liquidacao = ProcuraLiquidacao(imp, chave);
     if (liquidacao == nullptr) {
-        imp.dm.LOG(LiquidacaoNaoEncontrada(imp.CodigoEntidade, c));
+        imp.LOG(LiquidacaoNaoEncontrada(imp.CodigoEntidade, c));
         return;
     }
     const db::Value data = DataDoCabecalho(c, c.dtAnulaLiqAux);

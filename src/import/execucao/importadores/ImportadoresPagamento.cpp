@@ -15,7 +15,6 @@
 #include "common/TrimText.h"
 #include "db/Statement.h"
 #include "engine/consultas/ConjuntoConsulta.h"
-#include "engine/DMIncorporacao.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
 #include "import/execucao/consultas/ConsultasExecucao.h"
 #include "import/execucao/ContextoExecucao.h"
@@ -124,7 +123,7 @@ void PagaParcela2018(Importacao& imp) {
     parcelas.garantirIndice(IndiceParcela, IndiceParcela);
     const db::Row* achada = parcelas.procurar(IndiceParcela, chave);
     if (!achada) {
-        imp.dm.LOG(MensagemParcela(imp, c.nroLiqAux, c.dtLiqAux));
+        imp.LOG(MensagemParcela(imp, c.nroLiqAux, c.dtLiqAux));
         return;
     }
     const db::Row& parcela = *achada;
@@ -150,7 +149,7 @@ void PagaLiquidacao2019(Importacao& imp) {
     liquidacoes.garantirIndice(IndiceLiquidacao, IndiceLiquidacao);
     const db::Row* achada = liquidacoes.procurar(IndiceLiquidacao, chave);
     if (!achada) {
-        imp.dm.LOG(MensagemParcela(imp, c.nroLiqAux, c.dtLiqAux));
+        imp.LOG(MensagemParcela(imp, c.nroLiqAux, c.dtLiqAux));
         return;
     }
     const db::Row& liquidacao = *achada;
@@ -291,7 +290,7 @@ void MovimentacaoOrdemPag(Importacao& imp, const Registro& r) {
     const std::string& codCTB = r[4];
     const std::optional<ContaBancaria> conta = LocalizaContaBancaria(*imp.conjuntos.qLocaliza7, "CM", codCTB);
     if (!conta) {
-        imp.dm.LOG(MensagemContaBancaria(imp, codCTB));
+        imp.LOG(MensagemContaBancaria(imp, codCTB));
         return;
     }
     c.achouConta = true;
@@ -344,7 +343,7 @@ void PagAnulacaoPorFonte(Importacao& imp, const Registro& r) {
 
     const std::optional<db::Row> paga = OrdemPagaCancelada(imp);
     if (!paga) {
-        imp.dm.LOG(MensagemOrdemPaga(imp));
+        imp.LOG(MensagemOrdemPaga(imp));
         return;
     }
 

@@ -9,7 +9,6 @@
 #include "engine/consultas/TabelaMarcada.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
 #include "import/execucao/consultas/ConsultasExecucao.h"
-#include "engine/DMIncorporacao.h"
 #include "import/execucao/ContextoExecucao.h"
 #include "import/execucao/importadores/RegistrosAuxiliares.h"
 #include "import/execucao/registro/ContextoRegistro.h"
@@ -106,14 +105,14 @@ void RetencaoDaOrdem(Importacao& imp, const Registro& r, std::string_view arquiv
     const std::string& tipoRetencao = r[2];
     const std::string tipo = Existe_TipoExtra(imp.consultas, "", tipoRetencao);
     if (tipo.empty()) {
-        imp.dm.LOG(MensagemTipoExtra(imp, arquivo, tipoRetencao));
+        imp.LOG(MensagemTipoExtra(imp, arquivo, tipoRetencao));
         return;
     }
     const std::string ficha =
         Existe_FichaExtra(imp.consultas, imp.CodigoEntidade, "R", c.fonindusoAux, c.fongrupoAux, c.foncodigoAux,
                           c.vingrupoAux, c.vincodigoAux, DescricaoDaRetencao(tipoRetencao, r[3]), tipo);
     if (ficha.empty()) {
-        imp.dm.LOG(MensagemFichaExtra(imp, arquivo, CodigoTceDoTipo(imp, tipo)));
+        imp.LOG(MensagemFichaExtra(imp, arquivo, CodigoTceDoTipo(imp, tipo)));
         return;
     }
     const Money valor = Valor(r[4]);
