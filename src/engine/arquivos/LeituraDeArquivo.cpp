@@ -4,7 +4,6 @@
 
 #include "common/FileNameCase.h"
 #include "common/TrimText.h"
-#include "engine/janela/BombaDeEventos.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/IncorporacaoCancelada.h"
 
@@ -50,9 +49,8 @@ LeituraDeArquivo::LeituraDeArquivo(DMIncorporacao& dm, std::string caminho, std:
       preInfo_(std::move(preInfo)) {}
 
 ResultadoIncorporacao LeituraDeArquivo::Carregar() {
-    BombaDeEventos bomba(dm_.ui());
+    dm_.AtualizaLabel(ProgressLabel::Info, preInfo_); // the file being loaded
     auto passo = [&] {
-        bomba.talvez();
         if (dm_.CancelarInc)
             throw IncorporacaoCancelada{};
     };
@@ -86,7 +84,6 @@ std::string_view Preparada(const std::string& bruta, PreparoDaLinha preparo, std
 
 ResultadoIncorporacao LeituraDeArquivo::LerLinhas(
     const std::function<void(std::string_view linha, std::size_t numero)>& porLinha, PreparoDaLinha preparo) {
-    BombaDeEventos bomba(dm_.ui());
     std::string buffer;
     std::size_t numero = 0;
     for (const auto& linha : linhas_) {
@@ -104,7 +101,6 @@ ResultadoIncorporacao LeituraDeArquivo::LerLinhas(
             const std::string_view LinhaLida = Preparada(linha, preparo, buffer);
             NaLinha(nome_, numero, [&] { porLinha(LinhaLida, numero); });
         }
-        bomba.talvez();
     }
     return ResultadoIncorporacao::Concluida;
 }

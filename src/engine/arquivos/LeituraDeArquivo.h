@@ -45,8 +45,8 @@ enum class PreparoDaLinha { Aparada, TerminadaEmPontoEVirgula };
 //   if (leitura.Carregar() != Concluida) ...      // loaded once; progress set to its lines
 //   ... the driver's preparation ...
 //   leitura.LerLinhas([&](std::string_view linha, std::size_t numero) { ... });
-// While it loads and reads, the window's events are let through at most every 50 ms. A cancel
-// ("Cancelar" sets CancelarInc) ends either step as Cancelada with the label "Incorporação
+// InfoInc shows the file while it loads and while its lines are read. A cancel ("Cancelar" sets
+// CancelarInc, read while it loads and before every line) ends either step as Cancelada with the label "Incorporação
 // cancelada pelo usuário!"; the reading never calls the driver but through the per-line callback.
 class LeituraDeArquivo {
 public:
@@ -62,8 +62,8 @@ public:
     // the label shows the cancel text and the loop ends (Cancelada). Then InfoInc shows `preInfo`
     // (from the first line on), the bar advances by one and QtdInc shows "<position> de <maximum>";
     // the line, prepared as `preparo` says, goes to `porLinha` with its number (a blank one is
-    // skipped); then the window's events may be let through. A ConversionError from `porLinha`
-    // names the file and the line (NaLinha); any error passes.
+    // skipped). A ConversionError from `porLinha` names the file and the line (NaLinha); any error
+    // passes.
     ResultadoIncorporacao LerLinhas(const std::function<void(std::string_view linha, std::size_t numero)>& porLinha,
                                     PreparoDaLinha preparo = PreparoDaLinha::Aparada);
 

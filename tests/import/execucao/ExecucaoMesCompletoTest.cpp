@@ -198,6 +198,7 @@ TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore
     amb.ui.answers = {true, false}; // confirm the run; no apportionment
     EsperarFim(amb);
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
 
     EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(ano()));
     EXPECT_EQ(LinhasEscolhidas(amb), LinhasEscolhidasEsperadas(ano()));
@@ -211,6 +212,7 @@ TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore
     EsperarFim(amb);
     janela.form.log.clear();
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
     EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(ano()));
     EXPECT_EQ(LinhasEscolhidas(amb), LinhasEscolhidasEsperadas(ano()));
     EXPECT_EQ(LinhasDoMes(amb), linhasDoMes);
@@ -222,6 +224,7 @@ TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore
     amb.ui.answers = {true};
     amb.ui.expectMessage("Desincorporação realizada com sucesso!");
     janela.controlador.btnDesincorporarClick();
+    janela.controlador.AguardarTrabalho();
     EXPECT_EQ(Instantaneo(amb), antes);
     EXPECT_TRUE(amb.gatilhosInativos().empty());
 }
@@ -237,6 +240,7 @@ TEST_P(ExecucaoMesCompleto, ARefusedRowAtApplyRemovesTheMonthAndTellsTheUser) {
     amb.ui.allowMessages(true);
     amb.ui.answers = {true};
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
 
     const Linhas mensagens = amb.ui.messageTexts();
     EXPECT_EQ(std::count(mensagens.begin(), mensagens.end(), std::string(FimDeJunho)), 0);
@@ -299,6 +303,7 @@ TEST(ExecucaoMesCompletoNoServidor, RunsTheMonthThroughTheServer) {
     amb.ui.answers = {true, false};
     EsperarFim(amb);
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
     EXPECT_EQ(amb.base.ConexaoTAVOBeforeConnect().conexao.database, servidor->address(amb.arquivoAno()));
     EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(2019));
     EXPECT_EQ(LinhasEscolhidas(amb), LinhasEscolhidasEsperadas(2019));
