@@ -86,8 +86,6 @@ public:
     // read whole. `aCadaPasso` runs while it loads (LinhasDoArquivo); what it throws passes.
     std::optional<std::vector<std::string>> CarregarArquivo(const std::string& arquivoCSV,
                                                             const std::function<void()>& aCadaPasso = {});
-    // The file's text lines; empty after the message of CarregarArquivo.
-    std::vector<std::string> CsvToStringList(const std::string& arquivoCSV);
     // The folder of the program file, with a trailing separator.
     static std::string PathApp();
 
