@@ -4,6 +4,7 @@
 
 #include "db/Attachment.h"
 #include "engine/preparacao/Gatilhos.h"
+#include "engine/preparacao/MarcaDeExecucao.h"
 #include "engine/preparacao/TravaEntidade.h"
 
 namespace tce {
@@ -18,6 +19,7 @@ void RestauraBaseAposErro(db::Attachment& conexao, int entidade, const std::stri
     POE_TRAVA_ENTIDADE(conexao, "TRA", entidade, dataTrava);
     if (erroGatilhos)
         std::rethrow_exception(erroGatilhos);
+    ApagaMarcaDestaConexao(conexao);
 }
 
 } // namespace tce

@@ -5,6 +5,7 @@
 
 #include "common/FileNameCase.h"
 #include "common/TrimText.h"
+#include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/arquivos/LeituraDeArquivo.h"
 #include "import/DescricaoAno.h"
@@ -56,7 +57,7 @@ const std::vector<std::string>& DriverExecucao::arquivosExecucao() {
 
 void DriverExecucao::preparaQuerys(const ParametrosIncorporacao& parametros) {
     run_.ErrosApply = 0;
-    consultas_.preparaQuerys(dm_.conexaoTAVO(), parametros.CodigoEntidade, parametros.IncorporarMes.numero());
+    consultas_.preparaQuerys(dm_.baseDados().ConexaoTAVO(), parametros.CodigoEntidade, parametros.IncorporarMes.numero());
 }
 
 void DriverExecucao::FimDaExecucao() {
@@ -71,7 +72,7 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
     run_.cnpjEntidadeIncorporacao.clear();
 
     const CsvMessageSink aviso = [this](const std::string& texto) { dm_.DispararMsg(texto, TipoIconeMsg::Error); };
-    db::Attachment& conexao = dm_.conexaoTAVO();
+    db::Attachment& conexao = dm_.baseDados().ConexaoTAVO();
     conjuntos_.Execucao_SQLs(conexao, parametros.CodigoEntidade, descricao_.ano);
     Importacao importacao{.LOG = [this](const std::string& texto) { dm_.LOG(texto); },
                           .conexao = conexao,
@@ -138,8 +139,10 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
 }
 
 // After every file: the auxiliary registers, then the file's group, each routine in a
-// transaction of its own (a routine with nothing pending applies nothing).
+// transaction of its own (a routine with nothing pending applies nothing). The label says so
+// while they are saved, and names the file read again afterwards, as after its lines.
 void DriverExecucao::salvarGrupo(const std::string& arquivo) {
+    dm_.AtualizaLabel(ProgressLabel::Info, "Gravando no banco de dados: " + arquivo + " - ");
     auto executar = [&](const char* nome, void (ConsultasExecucao::*salvar)()) {
         if (aoSalvar_)
             aoSalvar_(arquivo, nome);
@@ -150,6 +153,7 @@ void DriverExecucao::salvarGrupo(const std::string& arquivo) {
         const RotinaDeSalvamento& rotina = RotinaDe(salvamento);
         executar(rotina.nome, rotina.salvar);
     }
+    dm_.AtualizaLabel(ProgressLabel::Info, PrefixoInfo + arquivo + " - ");
 }
 
 } // namespace tce::execucao
