@@ -110,7 +110,8 @@ TEST_P(EmpenhoLiquidacaoFimAFim, LiquidationCancellationPointsAtTheLiquidationAn
               ano() >= 2019 ? Linhas{} : parcelas);
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, EmpenhoLiquidacaoFimAFim, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, EmpenhoLiquidacaoFimAFim, ::testing::Values(2018, 2019),
+                         ::testing::PrintToStringParamName());
 
 class NumeroInvalidoFimAFim : public ::testing::TestWithParam<int> {};
 
@@ -137,7 +138,8 @@ TEST_P(NumeroInvalidoFimAFim, EndsTheRunWithTheFileAndLineAndKeepsTheEarlierGrou
     EXPECT_EQ(ambiente.trava(), "30/06/" + std::to_string(ano));
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, NumeroInvalidoFimAFim, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, NumeroInvalidoFimAFim, ::testing::Values(2018, 2019),
+                         ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace tce::test

@@ -285,7 +285,7 @@ TEST_P(ExecucaoMesCompleto, AConversionErrorInAMiddleFileNamesFileAndLineAndKeep
     EXPECT_EQ(amb.trava(), "30/06/" + std::to_string(ano()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, ExecucaoMesCompleto, testing::Values(2019, 2018));
+INSTANTIATE_TEST_SUITE_P(Anos, ExecucaoMesCompleto, testing::Values(2019, 2018), testing::PrintToStringParamName());
 
 // The generated 2019 month through the Firebird server of test.sh (`Servidor` set in TAVO.INI).
 TEST(ExecucaoMesCompletoNoServidor, RunsTheMonthThroughTheServer) {

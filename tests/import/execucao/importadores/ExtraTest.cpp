@@ -293,7 +293,7 @@ TEST_P(ExtraTest, TheBankDocumentOfACancellationHasNoKindAndNoNumberWhateverTheD
               (Linhas{"3|000123|430", "-|-|-50"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, ExtraTest, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, ExtraTest, ::testing::Values(2018, 2019), ::testing::PrintToStringParamName());
 
 // ---- EXT 30: the power of a unit of five characters ----
 
@@ -320,7 +320,8 @@ TEST_P(PoderDoPagamentoExtra, AUnitOfFiveCharactersAddsTheEntitysPowerWhenMissin
 }
 
 INSTANTIATE_TEST_SUITE_P(Unidades, PoderDoPagamentoExtra,
-                         ::testing::Values(CasoPoder{"02001", 1}, CasoPoder{"02003001", 0}, CasoPoder{"0200", 0}));
+                         ::testing::Values(CasoPoder{"02001", 1}, CasoPoder{"02003001", 0}, CasoPoder{"0200", 0}),
+                         [](const ::testing::TestParamInfo<CasoPoder>& info) { return "Unidade" + info.param.unidade; });
 
 } // namespace
 } // namespace tce::test

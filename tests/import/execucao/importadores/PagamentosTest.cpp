@@ -249,7 +249,7 @@ protected:
     ImportacaoDePagamentos run{ano()};
 };
 
-INSTANTIATE_TEST_SUITE_P(Anos, Pagamentos, testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, Pagamentos, testing::Values(2018, 2019), testing::PrintToStringParamName());
 
 // ---- Orders, links, bank documents, withholdings ----
 
@@ -793,7 +793,7 @@ TEST_P(PagamentosPeloDriver, TheFilesOfAMonthRunThroughTheDriverAndAgain) {
     EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESCON_DETALHE WHERE CONTA = '10234-5' AND VINGRUPO = '018'"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, PagamentosPeloDriver, testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, PagamentosPeloDriver, testing::Values(2018, 2019), testing::PrintToStringParamName());
 
 // The payments of a generated month (all fifteen files) find the liquidations its LQD.CSV and
 // RSP.CSV wrote: every order is written, linked, given its bank documents and marked paid, the
