@@ -116,8 +116,9 @@ INSTANTIATE_TEST_SUITE_P(Anos, EmpenhoLiquidacaoFimAFim, ::testing::Values(2018,
 class NumeroInvalidoFimAFim : public ::testing::TestWithParam<int> {};
 
 // A liquidation whose commitment number is no number ends the run through the engine's error
-// path, naming the file and line; the commitments saved before stay, the liquidations of the file
-// are not written, the triggers are on again and the lock date is set.
+// path, naming the file and the line of the header record where the number stands; the
+// commitments saved before stay, the liquidations of the file are not written, the triggers are
+// on again and the lock date is set.
 TEST_P(NumeroInvalidoFimAFim, EndsTheRunWithTheFileAndLineAndKeepsTheEarlierGroups) {
     const int ano = GetParam();
     AmbienteExecucao ambiente(ano);
@@ -127,7 +128,7 @@ TEST_P(NumeroInvalidoFimAFim, EndsTheRunWithTheFileAndLineAndKeepsTheEarlierGrou
     lqd.registros.at(3).com("nroEmpenho", "6OOOO2");
     ambiente.escreverMes(mes);
     ambiente.ui.expectMessage("Houve erros na incorporação! Entrar em Contato com suporte!\r\n'6OOOO2' is not a "
-                              "valid integer value\r\rArquivo: LQD.CSV\rLinha: 5");
+                              "valid integer value\r\rArquivo: LQD.CSV\rLinha: 4");
     EXPECT_EQ(ambiente.incorporar(6), ResultadoIncorporacao::Falhou);
     EXPECT_EQ(ambiente.contar("SELECT COUNT(*) FROM DESPES WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"), 10);
     // 2019: only the processed balance's liquidation, saved with RSP.CSV.

@@ -283,6 +283,16 @@ TEST_P(ExtraTest, TwoCancellationsOfOneOrderTakeTheNextParcelNumbersAndAnUnknown
     EXPECT_EQ(erros(), Linhas{MensagemSemPagamento("90009")});
 }
 
+// Where the database gives a bank document's kind and number defaults, the document of a
+// cancellation still has neither.
+TEST_P(ExtraTest, TheBankDocumentOfACancellationHasNoKindAndNoNumberWhateverTheDefaults) {
+    rodar({ext30("1001", "100", "90001"), ext31()}, {aex10("90001", "1", "50,00")},
+          "ALTER TABLE CHEQORD ALTER COLUMN TIPODOCFINAN SET DEFAULT 7;\n"
+          "ALTER TABLE CHEQORD ALTER COLUMN CHEQN SET DEFAULT 'S/N';\n");
+    EXPECT_EQ(resumo("SELECT TIPODOCFINAN, CHEQN, VALOR FROM CHEQORD ORDER BY ORDPG"),
+              (Linhas{"3|000123|430", "-|-|-50"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Anos, ExtraTest, ::testing::Values(2018, 2019), ::testing::PrintToStringParamName());
 
 // ---- EXT 30: the power of a unit of five characters ----
