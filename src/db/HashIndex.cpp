@@ -138,6 +138,11 @@ void HashIndex::rowChanged(std::size_t position, const Row& row) {
     add(keyOfRow_[position], position);
 }
 
+void HashIndex::truncate(std::size_t size) {
+    for (std::size_t position = size; position < keyOfRow_.size(); ++position) remove(keyOfRow_[position], position);
+    if (size < keyOfRow_.size()) keyOfRow_.resize(size);
+}
+
 std::optional<std::size_t> HashIndex::find(const std::vector<Value>& values) const {
     if (values.size() != columns_.size()) {
         throw std::invalid_argument("the key has " + std::to_string(values.size()) + " values, the index " +

@@ -22,6 +22,8 @@ public:
     // The row at `position` was appended (positions grow by one) or changed.
     void rowAppended(std::size_t position, const Row& row);
     void rowChanged(std::size_t position, const Row& row);
+    // The rows from `size` on were removed (positions below stay).
+    void truncate(std::size_t size);
     bool covers(std::size_t column) const;
 
     // The first row with the key, or nothing. Throws std::invalid_argument when the number of

@@ -56,6 +56,34 @@ void Query::openWith(Transaction* transaction, std::string_view sql, const Param
     first();
 }
 
+void Query::replaceRowsFrom(std::size_t kept, std::string_view sql, const Params& params) {
+    replaceWith(nullptr, kept, sql, params);
+}
+
+void Query::replaceRowsFrom(Transaction& transaction, std::size_t kept, std::string_view sql, const Params& params) {
+    replaceWith(&transaction, kept, sql, params);
+}
+
+void Query::replaceWith(Transaction* transaction, std::size_t kept, std::string_view sql, const Params& params) {
+    if (!active_) throw std::logic_error("rows replaced in a query that is not open");
+    Statement statement(*attachment_, sql);
+    std::vector<Row> added = transaction ? statement.fetchAll(*transaction, params) : statement.fetchAll(params);
+    if (statement.outputColumnsPtr()->size() != columns_->size())
+        throw std::logic_error("the rows that replace others have other columns: " + std::string(sql));
+    kept = std::min(kept, rows_.size());
+    rows_.resize(kept);
+    for (auto& named : indexes_) {
+        if (named.index) named.index->truncate(kept);
+    }
+    visible_.erase(std::lower_bound(visible_.begin(), visible_.end(), kept), visible_.end());
+    rows_.reserve(kept + added.size());
+    for (Row& row : added) {
+        rows_.emplace_back(columns_, std::move(row.values()));
+        rowAppended(rows_.size() - 1);
+    }
+    first();
+}
+
 void Query::close() {
     rows_.clear();
     visible_.clear();

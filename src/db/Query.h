@@ -32,6 +32,13 @@ public:
     void open(Transaction& transaction, std::string_view sql, const Params& params = {});
     void close();
     bool active() const { return active_; }
+    // Keeps the first `kept` rows of the open query and puts the rows of `sql` after them, in its
+    // order; `sql` must give the columns of the open select. Indexes and filter follow; the first
+    // row becomes current. std::logic_error when the query is not open. For result sets only: a
+    // cached table's pending changes do not follow.
+    void replaceRowsFrom(std::size_t kept, std::string_view sql, const Params& params = {});
+    void replaceRowsFrom(Transaction& transaction, std::size_t kept, std::string_view sql,
+                         const Params& params = {});
     const std::string& sql() const { return sql_; }
 
     // Navigation over the visible rows (all rows, or those the filter accepts).
@@ -112,6 +119,7 @@ protected:
 private:
     struct NamedIndex;
     void openWith(Transaction* transaction, std::string_view sql, const Params& params);
+    void replaceWith(Transaction* transaction, std::size_t kept, std::string_view sql, const Params& params);
     void rebuildVisible();
     void rebuildIndexes();
     void rebuild(NamedIndex& index);

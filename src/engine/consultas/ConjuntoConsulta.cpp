@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/consultas/TabelasMarcadas.h"
+
 namespace tce {
 
 ConjuntoConsulta::ConjuntoConsulta(db::Attachment& conexao, std::string sql, db::Params parametros)
@@ -14,17 +16,65 @@ void ConjuntoConsulta::garantirIndice(std::string_view nome, std::string_view ca
         consulta_.addIndex(nome, campos);
 }
 
+namespace {
+
+// The select with `condicao` added to the conditions of its WHERE, before a final ORDER BY.
+std::string ComCondicao(const std::string& sql, const std::string& condicao) {
+    const std::size_t ordem = sql.rfind(" ORDER BY ");
+    const std::size_t fim = ordem == std::string::npos ? sql.size() : ordem;
+    return sql.substr(0, fim) + " AND (" + condicao + ")" + sql.substr(fim);
+}
+
+} // namespace
+
+void ConjuntoConsulta::crescerComAExecucao(std::vector<std::string> aliases, int entidade, std::string mes) {
+    if (aliases.empty())
+        throw std::invalid_argument("a set that grows with the run needs the alias of a marked table");
+    // The run's rows, and (never NULL, so that NOT holds) the rows of everything else.
+    std::string daExecucao;
+    std::string deOutros;
+    parametrosDaExecucao_ = parametros_;
+    for (const std::string& alias : aliases) {
+        const std::string entidadeDe = alias + "." + std::string(ColunaEntidadeMarcador);
+        const std::string mesDe = alias + "." + std::string(ColunaMesMarcador);
+        daExecucao += (daExecucao.empty() ? "(" : " OR (") + entidadeDe + " = ? AND " + mesDe + " = ?)";
+        deOutros += (deOutros.empty() ? "(" : " OR (") + entidadeDe + " IS NOT DISTINCT FROM ? AND " + mesDe +
+                    " IS NOT DISTINCT FROM ?)";
+        parametrosDaExecucao_.emplace_back(entidade);
+        parametrosDaExecucao_.emplace_back(mes);
+    }
+    sqlDaExecucao_ = ComCondicao(sql_, daExecucao);
+    sqlDeOutros_ = ComCondicao(sql_, "NOT (" + deOutros + ")");
+    anteriores_ = consulta_.allRows().size();
+}
+
 void ConjuntoConsulta::ler() {
     // The count is taken before the read: a write that a read could miss is never counted as seen.
     const std::uint64_t escritas = conexao_.writeCount();
-    consulta_.open(sql_, parametros_);
+    if (sqlDaExecucao_.empty()) {
+        consulta_.open(sql_, parametros_);
+        anteriores_ = consulta_.allRows().size();
+    } else {
+        consulta_.open(sqlDeOutros_, parametrosDaExecucao_);
+        anteriores_ = consulta_.allRows().size();
+        consulta_.replaceRowsFrom(anteriores_, sqlDaExecucao_, parametrosDaExecucao_);
+    }
+    escritasAoLer_ = escritas;
+}
+
+void ConjuntoConsulta::lerDaExecucao() {
+    const std::uint64_t escritas = conexao_.writeCount();
+    consulta_.replaceRowsFrom(anteriores_, sqlDaExecucao_, parametrosDaExecucao_);
     escritasAoLer_ = escritas;
 }
 
 bool ConjuntoConsulta::atualizar() {
     if (lido() && conexao_.writeCount() == escritasAoLer_)
         return false;
-    ler();
+    if (lido() && !sqlDaExecucao_.empty())
+        lerDaExecucao();
+    else
+        ler();
     return true;
 }
 

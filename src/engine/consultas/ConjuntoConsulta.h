@@ -17,6 +17,10 @@ namespace tce {
 // The set reads when told (ler) and otherwise re-reads only when something was written on its
 // connection since it last read (atualizar, through the connection's write counter); writes of
 // other connections are not seen until then.
+//
+// A set over the tables an execution run writes can be told the run's markers (crescerComAExecucao):
+// then the rows read by ler stay, and atualizar reads again only the rows that carry the run's
+// markers, after them. A refresh then costs what the run wrote, not what the year holds.
 class ConjuntoConsulta {
 public:
     // Nothing is read yet. `conexao` must outlive the set.
@@ -29,6 +33,14 @@ public:
     // The same, only when no index of that name exists yet: an importer declares the index it
     // searches by before every search at the cost of one probe.
     void garantirIndice(std::string_view nome, std::string_view campos);
+
+    // From now on the set holds the rows of its last read, which must not carry the run's markers
+    // (the month's earlier run was removed before), followed by the run's rows: those where a
+    // table of `aliases` (aliases of marked tables in the select) carries EMPRESA_INCORP =
+    // `entidade` and MES_INCORP = `mes`. atualizar reads only the run's rows again; ler reads
+    // the others and then the run's. The select's WHERE must end its conditions before an
+    // ORDER BY (or the end), where the narrowed selects extend it.
+    void crescerComAExecucao(std::vector<std::string> aliases, int entidade, std::string mes);
 
     // Reads the rows now.
     void ler();
@@ -50,12 +62,20 @@ public:
 
 private:
     void exigirLido() const;
+    // The rows of the run read again after the rows that stood before it.
+    void lerDaExecucao();
 
     db::Attachment& conexao_;
     std::string sql_;
     db::Params parametros_;
     db::Query consulta_;
     std::uint64_t escritasAoLer_ = 0;
+    // With the run's markers: the select narrowed to the run's rows, its parameters, and the
+    // number of rows that stood before the run.
+    std::string sqlDaExecucao_;
+    std::string sqlDeOutros_;
+    db::Params parametrosDaExecucao_;
+    std::size_t anteriores_ = 0;
 };
 
 } // namespace tce

@@ -74,6 +74,7 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
     const CsvMessageSink aviso = [this](const std::string& texto) { dm_.DispararMsg(texto, TipoIconeMsg::Error); };
     db::Attachment& conexao = dm_.baseDados().ConexaoTAVO();
     conjuntos_.Execucao_SQLs(conexao, parametros.CodigoEntidade, descricao_.ano);
+    conjuntos_.CrescerComAExecucao(parametros.CodigoEntidade, parametros.IncorporarMes.marcador());
     Importacao importacao{.LOG = [this](const std::string& texto) { dm_.LOG(texto); },
                           .conexao = conexao,
                           .run = run_,

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/Attachment.h"
 #include "db/DbError.h"
@@ -24,6 +25,11 @@ INSERT INTO CONTAS VALUES (1, '007', '100', 7, 12.50, '2019-01-31', '2019-01-31 
 INSERT INTO CONTAS VALUES (2, '7', '101', 70, 3, '2019-02-28', NULL);
 INSERT INTO CONTAS VALUES (3, '007', '102', NULL, NULL, NULL, NULL);
 INSERT INTO CONTAS VALUES (4, '8', '100', 8, 0, '2019-12-31', NULL);
+CREATE TABLE LANCAMENTOS (
+  ID INTEGER NOT NULL PRIMARY KEY, CONTA VARCHAR(10), EMPRESA INTEGER, EMPRESA_INCORP INTEGER, MES_INCORP VARCHAR(2));
+INSERT INTO LANCAMENTOS VALUES (10, 'A', 1, 1, '02');
+INSERT INTO LANCAMENTOS VALUES (20, 'B', 1, NULL, NULL);
+INSERT INTO LANCAMENTOS VALUES (30, 'C', 2, 2, '03');
 COMMIT;
 )SQL";
 
@@ -154,6 +160,51 @@ TEST_F(ConjuntoConsultaTest, ReadingAlwaysReadsAndKeepsTheIndexes) {
     conjunto.ler();
     EXPECT_EQ(id(conjunto.procurar("conta", {"9"})), 30);
     EXPECT_EQ(conjunto.linhas().size(), 3u);
+}
+
+// ---- A set that grows with an execution run ----
+
+TEST_F(ConjuntoConsultaTest, ASetThatGrowsWithTheRunReadsAgainOnlyTheRunsRows) {
+    ConjuntoConsulta conjunto(*conexao, "SELECT L.* FROM LANCAMENTOS L WHERE L.EMPRESA = ? ORDER BY L.ID", {1});
+    conjunto.indice("conta", "CONTA");
+    conjunto.ler();
+    conjunto.crescerComAExecucao({"L"}, 1, "03");
+    ASSERT_EQ(conjunto.linhas().size(), 2u);
+
+    // The run writes rows of its month (one with a key below the rows before it, one with a
+    // searched key they hold already); another month's row is not the run's.
+    conexao->execute("INSERT INTO LANCAMENTOS VALUES (5, 'D', 1, 1, '03')");
+    conexao->execute("INSERT INTO LANCAMENTOS VALUES (40, 'A', 1, 1, '03')");
+    conexao->execute("INSERT INTO LANCAMENTOS VALUES (50, 'E', 1, 1, '04')");
+    conexao->execute("UPDATE LANCAMENTOS SET CONTA = 'Z' WHERE ID = 20"); // not the run's: not read again
+    EXPECT_TRUE(conjunto.atualizar());
+    std::vector<std::int64_t> ids;
+    for (const db::Row& linha : conjunto.linhas())
+        ids.push_back(linha["ID"].asInteger());
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{10, 20, 5, 40})); // the run's rows after the others
+    EXPECT_EQ(id(conjunto.procurar("conta", {"A"})), 10);      // a row before the run wins a tie
+    EXPECT_EQ(id(conjunto.procurar("conta", {"B"})), 20);
+    EXPECT_EQ(id(conjunto.procurar("conta", {"E"})), std::nullopt);
+
+    // The run's rows are read again as they stand: changed, removed.
+    conexao->execute("UPDATE LANCAMENTOS SET CONTA = 'F' WHERE ID = 5");
+    conexao->execute("DELETE FROM LANCAMENTOS WHERE ID = 40");
+    EXPECT_TRUE(conjunto.atualizar());
+    EXPECT_EQ(conjunto.linhas().size(), 3u);
+    EXPECT_EQ(id(conjunto.procurar("conta", {"F"})), 5);
+    EXPECT_EQ(id(conjunto.procurar("conta", {"D"})), std::nullopt);
+    EXPECT_FALSE(conjunto.atualizar());
+
+    // A read reads everything again, the run's rows last, and keeps growing from there.
+    conjunto.ler();
+    ids.clear();
+    for (const db::Row& linha : conjunto.linhas())
+        ids.push_back(linha["ID"].asInteger());
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{10, 20, 50, 5}));
+    conexao->execute("INSERT INTO LANCAMENTOS VALUES (60, 'G', 1, 1, '03')");
+    EXPECT_TRUE(conjunto.atualizar());
+    EXPECT_EQ(conjunto.linhas().size(), 5u);
+    EXPECT_EQ(id(conjunto.procurar("conta", {"G"})), 60);
 }
 
 } // namespace

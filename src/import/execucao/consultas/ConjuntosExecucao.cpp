@@ -158,4 +158,12 @@ void ConjuntosExecucao::Execucao_SQLs(db::Attachment& conexao, int entidade, int
     qLocaliza10 = layout2019 ? Abre(conexao, SqlConvenios, {}) : nullptr;
 }
 
+void ConjuntosExecucao::CrescerComAExecucao(int entidade, const std::string& mes) {
+    qLocaliza2->crescerComAExecucao({"A"}, entidade, mes);
+    qLocaliza3->crescerComAExecucao({"V"}, entidade, mes);
+    qLocaliza4->crescerComAExecucao({"DS"}, entidade, mes);
+    // A paid order's row is new when its order, its parcel link or its bank document is the run's.
+    qLocaliza8->crescerComAExecucao({"A", "B", "C"}, entidade, mes);
+}
+
 } // namespace tce::execucao

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/consultas/ConjuntoConsulta.h"
 
@@ -21,6 +22,10 @@ public:
     // placeholder creditor (DESFOR CODIF 0, "SEM FORNECEDOR - ACERTAR MANUALMENTE") exists,
     // inserting it once when missing.
     void Execucao_SQLs(db::Attachment& conexao, int entidade, int ano);
+    // After Execucao_SQLs, before the run writes: the sets over the tables the run writes
+    // (commitments, liquidations, parcels, paid orders) keep the rows they read and from then on
+    // read again only the rows that carry the run's markers (entity and month "01".."13").
+    void CrescerComAExecucao(int entidade, const std::string& mes);
 
     std::unique_ptr<ConjuntoConsulta> qLocaliza;   // the entity's budget lines (DESDIS)
     std::unique_ptr<ConjuntoConsulta> qLocaliza2;  // the commitments the program incorporated for the entity
