@@ -17,7 +17,10 @@ void ConjuntoConsulta::garantirIndice(std::string_view nome, std::string_view ca
 void ConjuntoConsulta::ler() {
     // The count is taken before the read: a write that a read could miss is never counted as seen.
     const std::uint64_t escritas = conexao_.writeCount();
-    consulta_.open(sql_, parametros_);
+    if (transacao_)
+        consulta_.open(*transacao_, sql_, parametros_);
+    else
+        consulta_.open(sql_, parametros_);
     escritasAoLer_ = escritas;
 }
 

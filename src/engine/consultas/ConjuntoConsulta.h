@@ -7,6 +7,8 @@
 #include "db/Attachment.h"
 #include "db/Query.h"
 
+namespace tce::db { class Transaction; }
+
 namespace tce {
 
 // A look-up set: the rows of one select on one connection, fetched once and searched in memory
@@ -29,6 +31,11 @@ public:
     // The same, only when no index of that name exists yet: an importer declares the index it
     // searches by before every search at the cost of one probe.
     void garantirIndice(std::string_view nome, std::string_view campos);
+
+    // Reads through `transacao` (an active transaction of the set's connection) from the next read
+    // on, so the set sees what was written in it; without one it reads what is committed. The
+    // transaction must outlive the reads.
+    void lerPor(db::Transaction& transacao) { transacao_ = &transacao; }
 
     // Reads the rows now.
     void ler();
@@ -54,6 +61,7 @@ private:
     db::Attachment& conexao_;
     std::string sql_;
     db::Params parametros_;
+    db::Transaction* transacao_ = nullptr;
     db::Query consulta_;
     std::uint64_t escritasAoLer_ = 0;
 };

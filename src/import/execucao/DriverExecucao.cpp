@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "common/FileNameCase.h"
 #include "common/TrimText.h"
@@ -68,16 +69,21 @@ const std::vector<std::string>& DriverExecucao::arquivosExecucao() {
     return arquivos;
 }
 
-void DriverExecucao::preparaQuerys(const ParametrosIncorporacao& parametros) {
+void DriverExecucao::preparaQuerys(const ParametrosIncorporacao& parametros, db::Transaction& transacao) {
     run_.ErrosApply = 0;
-    consultas_.preparaQuerys(dm_.conexaoTAVO(), parametros.CodigoEntidade, parametros.IncorporarMes.numero());
+    transacao_ = &transacao;
+    consultas_.preparaQuerys(dm_.conexaoTAVO(), transacao, parametros.CodigoEntidade,
+                             parametros.IncorporarMes.numero());
 }
 
 void DriverExecucao::FimDaExecucao() {
     credores_.Limpar();
+    transacao_ = nullptr; // the run's transaction has ended
 }
 
 ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao& parametros) {
+    if (!transacao_)
+        throw std::logic_error("the execution driver runs only after preparaQuerys");
     // Nothing of an earlier run carries over: a detail record before its header finds an empty
     // context, fails its search and is logged, or is skipped by its gate flag.
     ctx_.LimpaCampos();
@@ -86,9 +92,10 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
 
     const CsvMessageSink aviso = [this](const std::string& texto) { dm_.DispararMsg(texto, TipoIconeMsg::Error); };
     db::Attachment& conexao = dm_.conexaoTAVO();
-    conjuntos_.Execucao_SQLs(conexao, parametros.CodigoEntidade, descricao_.ano);
+    conjuntos_.Execucao_SQLs(conexao, *transacao_, parametros.CodigoEntidade, descricao_.ano);
     Importacao importacao{.dm = dm_,
                           .conexao = conexao,
+                          .transacao = *transacao_,
                           .run = run_,
                           .ctx = ctx_,
                           .consultas = consultas_,
@@ -98,12 +105,14 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
                           .ano = descricao_.ano};
     for (const auto& arquivo : arquivosExecucao()) {
         if (lerArquivo(importacao, parametros.PastaPlanilhas, arquivo, aviso) == ResultadoIncorporacao::Cancelada) {
-            consultas_.CancelarPendentes(); // what earlier groups saved stays
+            consultas_.CancelarPendentes();
             return ResultadoIncorporacao::Cancelada;
         }
         salvarGrupo(arquivo);
+        if (consultas_.falhou())
+            return ResultadoIncorporacao::Falhou; // the month is rolled back: reading on is wasted
     }
-    return consultas_.falhou() ? ResultadoIncorporacao::Falhou : ResultadoIncorporacao::Concluida;
+    return ResultadoIncorporacao::Concluida;
 }
 
 // One file: loaded once (progress reset to its lines), read ahead where the driver needs it
@@ -147,8 +156,8 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
     });
 }
 
-// After every file: the auxiliary registers, then the file's group, each routine in a
-// transaction of its own (a routine with nothing pending applies nothing).
+// After every file: the auxiliary registers, then the file's group, in the run's transaction (a
+// routine with nothing pending applies nothing).
 void DriverExecucao::salvarGrupo(const std::string& arquivo) {
     auto executar = [&](const char* nome, void (ConsultasExecucao::*salvar)()) {
         if (aoSalvar_)

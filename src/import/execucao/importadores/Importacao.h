@@ -2,7 +2,7 @@
 
 namespace tce {
 class DMIncorporacao;
-namespace db { class Attachment; }
+namespace db { class Attachment; class Transaction; }
 }
 
 namespace tce::execucao {
@@ -15,13 +15,15 @@ class CredoresEmpenho;
 class Registro;
 
 // Everything an importer of the execution files works with, for one run of one entity and month:
-// the engine (LOG, MesIncorporacao, ExercicioAtual, messages), the product connection (for the
-// statements an importer runs itself, such as a sub-account insert), the run's counters and CNPJ,
+// the engine (LOG, MesIncorporacao, ExercicioAtual, messages), the product connection and the
+// run's one transaction (every statement an importer runs itself, such as a sub-account insert or
+// a read, runs in it, so it sees what the run wrote), the run's counters and CNPJ,
 // the record context, the cached queries and their save routines, the look-up sets and the
 // creditor index of EMP.CSV.
 struct Importacao {
     DMIncorporacao& dm;
     db::Attachment& conexao;
+    db::Transaction& transacao;
     ContextoExecucao& run;
     ContextoRegistro& ctx;
     ConsultasExecucao& consultas;

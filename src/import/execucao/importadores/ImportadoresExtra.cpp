@@ -57,7 +57,7 @@ std::int64_t credorDaOrdem(Importacao& imp, const std::string& documento) {
 // The product's organ type of the entity as its power code; '' when the entity has no row.
 std::string poderDaEntidade(Importacao& imp) {
     db::Query qAux(imp.conexao);
-    qAux.open("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?", {imp.CodigoEntidade});
+    qAux.open(imp.transacao, "SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?", {imp.CodigoEntidade});
     if (qAux.isEmpty())
         return "";
     return PegaTipoOrgao(static_cast<int>(qAux.field("TIPO").asInteger()));
@@ -198,7 +198,8 @@ std::string descricaoDaRetencao(const Registro& r) {
 // The court code of an extra-budgetary kind, as text ('' when the kind has none).
 std::string codigoTceDoTipo(Importacao& imp, const std::string& codigoTipo) {
     db::Query qAux(imp.conexao);
-    qAux.open("SELECT CODIGO_TCE FROM TIPO_EXTRA WHERE CODIGO = ?", {db::Value(StrToInt(codigoTipo))});
+    qAux.open(imp.transacao, "SELECT CODIGO_TCE FROM TIPO_EXTRA WHERE CODIGO = ?",
+              {db::Value(StrToInt(codigoTipo))});
     return qAux.isEmpty() ? "" : qAux.field("CODIGO_TCE").asText();
 }
 
@@ -306,7 +307,7 @@ void MovimOrdemPagamentoExtra(Importacao& imp, const Registro& r) {
 
     const db::Value dtlan = DataDoRegistro(ctx.dtEmissaoDocAux);
     const std::optional<std::int64_t> contad =
-        SubContaBancaria(imp.conexao, qLocaliza7, *conta,
+        SubContaBancaria(imp.conexao, imp.transacao, qLocaliza7, *conta,
                          {ctx.fonindusoCTBAux, ctx.fongrupoCTBAux, ctx.foncodigoCTBAux, ctx.vingrupoCTBAux,
                           ctx.vincodigoCTBAux});
     const std::optional<std::int64_t> tipoDocumento =

@@ -269,7 +269,7 @@ std::string DescricaoRetencao(const std::string& tipoRetencao, const std::string
 // The audit-court code of an extra-budgetary type (TIPO_EXTRA.CODIGO = `codigo`), as text.
 std::string CodigoTceDoTipo(Importacao& imp, const std::string& codigo) {
     db::Statement consulta(imp.conexao, "SELECT CODIGO_TCE FROM TIPO_EXTRA WHERE CODIGO = ?");
-    const std::optional<db::Row> linha = consulta.executeReturning({StrToInt(codigo)});
+    const std::optional<db::Row> linha = consulta.executeReturning(imp.transacao, {StrToInt(codigo)});
     return linha ? (*linha)["CODIGO_TCE"].asText() : std::string();
 }
 
@@ -387,7 +387,7 @@ void MovimentacaoOrdemPag(Importacao& imp, const Registro& r) {
     const Money valor = Valor(c.vlDocOPAux);
     const db::Value ordpg = imp.consultas.qOrdpag->field("ORDPG");
     const std::optional<std::int64_t> contad = SubContaBancaria(
-        imp.conexao, *imp.conjuntos.qLocaliza7, *conta,
+        imp.conexao, imp.transacao, *imp.conjuntos.qLocaliza7, *conta,
         FonteSubConta{fonte.FONINDUSO, fonte.FONGRUPO, fonte.FONCODIGO, fonte.VINGRUPO, fonte.VINCODIGO});
 
     AnexaDocumentoBancario(*imp.consultas.qCheqOrd, *conta, ordpg, dataEmissao, contad, tipoDocumento,
