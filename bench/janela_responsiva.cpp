@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/janela/ControladorIncorporacao.h"
-#include "engine/FormularioFalso.h"
+#include "engine/janela/FormularioFalso.h"
 #include "engine/RotinasIncorporacao.h"
 #include "engine/janela/UserInterface.h"
 #include "generator/GeradorBalancete.h"

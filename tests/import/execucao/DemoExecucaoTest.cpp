@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/JanelaExecucao.h"
+#include "import/execucao/JanelaExecucao.h"
 #include "engine/consultas/TabelasMarcadas.h"
 #include "generator/DemoExecucao.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <ostream>
 
-#include "AmbienteDoPrograma.h"
+#include "engine/AmbienteDoPrograma.h"
 #include "CasosDoRateio.h"
 #include "common/Money.h"
 #include "db/Statement.h"

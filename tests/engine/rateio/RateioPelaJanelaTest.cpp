@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "AmbienteDoPrograma.h"
+#include "engine/AmbienteDoPrograma.h"
 #include "CasosDoRateio.h"
-#include "FormularioFalso.h"
+#include "engine/janela/FormularioFalso.h"
 #include "db/Statement.h"
 #include "engine/janela/ControladorIncorporacao.h"
 #include "engine/DMBaseDados.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <set>
 
-#include "EstadoDoEsquema.h"
+#include "engine/EstadoDoEsquema.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "engine/preparacao/Gatilhos.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MesesIncorporados.h"
+#include "engine/MesesIncorporados.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "engine/desincorporacao/Desincorpora.h"

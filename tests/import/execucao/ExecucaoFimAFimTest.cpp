@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/JanelaExecucao.h"
+#include "import/execucao/JanelaExecucao.h"
 
 namespace fs = std::filesystem;
 

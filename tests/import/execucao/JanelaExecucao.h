@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/janela/ControladorIncorporacao.h"
-#include "engine/FormularioFalso.h"
+#include "engine/janela/FormularioFalso.h"
 #include "engine/RotinasIncorporacao.h"
 #include "generator/GeradorExecucao.h"
 #include "support/AmbienteExecucao.h"

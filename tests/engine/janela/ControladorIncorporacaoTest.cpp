@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AmbienteDoPrograma.h"
-#include "FormularioFalso.h"
+#include "engine/AmbienteDoPrograma.h"
+#include "engine/janela/FormularioFalso.h"
 #include "common/ConversionError.h"
 #include "common/Date.h"
 #include "db/Attachment.h"

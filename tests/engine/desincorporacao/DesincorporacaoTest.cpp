@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "AmbienteDoPrograma.h"
-#include "EstadoDoEsquema.h"
-#include "FormularioFalso.h"
-#include "MesesIncorporados.h"
+#include "engine/AmbienteDoPrograma.h"
+#include "engine/EstadoDoEsquema.h"
+#include "engine/janela/FormularioFalso.h"
+#include "engine/MesesIncorporados.h"
 #include "common/Date.h"
 #include "common/Money.h"
 #include "db/Generators.h"

@@ -9,7 +9,7 @@
 
 #include "db/Statement.h"
 #include "engine/janela/ControladorIncorporacao.h"
-#include "engine/FormularioFalso.h"
+#include "engine/janela/FormularioFalso.h"
 #include "engine/RotinasIncorporacao.h"
 #include "generator/GeradorBalancete.h"
 #include "support/AmbienteBalancete.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/JanelaExecucao.h"
+#include "import/execucao/JanelaExecucao.h"
 #include "engine/consultas/TabelasMarcadas.h"
 #include "import/execucao/LinhaDoArquivo.h"
 #include "support/ConfigFixture.h"

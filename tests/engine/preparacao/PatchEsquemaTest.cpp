@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "AmbienteDoPrograma.h"
-#include "MesesIncorporados.h"
+#include "engine/AmbienteDoPrograma.h"
+#include "engine/MesesIncorporados.h"
 #include "db/Statement.h"
 #include "engine/DMBaseDados.h"
 #include "engine/preparacao/PatchEsquema.h"
