@@ -5,12 +5,14 @@
 
 #include "common/ConversionError.h"
 #include "db/Attachment.h"
+#include "db/Transaction.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/preparacao/DataTrava.h"
 #include "engine/desincorporacao/Desincorpora.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/Gatilhos.h"
 #include "engine/preparacao/Geradores.h"
+#include "engine/MesMantido.h"
 #include "engine/ModuloAno.h"
 #include "engine/preparacao/PatchEsquema.h"
 #include "engine/preparacao/RestauraBase.h"
@@ -32,18 +34,29 @@ void PreparaBase(DMIncorporacao& dm, int CodigoEntidade) {
     Desliga_Triggers(conexao);
 }
 
-// The month itself, from the removal of its earlier run to the lock date.
+// The month in one transaction, from the removal of its earlier run to the orders marked paid,
+// committed once when the driver completed; a cancel or a refused row rolls it back, and so does
+// an error (the transaction's object ends with it). The generators are re-aligned with what is
+// stored, never with the transaction's own view: before the driver the stored keys include the
+// month's earlier run, so no generator falls below a stored key whether the run commits or not.
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, ModuloAno& modulo, const ParametrosIncorporacao& parametros,
                                    const std::string& dataTrava) {
     db::Attachment& conexao = dm.conexaoTAVO();
-    Desincorpora(conexao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
-    modulo.preparaQuerys(parametros);
-    AjustaGeradores(conexao, dm.ExercicioAtual);
-    const ResultadoIncorporacao resultado = modulo.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+    ResultadoIncorporacao resultado = ResultadoIncorporacao::Falhou;
+    {
+        db::Transaction transacao(conexao);
+        Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
+        modulo.preparaQuerys(parametros, transacao);
+        AjustaGeradores(conexao, dm.ExercicioAtual);
+        resultado = modulo.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+        if (resultado == ResultadoIncorporacao::Concluida)
+            transacao.commit();
+        else
+            transacao.rollback(); // the month as it was
+    }
     AjustaGeradores(conexao, dm.ExercicioAtual);
     LIGA_TRIGGERS(conexao);
     POE_TRAVA_ENTIDADE(conexao, TravaGeral, parametros.CodigoEntidade, dataTrava);
-    // Every save group committed or rolled back its own transaction: none is left open here.
     return resultado;
 }
 
@@ -81,7 +94,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (...) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
+        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dm.ExercicioAtual, dataTrava);
         throw;
     }
 
@@ -90,11 +103,11 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     } catch (const FatalStartupError&) {
         throw;
     } catch (const std::exception& erro) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
-        dm.DispararMsg(TextoErroExecucao + TextoDoErro(erro), TipoIconeMsg::Error);
+        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dm.ExercicioAtual, dataTrava);
+        dm.DispararMsg(TextoErroExecucao + TextoDoErro(erro) + "\r\n" + TextoMesMantido, TipoIconeMsg::Error);
         return ResultadoIncorporacao::Falhou;
     } catch (...) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dataTrava);
+        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dm.ExercicioAtual, dataTrava);
         throw;
     }
 }

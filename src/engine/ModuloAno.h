@@ -8,6 +8,8 @@
 
 namespace tce {
 
+namespace db { class Transaction; }
+
 // A year module (DMIncorporacao_2017, DMIncorporacao_2018, DMIncorporacao_2019) as the engine
 // sees it: the kinds and files of one exercise year and the drivers they go to. The import layer
 // implements it; the program registers one per year with the engine at start-up
@@ -45,7 +47,7 @@ public:
     //   outside the saves) leaves it;
     // - FimDaExecucao, at the end of every run however it ended: what the run kept in memory
     //   (the creditor index of EMP.CSV) is freed.
-    virtual void preparaQuerys(const ParametrosIncorporacao& parametros) = 0;
+    virtual void preparaQuerys(const ParametrosIncorporacao& parametros, db::Transaction& transacao) = 0;
     virtual ResultadoIncorporacao IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao& parametros) = 0;
     virtual void FimDaExecucao() = 0;
 };

@@ -37,8 +37,8 @@ ResultadoIncorporacao TDMIncorporacaoAno::IncorporacaoMovContabDiarioBalancete(c
     return balancete_.IncorporacaoMovContabDiarioBalancete(parametros);
 }
 
-void TDMIncorporacaoAno::preparaQuerys(const ParametrosIncorporacao& parametros) {
-    execucao_.preparaQuerys(parametros);
+void TDMIncorporacaoAno::preparaQuerys(const ParametrosIncorporacao& parametros, db::Transaction& transacao) {
+    execucao_.preparaQuerys(parametros, transacao);
 }
 
 ResultadoIncorporacao TDMIncorporacaoAno::IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao& parametros) {

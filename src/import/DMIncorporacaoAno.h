@@ -24,7 +24,7 @@ public:
     bool VerificaArquivos(TipoIncorporacao Tipo, const std::string& PastaPlanilhas) override;
     // The file check of the trial balance, then its driver (Falhou when BALANCETE.CSV is missing).
     ResultadoIncorporacao IncorporacaoMovContabDiarioBalancete(const ParametrosIncorporacao& parametros) override;
-    void preparaQuerys(const ParametrosIncorporacao& parametros) override;
+    void preparaQuerys(const ParametrosIncorporacao& parametros, db::Transaction& transacao) override;
     ResultadoIncorporacao IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao& parametros) override;
     void FimDaExecucao() override;
 

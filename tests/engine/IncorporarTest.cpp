@@ -37,7 +37,7 @@ public:
             {p.CodigoEntidade, p.AnoAbertura, p.AnoAtual, p.IncorporarMes.numero(), p.PastaPlanilhas, p.RefazerAbertura});
         return resultado;
     }
-    void preparaQuerys(const ParametrosIncorporacao&) override { execucao.push_back("preparaQuerys"); }
+    void preparaQuerys(const ParametrosIncorporacao&, db::Transaction&) override { execucao.push_back("preparaQuerys"); }
     ResultadoIncorporacao IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao&) override {
         execucao.push_back("IncorporacaoExecucaoOrcamentariaExtra");
         return resultado;

@@ -13,6 +13,7 @@
 #include "engine/DMIncorporacao.h"
 #include "engine/zip/ExtracaoZip.h"
 #include "engine/IncorporacaoCancelada.h"
+#include "engine/MesMantido.h"
 #include "engine/MesPosteriorIncorporado.h"
 #include "engine/RotinasIncorporacao.h"
 
@@ -275,6 +276,12 @@ void ControladorIncorporacao::MostrarFimDaIncorporacao(Mes mes) {
     MostrarLOG();
 }
 
+// A cancelled run ended without writing anything of itself: no end message, no apportionment.
+void ControladorIncorporacao::MostrarCancelamento() {
+    dm_.DispararMsg(std::string(TextoIncorporacaoCancelada) + "\r\n" + TextoMesMantido, TipoIconeMsg::Information);
+    MostrarLOG();
+}
+
 void ControladorIncorporacao::MostrarLOG() {
     if (dm_.ListaDeErros().empty())
         return;
@@ -350,6 +357,10 @@ void ControladorIncorporacao::btnIncorporarClick() {
     }
     if (resultado == ResultadoIncorporacao::Falhou) {
         MostrarLOG(); // the run showed its error; the reason a database gave is on the list
+        return;
+    }
+    if (resultado == ResultadoIncorporacao::Cancelada) {
+        MostrarCancelamento();
         return;
     }
     MostrarFimDaIncorporacao(parametros.IncorporarMes);

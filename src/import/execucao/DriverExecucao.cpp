@@ -1,7 +1,6 @@
 #include "import/execucao/DriverExecucao.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 
 #include "common/FileNameCase.h"
@@ -122,14 +121,7 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
 ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const std::string& pasta,
                                                  const std::string& arquivo, const CsvMessageSink& aviso) {
     ctx_.LimpaCampos(); // a group never spans two files
-    const std::string caminho = findFileIgnoringCase(pasta, arquivo);
-    if (!std::filesystem::exists(caminho)) {
-        // Removed after the file check: the count's message, the bar at its default maximum, and
-        // the load's message below.
-        dm_.ResetaProgresso(dm_.QuantidadeDeLinhas(caminho));
-        dm_.AtualizaPositionBarra();
-    }
-    LeituraDeArquivo leitura(dm_, caminho, PrefixoInfo + arquivo + " - ");
+    LeituraDeArquivo leitura(dm_, findFileIgnoringCase(pasta, arquivo), PrefixoInfo + arquivo + " - ");
     if (const ResultadoIncorporacao carga = leitura.Carregar(); carga != ResultadoIncorporacao::Concluida)
         return carga == ResultadoIncorporacao::Cancelada ? carga : ResultadoIncorporacao::Concluida;
 

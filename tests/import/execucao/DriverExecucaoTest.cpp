@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/Transaction.h"
 #include "engine/IncorporacaoCancelada.h"
 #include "generator/GeradorExecucao.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
@@ -298,7 +299,8 @@ TEST_F(DriverExecucao, AFileRemovedAfterTheCheckShowsBothMessagesAndTheRunGoesOn
 
     // The driver alone: the frame's check would have stopped the run.
     const ParametrosIncorporacao parametros = amb.parametros(6);
-    amb.driver().preparaQuerys(parametros);
+    db::Transaction transacao(amb.conexao());
+    amb.driver().preparaQuerys(parametros, transacao);
     EXPECT_EQ(amb.driver().IncorporacaoExecucaoOrcamentariaExtra(parametros), ResultadoIncorporacao::Concluida);
     EXPECT_EQ(Gravados(), std::vector<std::string>{"21;ARC; (1/2019)"});
     EXPECT_EQ(amb.ui.messages.at(0).kind, TipoIconeMsg::Error);
