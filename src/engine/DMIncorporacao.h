@@ -37,7 +37,6 @@ public:
     std::string MesIncorporacao;          // its month, "01" ... "13"
     int ExercicioAtual = 0;               // the exercise year, CADCLI.MEXER
     int ExercicioAbertura = 0;            // the opening year, ExercicioAtual - 1
-    bool AberturaPelo13Ant = false;       // the month-13 option (a January opened from month 13)
     bool CancelarInc = false;             // the user asked the running incorporation to stop
     // ExercicioAtual as decimal text.
     std::string ExercicioAtualStr() const { return std::to_string(ExercicioAtual); }
@@ -103,9 +102,9 @@ public:
     ModuloAno* ModuloDoAno(int ano) const;
     // The single entry of an incorporation: records the run's entity and month and hands the run to
     // the driver of its kind in the module of `AnoAtual`. Falhou, with nothing done and nothing
-    // shown, for a year without module or a kind the year does not offer. The execution kind runs
-    // inside its frame (IncorporarExecucao.h), which shows the errors of the run itself; an error
-    // the trial-balance driver does not catch (a conversion error) leaves it.
+    // shown, for a year without module or a kind the year does not offer (ModuloAno::Incorporar
+    // says what each kind does); an error the trial-balance driver does not catch (a conversion
+    // error) leaves it.
     ResultadoIncorporacao Incorporar(ParametrosIncorporacao parametros);
 
 private:

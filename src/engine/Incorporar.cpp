@@ -2,7 +2,6 @@
 
 #include "common/ComSeparadorFinal.h"
 #include "engine/DMIncorporacao.h"
-#include "engine/IncorporarExecucao.h"
 #include "engine/ModuloAno.h"
 
 namespace tce {
@@ -30,16 +29,7 @@ ResultadoIncorporacao DMIncorporacao::Incorporar(ParametrosIncorporacao parametr
     ModuloAno* modulo = ModuloDoAno(parametros.AnoAtual);
     if (modulo == nullptr || !modulo->OfereceTipo(parametros.Tipo))
         return ResultadoIncorporacao::Falhou;
-    // The drivers read the exercise years of the run state.
-    parametros.AnoAbertura = ExercicioAbertura;
-    parametros.AnoAtual = ExercicioAtual;
-    switch (parametros.Tipo) {
-    case TipoIncorporacao::Balancete:
-        return modulo->IncorporacaoMovContabDiarioBalancete(parametros);
-    case TipoIncorporacao::Execucao:
-        return IncorporarExecucao(*this, *modulo, parametros);
-    }
-    return ResultadoIncorporacao::Falhou;
+    return modulo->Incorporar(parametros.Tipo, parametros);
 }
 
 } // namespace tce

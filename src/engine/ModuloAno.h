@@ -8,8 +8,6 @@
 
 namespace tce {
 
-namespace db { class Transaction; }
-
 // A year module (DMIncorporacao_2017, DMIncorporacao_2018, DMIncorporacao_2019) as the engine
 // sees it: the kinds and files of one exercise year and the drivers they go to. The import layer
 // implements it; the program registers one per year with the engine at start-up
@@ -32,24 +30,11 @@ public:
     // otherwise shows which one is missing and gives false. A kind without files gives true.
     virtual bool VerificaArquivos(TipoIncorporacao Tipo, const std::string& PastaPlanilhas) = 0;
 
-    // The trial-balance kind: BALANCETE.CSV of the folder becomes the month's CONDIA_TCE rows of
-    // the entity. `parametros` as Incorporar set them straight (ParametrosIncorporacao.h).
-    virtual ResultadoIncorporacao IncorporacaoMovContabDiarioBalancete(const ParametrosIncorporacao& parametros) = 0;
-
-    // The execution kind, in the order Incorporar's frame calls them (only for a year that offers
-    // the kind; `parametros` as for the trial balance):
-    // - preparaQuerys, once the month's earlier run is removed: the cached queries of the run are
-    //   opened empty and the key counters read; the apply errors of the run are back to 0;
-    // - IncorporacaoExecucaoOrcamentariaExtra: the fifteen files of the folder (checked before)
-    //   read and saved group by group. Concluida; Cancelada (what earlier groups saved stays);
-    //   Falhou when the database refused a save (the month was removed and the user told). An
-    //   error it does not handle (a conversion error naming its file and line, a database error
-    //   outside the saves) leaves it;
-    // - FimDaExecucao, at the end of every run however it ended: what the run kept in memory
-    //   (the creditor index of EMP.CSV) is freed.
-    virtual void preparaQuerys(const ParametrosIncorporacao& parametros, db::Transaction& transacao) = 0;
-    virtual ResultadoIncorporacao IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao& parametros) = 0;
-    virtual void FimDaExecucao() = 0;
+    // Runs the kind (one the year offers) with `parametros` as Incorporar set them straight: the
+    // trial balance goes to its driver after its file check (Falhou when BALANCETE.CSV is
+    // missing); the execution kind runs inside its frame (import/execucao/IncorporarExecucao.h),
+    // which shows the errors of the run itself.
+    virtual ResultadoIncorporacao Incorporar(TipoIncorporacao tipo, const ParametrosIncorporacao& parametros) = 0;
 };
 
 } // namespace tce

@@ -6,11 +6,10 @@
 
 namespace tce {
 
-// What the window hands to `Incorporar` for one run, and what `Incorporar` hands on to the driver
-// of the kind once it has set it straight: the folder with a trailing separator, RefazerAbertura
-// false outside January, and the years those of the engine's run state (ExercicioAbertura,
-// ExercicioAtual). The month-13 option is run state (DMIncorporacao::AberturaPelo13Ant), set by
-// the window before the run.
+// Every value of one run, as the window builds them and hands them to `Incorporar`, and what
+// `Incorporar` hands on to the driver of the kind once it has set two of them straight: the folder
+// gets a trailing separator and RefazerAbertura is false outside January. The years are the
+// engine's (ExercicioAbertura, ExercicioAtual) as the window read them; nothing replaces them.
 struct ParametrosIncorporacao {
     int CodigoEntidade = 0;                               // TABEMPRESA.EMPRESA
     int AnoAbertura = 0;                                  // the opening year, the exercise year - 1
@@ -19,6 +18,8 @@ struct ParametrosIncorporacao {
     TipoIncorporacao Tipo = TipoIncorporacao::Balancete;
     std::string PastaPlanilhas;                           // the incorporation folder with the CSV files
     bool RefazerAbertura = false;                         // January: the opening entries are redone
+    bool AberturaPelo13Ant = false;                       // the month-13 option: a January trial balance
+                                                          // made from the previous year's month-13 files
 };
 
 } // namespace tce

@@ -4,6 +4,7 @@
 
 #include "engine/DMIncorporacao.h"
 #include "engine/arquivos/LeituraDeArquivo.h"
+#include "import/execucao/IncorporarExecucao.h"
 
 namespace tce {
 
@@ -31,22 +32,16 @@ bool TDMIncorporacaoAno::VerificaArquivos(TipoIncorporacao Tipo, const std::stri
     return VerificaArquivosNaPasta(dm_, PastaPlanilhas, arquivos);
 }
 
-ResultadoIncorporacao TDMIncorporacaoAno::IncorporacaoMovContabDiarioBalancete(const ParametrosIncorporacao& parametros) {
-    if (!VerificaArquivos(TipoIncorporacao::Balancete, parametros.PastaPlanilhas))
-        return ResultadoIncorporacao::Falhou;
-    return balancete_.IncorporacaoMovContabDiarioBalancete(parametros);
-}
-
-void TDMIncorporacaoAno::preparaQuerys(const ParametrosIncorporacao& parametros, db::Transaction& transacao) {
-    execucao_.preparaQuerys(parametros, transacao);
-}
-
-ResultadoIncorporacao TDMIncorporacaoAno::IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao& parametros) {
-    return execucao_.IncorporacaoExecucaoOrcamentariaExtra(parametros);
-}
-
-void TDMIncorporacaoAno::FimDaExecucao() {
-    execucao_.FimDaExecucao();
+ResultadoIncorporacao TDMIncorporacaoAno::Incorporar(TipoIncorporacao tipo, const ParametrosIncorporacao& parametros) {
+    switch (tipo) {
+    case TipoIncorporacao::Balancete:
+        if (!VerificaArquivos(TipoIncorporacao::Balancete, parametros.PastaPlanilhas))
+            return ResultadoIncorporacao::Falhou;
+        return balancete_.IncorporacaoMovContabDiarioBalancete(parametros);
+    case TipoIncorporacao::Execucao:
+        return execucao::IncorporarExecucao(dm_, *this, execucao_, parametros);
+    }
+    return ResultadoIncorporacao::Falhou;
 }
 
 // ---- The program's year modules ----

@@ -22,11 +22,7 @@ public:
     int Ano() const override { return descricao_.ano; }
     std::vector<std::string> PreencherTiposIncorporacao() const override;
     bool VerificaArquivos(TipoIncorporacao Tipo, const std::string& PastaPlanilhas) override;
-    // The file check of the trial balance, then its driver (Falhou when BALANCETE.CSV is missing).
-    ResultadoIncorporacao IncorporacaoMovContabDiarioBalancete(const ParametrosIncorporacao& parametros) override;
-    void preparaQuerys(const ParametrosIncorporacao& parametros, db::Transaction& transacao) override;
-    ResultadoIncorporacao IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao& parametros) override;
-    void FimDaExecucao() override;
+    ResultadoIncorporacao Incorporar(TipoIncorporacao tipo, const ParametrosIncorporacao& parametros) override;
 
     // The execution files, in the order the execution driver reads them.
     static const std::vector<std::string>& arquivosExecucao();

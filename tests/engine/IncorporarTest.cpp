@@ -9,19 +9,18 @@
 namespace tce::test {
 namespace {
 
-// A year module that records the driver calls it receives.
+// A year module that records the runs it receives.
 class ModuloFalso : public ModuloAno {
 public:
     explicit ModuloFalso(int ano) : ano_(ano) {}
     struct Chamada {
+        TipoIncorporacao tipo;
         int CodigoEntidade, ExercicioAbertura, ExercicioAtual, IncorporarMes;
         std::string PastaPlanilhas;
-        bool RefazerAbertura;
+        bool RefazerAbertura, AberturaPelo13Ant;
     };
-    std::vector<Chamada> balancete;
+    std::vector<Chamada> chamadas;
     int verificacoes = 0;
-    std::vector<std::string> execucao; // the execution calls, in order
-    bool arquivosPresentes = true;
 
     int Ano() const override { return ano_; }
     // 2017 offers the trial balance only; later years also the execution kind.
@@ -30,19 +29,13 @@ public:
     }
     bool VerificaArquivos(TipoIncorporacao, const std::string&) override {
         ++verificacoes;
-        return arquivosPresentes;
+        return true;
     }
-    ResultadoIncorporacao IncorporacaoMovContabDiarioBalancete(const ParametrosIncorporacao& p) override {
-        balancete.push_back(
-            {p.CodigoEntidade, p.AnoAbertura, p.AnoAtual, p.IncorporarMes.numero(), p.PastaPlanilhas, p.RefazerAbertura});
+    ResultadoIncorporacao Incorporar(TipoIncorporacao tipo, const ParametrosIncorporacao& p) override {
+        chamadas.push_back({tipo, p.CodigoEntidade, p.AnoAbertura, p.AnoAtual, p.IncorporarMes.numero(),
+                            p.PastaPlanilhas, p.RefazerAbertura, p.AberturaPelo13Ant});
         return resultado;
     }
-    void preparaQuerys(const ParametrosIncorporacao&, db::Transaction&) override { execucao.push_back("preparaQuerys"); }
-    ResultadoIncorporacao IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao&) override {
-        execucao.push_back("IncorporacaoExecucaoOrcamentariaExtra");
-        return resultado;
-    }
-    void FimDaExecucao() override { execucao.push_back("FimDaExecucao"); }
     ResultadoIncorporacao resultado = ResultadoIncorporacao::Concluida;
 
 private:
@@ -81,20 +74,34 @@ protected:
 TEST_F(Incorporar, TrialBalanceReachesTheYearsDriverWithTheMonth1To13) {
     dm.Incorporar(Parametros(7, 2018, 2019, 0, 0, "/tmp/remessa", true));
     dm.Incorporar(Parametros(7, 2018, 2019, 12, 0, "/tmp/remessa/", true));
-    ASSERT_EQ(m2019.balancete.size(), 2u);
-    const auto& janeiro = m2019.balancete[0];
+    ASSERT_EQ(m2019.chamadas.size(), 2u);
+    const auto& janeiro = m2019.chamadas[0];
+    EXPECT_EQ(janeiro.tipo, TipoIncorporacao::Balancete);
     EXPECT_EQ(janeiro.CodigoEntidade, 7);
     EXPECT_EQ(janeiro.ExercicioAbertura, 2018);
     EXPECT_EQ(janeiro.ExercicioAtual, 2019);
     EXPECT_EQ(janeiro.IncorporarMes, 1);
     EXPECT_EQ(janeiro.PastaPlanilhas, "/tmp/remessa/"); // a trailing separator is added
     EXPECT_TRUE(janeiro.RefazerAbertura);
-    EXPECT_EQ(m2019.balancete[1].IncorporarMes, 13);
-    EXPECT_FALSE(m2019.balancete[1].RefazerAbertura); // the question concerns January only
-    EXPECT_EQ(m2019.balancete[1].PastaPlanilhas, "/tmp/remessa/");
+    EXPECT_EQ(m2019.chamadas[1].IncorporarMes, 13);
+    EXPECT_FALSE(m2019.chamadas[1].RefazerAbertura); // the question concerns January only
+    EXPECT_EQ(m2019.chamadas[1].PastaPlanilhas, "/tmp/remessa/");
     EXPECT_EQ(dm.MesIncorporacao, "13");
     EXPECT_EQ(dm.EntidadeIncorporacao, 7);
-    EXPECT_TRUE(m2017.balancete.empty());
+    EXPECT_TRUE(m2017.chamadas.empty());
+}
+
+// The years are the window's: the engine's run state does not replace them.
+TEST_F(Incorporar, TheYearsAndTheMonth13OptionReachTheModuleAsGiven) {
+    dm.ExercicioAtual = 0;
+    dm.ExercicioAbertura = 0;
+    ParametrosIncorporacao p = Parametros(7, 2018, 2019, 0, 0, "/tmp/r/", false);
+    p.AberturaPelo13Ant = true;
+    dm.Incorporar(p);
+    ASSERT_EQ(m2019.chamadas.size(), 1u);
+    EXPECT_EQ(m2019.chamadas[0].ExercicioAbertura, 2018);
+    EXPECT_EQ(m2019.chamadas[0].ExercicioAtual, 2019);
+    EXPECT_TRUE(m2019.chamadas[0].AberturaPelo13Ant);
 }
 
 TEST_F(Incorporar, RecordsTheMonthAsTwoDigits) {
@@ -107,21 +114,21 @@ TEST_F(Incorporar, RecordsTheMonthAsTwoDigits) {
 TEST_F(Incorporar, AYearWithoutModuleDoesNothingAndShowsNothing) {
     dm.Incorporar(Parametros(1, 2019, 2020, 4, 0, "/tmp/r/", false));
     dm.Incorporar(Parametros(1, 2016, 2017, 4, 1, "/tmp/r/", false)); // 2017 has no execution kind
-    EXPECT_TRUE(m2019.balancete.empty());
-    EXPECT_TRUE(m2017.balancete.empty());
+    EXPECT_TRUE(m2019.chamadas.empty());
+    EXPECT_TRUE(m2017.chamadas.empty());
     EXPECT_EQ(m2017.verificacoes, 0);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(dm.MesIncorporacao, "05"); // the common start still ran
 }
 
-// The frame itself runs on the product database (tests/import/execucao); here only its first step.
-TEST_F(Incorporar, TheExecutionKindWithAFileMissingEndsAfterTheFileCheck) {
-    m2019.arquivosPresentes = false;
-    EXPECT_EQ(dm.Incorporar(Parametros(1, 2018, 2019, 4, 1, "/tmp/r/", false)), ResultadoIncorporacao::Falhou);
-    EXPECT_EQ(m2019.verificacoes, 1);
-    EXPECT_TRUE(m2019.execucao.empty());
-    EXPECT_TRUE(m2019.balancete.empty());
-    EXPECT_FALSE(base.conectadoTAVO()); // nothing of the database touched
+// The execution frame runs inside the year module, on the product database (tests/import/execucao).
+TEST_F(Incorporar, TheExecutionKindReachesTheYearModuleUntouchedByTheDatabase) {
+    EXPECT_EQ(dm.Incorporar(Parametros(1, 2018, 2019, 4, 1, "/tmp/r", false)), ResultadoIncorporacao::Concluida);
+    ASSERT_EQ(m2019.chamadas.size(), 1u);
+    EXPECT_EQ(m2019.chamadas[0].tipo, TipoIncorporacao::Execucao);
+    EXPECT_EQ(m2019.chamadas[0].IncorporarMes, 5);
+    EXPECT_EQ(m2019.chamadas[0].PastaPlanilhas, "/tmp/r/");
+    EXPECT_FALSE(base.conectadoTAVO()); // the engine itself touched nothing of the database
     EXPECT_EQ(dm.EntidadeIncorporacao, 1);
     EXPECT_EQ(dm.MesIncorporacao, "05");
 }

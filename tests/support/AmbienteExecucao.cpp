@@ -74,7 +74,6 @@ TDMIncorporacaoAno& AmbienteExecucao::modulo() {
 
 ResultadoIncorporacao AmbienteExecucao::incorporar(int mes, int entidade) {
     dm.CancelarInc = false;
-    dm.AberturaPelo13Ant = false;
     return dm.Incorporar(parametros(mes, entidade));
 }
 

@@ -319,6 +319,7 @@ void ControladorIncorporacao::btnIncorporarClick() {
     parametros.IncorporarMes = Mes::DoIndice(form_.indiceSelecionado(ListaEscolha::Mes)).value();
     parametros.Tipo = static_cast<TipoIncorporacao>(form_.indiceSelecionado(ListaEscolha::TipoIncorporacao));
     parametros.PastaPlanilhas = pastaPlanilhas;
+    parametros.AberturaPelo13Ant = form_.aberturaPelo13Marcada();
     const bool execucao = parametros.Tipo == TipoIncorporacao::Execucao;
     PeriodoRateio periodo;
     if (execucao) {
@@ -338,7 +339,7 @@ void ControladorIncorporacao::btnIncorporarClick() {
         return;
     }
     if (parametros.IncorporarMes.janeiro() && parametros.Tipo == TipoIncorporacao::Balancete &&
-        !form_.aberturaPelo13Marcada())
+        !parametros.AberturaPelo13Ant)
         parametros.RefazerAbertura = Perguntar(
             "Deseja refazer os lançamentos de abertura? \r\r----- !!!!!!! ATENÇÃO !!!!!!! -----\r\rAo clicar em "
             "\"Sim\", todas informaçãos referente a abertura para esta entidade serão apagadas, e inseridas novamente "
@@ -351,10 +352,8 @@ void ControladorIncorporacao::btnIncorporarClick() {
     // Cleared before the folder is prepared: "Cancelar" stops the run from there on.
     dm_.CancelarInc = false;
     ResultadoIncorporacao resultado = PrepararPasta(pastaPlanilhas);
-    if (resultado == ResultadoIncorporacao::Concluida) {
-        dm_.AberturaPelo13Ant = form_.aberturaPelo13Marcada();
+    if (resultado == ResultadoIncorporacao::Concluida)
         resultado = rotinas_.Incorporar(parametros);
-    }
     if (resultado == ResultadoIncorporacao::Falhou) {
         MostrarLOG(); // the run showed its error; the reason a database gave is on the list
         return;

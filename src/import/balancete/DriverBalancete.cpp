@@ -20,7 +20,6 @@ namespace tce::balancete {
 
 namespace {
 
-constexpr TipoIncorporacao TipoBalancete = TipoIncorporacao::Balancete;
 constexpr const char* PreInfo = "Arquivo Atual: BALANCETE.CSV - ";
 constexpr const char* InfoGravacao = "Gravando no banco de dados: BALANCETE.CSV - ";
 constexpr const char* GeradorCondia = "GEN_CONDIA_TCE";
@@ -43,8 +42,8 @@ DriverBalancete::DriverBalancete(DMIncorporacao& dm, const DescricaoAno& descric
 
 DriverBalancete::~DriverBalancete() = default;
 
-bool DriverBalancete::aberturaPelo13() const {
-    return descricao_.aberturaPelo13 && dm_.AberturaPelo13Ant;
+bool DriverBalancete::aberturaPelo13(const ParametrosIncorporacao& parametros) const {
+    return descricao_.aberturaPelo13 && parametros.AberturaPelo13Ant;
 }
 
 // ---- The run ----
@@ -60,7 +59,7 @@ ResultadoIncorporacao DriverBalancete::IncorporacaoMovContabDiarioBalancete(cons
     Balancete_SQLs(parametros.CodigoEntidade, IncorporarMes);
     abrirCondiaTCE(conexao);
     fila_.limpar();
-    if (aberturaPelo13())
+    if (aberturaPelo13(parametros))
         abrirCorrelacaoReceita(parametros.AnoAtual);
 
     ContextoBalancete ctx{.dm = dm_,
@@ -73,7 +72,7 @@ ResultadoIncorporacao DriverBalancete::IncorporacaoMovContabDiarioBalancete(cons
                           .IncorporarMes = parametros.IncorporarMes,
                           .RefazerAbertura = parametros.RefazerAbertura,
                           .AnoModulo = descricao_.ano,
-                          .AberturaPelo13Ant = aberturaPelo13()};
+                          .AberturaPelo13Ant = aberturaPelo13(parametros)};
     ImportadorBalancete importador(ctx, fila_);
     ResultadoIncorporacao linhas = leitura.LerLinhas(
         [&](std::string_view linha, std::size_t numero) { importador.linhaDoArquivo(linha, numero); });
@@ -86,7 +85,7 @@ ResultadoIncorporacao DriverBalancete::IncorporacaoMovContabDiarioBalancete(cons
     }
 
     BombaDeEventos(dm_.ui()).talvez(); // the bar shows the end of the file before the rows are saved
-    if (!gravar(parametros.CodigoEntidade, IncorporarMes, parametros.RefazerAbertura))
+    if (!gravar(parametros))
         return ResultadoIncorporacao::Falhou;
     return ResultadoIncorporacao::Concluida;
 }
@@ -118,12 +117,12 @@ void DriverBalancete::abrirCondiaTCE(db::Attachment& conexao) {
 
 // The month's earlier rows and the new ones change in one transaction: a row the database refuses
 // undoes the deletion too.
-bool DriverBalancete::gravar(int CodigoEntidade, int IncorporarMes, bool RefazerAbertura) {
+bool DriverBalancete::gravar(const ParametrosIncorporacao& parametros) {
     if (!qCondiaTCE_->hasChanges())
         return true;
     db::Attachment& conexao = dm_.conexaoTAVO();
     db::Transaction transacao(conexao);
-    ExcluirMovimentacao(transacao, CodigoEntidade, TipoBalancete, IncorporarMes, RefazerAbertura);
+    ExcluirMovimentacao(transacao, parametros);
     if (aplicarLinhas(transacao) > 0) {
         const std::string motivo = qCondiaTCE_->lastApplyError(); // the database's reason
         transacao.rollback();
@@ -156,13 +155,11 @@ int DriverBalancete::aplicarLinhas(db::Transaction& transacao) {
     });
 }
 
-void DriverBalancete::ExcluirMovimentacao(db::Transaction& transacao, int CodigoEntidade, TipoIncorporacao Tipo,
-                                          int IncorporarMes, bool RefazerAbertura) {
-    if (Tipo != TipoBalancete)
-        return;
+void DriverBalancete::ExcluirMovimentacao(db::Transaction& transacao, const ParametrosIncorporacao& parametros) {
     std::string sql = "DELETE FROM CONDIA_TCE WHERE UG = ? AND EXTRACT(MONTH FROM DATAE) = ?";
+    const int IncorporarMes = parametros.IncorporarMes.numero();
     int mes = IncorporarMes;
-    if (aberturaPelo13()) {
+    if (aberturaPelo13(parametros)) {
         sql += " AND IE = 1"; // only January's opening rows
     } else if (IncorporarMes == 13) {
         mes = 12;
@@ -170,10 +167,10 @@ void DriverBalancete::ExcluirMovimentacao(db::Transaction& transacao, int Codigo
     } else if (IncorporarMes == 12) {
         // December keeps the closing rows of month 13 (IE above 30, dated 31 December).
         sql += " AND (IE IS NULL OR IE <= 30 OR EXTRACT(DAY FROM DATAE) <> 31)";
-    } else if (IncorporarMes == 1 && !RefazerAbertura) {
+    } else if (IncorporarMes == 1 && !parametros.RefazerAbertura) {
         sql += " AND IE NOT IN (1,2)"; // January keeps its opening rows
     }
-    dm_.conexaoTAVO().execute(transacao, sql, {CodigoEntidade, mes});
+    dm_.conexaoTAVO().execute(transacao, sql, {parametros.CodigoEntidade, mes});
 }
 
 // ---- Look-up sets ----

@@ -41,10 +41,9 @@ public:
     // Opens the look-up sets of a trial-balance run: the entity's bank sub-accounts (index
     // CONTA_XML;FONTE), the revenue codes of RECTAB (index CODRENUMERO) and the revenue-code mask.
     void Balancete_SQLs(int CodigoEntidade, int IncorporarMes);
-    // Deletes the month's earlier CONDIA_TCE rows of the entity (only for the trial-balance kind)
-    // inside `transacao` (a transaction of the product connection).
-    void ExcluirMovimentacao(db::Transaction& transacao, int CodigoEntidade, TipoIncorporacao Tipo,
-                             int IncorporarMes, bool RefazerAbertura);
+    // Deletes the month's earlier CONDIA_TCE rows of the run's entity inside `transacao` (a
+    // transaction of the product connection).
+    void ExcluirMovimentacao(db::Transaction& transacao, const ParametrosIncorporacao& parametros);
 
     // The last CONDIA_TCE.SEQUENCIA given out in the running (or last) run.
     int PK_CondiaTCE = 0;
@@ -52,15 +51,15 @@ public:
     FilaTipo10& filaTipo10() { return fila_; }
 
 private:
-    // The month-13 option as this year applies it.
-    bool aberturaPelo13() const;
+    // The run's month-13 option as this year applies it.
+    bool aberturaPelo13(const ParametrosIncorporacao& parametros) const;
     void numerarLinhas(db::Attachment& conexao);
     void abrirCondiaTCE(db::Attachment& conexao);
     void abrirCorrelacaoReceita(int ExercicioAtual);
     void fecharCorrelacaoReceita();
     ResultadoIncorporacao liberarFila(ImportadorBalancete& importador, const std::string& arquivo);
     // False when the database refused a row (after its message).
-    bool gravar(int CodigoEntidade, int IncorporarMes, bool RefazerAbertura);
+    bool gravar(const ParametrosIncorporacao& parametros);
     int aplicarLinhas(db::Transaction& transacao);
 
     DMIncorporacao& dm_;

@@ -92,7 +92,7 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
     const CsvMessageSink aviso = [this](const std::string& texto) { dm_.DispararMsg(texto, TipoIconeMsg::Error); };
     db::Attachment& conexao = dm_.conexaoTAVO();
     conjuntos_.Execucao_SQLs(conexao, *transacao_, parametros.CodigoEntidade, descricao_.ano);
-    Importacao importacao{.dm = dm_,
+    Importacao importacao{.LOG = [this](const std::string& texto) { dm_.LOG(texto); },
                           .conexao = conexao,
                           .transacao = *transacao_,
                           .run = run_,
@@ -101,6 +101,7 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
                           .conjuntos = conjuntos_,
                           .credores = credores_,
                           .CodigoEntidade = parametros.CodigoEntidade,
+                          .mes = parametros.IncorporarMes,
                           .ano = descricao_.ano};
     for (const auto& arquivo : arquivosExecucao()) {
         if (lerArquivo(importacao, parametros.PastaPlanilhas, arquivo, aviso) == ResultadoIncorporacao::Cancelada) {

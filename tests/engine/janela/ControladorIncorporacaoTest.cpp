@@ -292,7 +292,6 @@ TEST_F(ControladorIncorporacaoTest, TrialBalanceRunExtractsAndCallsIncorporar) {
     ui.expectMessage("Fim da incorporação do mês de Junho");
     rotinas.durante = [&] {
         EXPECT_FALSE(dm.CancelarInc);
-        EXPECT_FALSE(dm.AberturaPelo13Ant);
         EXPECT_TRUE(dm.ListaDeErros().empty());
         EXPECT_TRUE(form.log.empty());
         EXPECT_TRUE(fs::exists(pastaDaRemessa(6) + "BALANCETE.CSV"));
@@ -307,6 +306,7 @@ TEST_F(ControladorIncorporacaoTest, TrialBalanceRunExtractsAndCallsIncorporar) {
     EXPECT_EQ(Balancete, chamada.TipoIncorporacao);
     EXPECT_EQ(pastaDaRemessa(6), chamada.PastaPlanilhas);
     EXPECT_FALSE(chamada.RefazerAbertura);
+    EXPECT_FALSE(chamada.AberturaPelo13Ant);
     EXPECT_EQ(AbaIncorporacao::Incorporacao, form.aba);
     EXPECT_TRUE(rotinas.chamadas.empty()) << "no apportionment offer for the trial balance";
     EXPECT_EQ((std::vector<bool>{true, false}), form.mudancasDeExecucao);
@@ -334,9 +334,9 @@ TEST_F(ControladorIncorporacaoTest, MonthThirteenOptionAsksNothingAboutTheOpenin
     escolher(0, 0, Balancete, remessa(13, 2018));
     ui.answers = {true};
     ui.expectMessage("Fim da incorporação do mês de Janeiro");
-    rotinas.durante = [&] { EXPECT_TRUE(dm.AberturaPelo13Ant); };
     c.btnIncorporarClick();
     ASSERT_EQ(1u, rotinas.incorporar.size());
+    EXPECT_TRUE(rotinas.incorporar[0].AberturaPelo13Ant);
     EXPECT_FALSE(rotinas.incorporar[0].RefazerAbertura);
     EXPECT_EQ(pastaDaRemessa(13, 2018), rotinas.incorporar[0].PastaPlanilhas);
 }

@@ -83,7 +83,7 @@ public:
     struct ChamadaIncorporar {
         int CodigoEntidade, AnoAbertura, AnoAtual, IncorporarMes, TipoIncorporacao;
         std::string PastaPlanilhas;
-        bool RefazerAbertura;
+        bool RefazerAbertura, AberturaPelo13Ant;
     };
     std::vector<ChamadaIncorporar> incorporar;
     std::vector<std::string> chamadas; // "desincorporacao(1,5,...)", "RATEIO_GERAL(...)"
@@ -92,7 +92,8 @@ public:
 
     ResultadoIncorporacao Incorporar(const ParametrosIncorporacao& p) override {
         incorporar.push_back({p.CodigoEntidade, p.AnoAbertura, p.AnoAtual, p.IncorporarMes.indice(),
-                              static_cast<int>(p.Tipo), p.PastaPlanilhas, p.RefazerAbertura});
+                              static_cast<int>(p.Tipo), p.PastaPlanilhas, p.RefazerAbertura,
+                              p.AberturaPelo13Ant});
         if (durante) durante();
         return resultado;
     }

@@ -424,7 +424,6 @@ TEST(CancelamentoBalancete, CancelBeforeTheFirstLineWritesAndDeletesNothing) {
     AmbienteBalancete amb(2019);
     Semear(amb.conexao());
     amb.escreverBalancete({L("10", "111", "1,00", "0"), L("18", "222", "1,00", "0")});
-    amb.dm.AberturaPelo13Ant = false;
     amb.dm.CancelarInc = true;
     ParametrosIncorporacao parametros;
     parametros.CodigoEntidade = 1;

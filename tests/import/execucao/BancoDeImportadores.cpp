@@ -88,9 +88,6 @@ std::string DataDoArquivo(std::string_view ddmm, int ano) { return std::string(d
 
 BancoDeImportadores::BancoDeImportadores(int ano)
     : ambiente(ano, AmbienteExecucao::Marcadores::NoTemplate, ScriptDeMaio(ano)), ano_(ano) {
-    ambiente.dm.EntidadeIncorporacao = Entidade;
-    ambiente.dm.MesIncorporacao = "06";
-    ambiente.dm.ExercicioAtual = ano;
     consultas = std::make_unique<execucao::ConsultasExecucao>(ambiente.dm, run);
     consultas->preparaQuerys(conexao(), transacao, Entidade, Junho);
     conjuntos.Execucao_SQLs(conexao(), transacao, Entidade, ano);
@@ -100,7 +97,8 @@ BancoDeImportadores::BancoDeImportadores(int ano)
 BancoDeImportadores::~BancoDeImportadores() = default;
 
 execucao::Importacao BancoDeImportadores::imp() {
-    return {ambiente.dm, conexao(), transacao, run, ctx, *consultas, conjuntos, credores, Entidade, ano_};
+    return {[this](const std::string& texto) { ambiente.dm.LOG(texto); },
+            conexao(), transacao, run, ctx, *consultas, conjuntos, credores, Entidade, *Mes::DoNumero(Junho), ano_};
 }
 
 void BancoDeImportadores::importar(std::string_view arquivo, const std::vector<std::string>& linhas) {

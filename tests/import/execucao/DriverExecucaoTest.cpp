@@ -170,6 +170,12 @@ void EmpenhoDeTeste(Importacao& importacao, const Registro& registro) {
     qDespes.setField("VADEM", "100,00");
 }
 
+// The engine whose cancel flag LiquidacaoDeTeste raises (an importer is a plain function).
+DMIncorporacao*& MotorDoCancelamento() {
+    static DMIncorporacao* motor = nullptr;
+    return motor;
+}
+
 void LiquidacaoDeTeste(Importacao& importacao, const Registro& registro) {
     Gravar(importacao, registro);
     auto& qViewliq = *importacao.consultas.qViewliq;
@@ -177,7 +183,7 @@ void LiquidacaoDeTeste(Importacao& importacao, const Registro& registro) {
     qViewliq.setField("PKEMP", importacao.run.PK_Despes);
     qViewliq.setField("NUMSUB", static_cast<int>(Gravados().size()));
     if (registro[1] == "PARE")
-        importacao.dm.CancelarInc = true;
+        MotorDoCancelamento()->CancelarInc = true;
 }
 
 TEST_F(DriverExecucao, ACancelInTheMiddleOfAFileForgetsItsRowsKeepsEarlierGroupsAndSavesNothingMore) {
@@ -185,6 +191,7 @@ TEST_F(DriverExecucao, ACancelInTheMiddleOfAFileForgetsItsRowsKeepsEarlierGroups
     Substituir(tabela, "EMP.CSV", "10", EmpenhoDeTeste);
     Substituir(tabela, "LQD.CSV", "10", LiquidacaoDeTeste);
     amb.driver().definirTiposRegistro(tabela);
+    MotorDoCancelamento() = &amb.dm;
     gravarSalvamentos();
     amb.escreverArquivos({{"EMP.CSV", {"10;E;x"}}, {"LQD.CSV", {"10;1", "10;PARE", "10;3"}}, {"ARC.CSV", {"21;ARC"}}});
 

@@ -6,7 +6,6 @@
 #include "common/DateTexts.h"
 #include "common/FonteRecurso.h"
 #include "common/IntegerText.h"
-#include "engine/DMIncorporacao.h"
 #include "engine/consultas/TabelaMarcada.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
 #include "import/execucao/consultas/ConsultasExecucao.h"
@@ -75,7 +74,7 @@ bool divideFonteDaOutraConta(ContextoRegistro& ctx, const std::string& codCTBTra
 }
 
 void logContaNaoEncontrada(Importacao& imp, const std::string& conta) {
-    imp.dm.LOG("Arquivo CTB: \r\nNão foi encontrada na base uma conta bancária (exceto CAIXA) com as seguintes "
+    imp.LOG("Arquivo CTB: \r\nNão foi encontrada na base uma conta bancária (exceto CAIXA) com as seguintes "
                "informações: \r\nEntidade: " +
                std::to_string(imp.CodigoEntidade) + ", " + "Conta: " + conta + ". " + "\r\n");
 }
@@ -90,7 +89,6 @@ struct ContaDaTransferencia {
 void acrescentaTransferencia(Importacao& imp, const ContaDaTransferencia& origem, const ContaDaTransferencia& destino,
                              Money valor) {
     TabelaMarcada& q = *imp.consultas.qTransfBancaria;
-    const int mes = StrToInt(imp.dm.MesIncorporacao);
     q.append();
     q.setField("NTRANSF", 0);
     q.setField("CONTADESTINO", destino.CONTA);
@@ -100,7 +98,7 @@ void acrescentaTransferencia(Importacao& imp, const ContaDaTransferencia& origem
     q.setField("VALOR", valor);
     q.setField("NOME", "Transferência entre contas");
     q.setField("TRANSF_COMPLETA", "Transferência entre contas: " + origem.CONTA + " -> " + destino.CONTA);
-    q.setField("DTLAN", RetornaDataInc(mes, imp.dm.ExercicioAtual));
+    q.setField("DTLAN", RetornaDataInc(imp.mes.numero(), imp.ano));
     q.setField("CHEQN", db::Value::null());
     q.setField("TIPODOCFINAN", "");
 }

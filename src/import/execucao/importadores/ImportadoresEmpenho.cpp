@@ -4,7 +4,6 @@
 
 #include "common/Trecho.h"
 #include "engine/consultas/ConjuntoConsulta.h"
-#include "engine/DMIncorporacao.h"
 #include "engine/consultas/TabelaMarcada.h"
 #include "import/execucao/registro/CamposRegistro.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
@@ -112,7 +111,7 @@ void EmpenhoPorFonte(Importacao& imp, const Registro& r) {
     DivideFonte(c, r[3]);
     const db::Row* ficha = ProcuraFicha(imp);
     if (ficha == nullptr) {
-        imp.dm.LOG(FichaNaoEncontrada(r[2], imp.CodigoEntidade, c));
+        imp.LOG(FichaNaoEncontrada(r[2], imp.CodigoEntidade, c));
         return;
     }
     const int nempg = Numero(c.nroEmpenhoAux);
@@ -142,7 +141,7 @@ void ReforcoEmpenho(Importacao& imp, const Registro& r) {
     imp.consultas.salvaDespes();
     const db::Row* empenho = ProcuraEmpenho(imp, Numero(r[3]), DataDoRegistro(r[4]));
     if (empenho == nullptr) {
-        imp.dm.LOG(EmpenhoNaoEncontrado("Arquivo EMP(Reforço): ", r[3], Data(r[4]), imp.CodigoEntidade, c));
+        imp.LOG(EmpenhoNaoEncontrado("Arquivo EMP(Reforço): ", r[3], Data(r[4]), imp.CodigoEntidade, c));
         return;
     }
     GravaDerivada(imp, *empenho, {false, Numero(r[3]), DataDoRegistro(r[6]), Valor(r[8])});
@@ -164,7 +163,7 @@ void EmpAnulacaoPorFonte(Importacao& imp, const Registro& r) {
     imp.consultas.salvaDespes();
     const db::Row* empenho = ProcuraEmpenho(imp, Numero(c.nroEmpenhoAux), DataDoRegistro(c.dtEmpenhoAux));
     if (empenho == nullptr) {
-        imp.dm.LOG(EmpenhoNaoEncontrado("Arquivo ANL: ", c.nroEmpenhoAux, Data(c.dtEmpenhoAux), imp.CodigoEntidade,
+        imp.LOG(EmpenhoNaoEncontrado("Arquivo ANL: ", c.nroEmpenhoAux, Data(c.dtEmpenhoAux), imp.CodigoEntidade,
                                         c));
         return;
     }

@@ -12,7 +12,6 @@
 #include "common/PegaTipoOrgao.h"
 #include "db/Query.h"
 #include "engine/consultas/ConjuntoConsulta.h"
-#include "engine/DMIncorporacao.h"
 #include "engine/consultas/TabelaMarcada.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
 #include "import/execucao/consultas/ConsultasExecucao.h"
@@ -245,7 +244,7 @@ void PagamentosExtra(Importacao& imp, const Registro& r) {
     const std::string& codEXT = r[1];
     const std::string tipo = Existe_TipoExtra(imp.consultas, codEXT, "");
     if (tipo.empty()) {
-        imp.dm.LOG("Arquivo EXT: \r\nNão foi encontrada na base uma ficha extra com as seguintes informações: "
+        imp.LOG("Arquivo EXT: \r\nNão foi encontrada na base uma ficha extra com as seguintes informações: "
                    "\r\nEntidade: " +
                    entidadeTexto(imp) + ", " + "Código da Extra TCE: " + codEXT + "." + "\r\n");
         return;
@@ -254,7 +253,7 @@ void PagamentosExtra(Importacao& imp, const Registro& r) {
                                                 ctx.fongrupoAux, ctx.foncodigoAux, ctx.vingrupoAux,
                                                 ctx.vincodigoAux, "EXTRA - INCORPORAÇÃO", tipo);
     if (ficha.empty()) {
-        imp.dm.LOG(mensagemFicha(imp, "EXT", codEXT));
+        imp.LOG(mensagemFicha(imp, "EXT", codEXT));
         return;
     }
 
@@ -298,7 +297,7 @@ void MovimOrdemPagamentoExtra(Importacao& imp, const Registro& r) {
     ConjuntoConsulta& qLocaliza7 = *imp.conjuntos.qLocaliza7;
     const std::optional<ContaBancaria> conta = LocalizaContaBancaria(qLocaliza7, "CM", r[4]);
     if (!conta) {
-        imp.dm.LOG("Arquivo EXT: \r\nNão foi encontrada na base uma conta bancária com as seguintes informações: "
+        imp.LOG("Arquivo EXT: \r\nNão foi encontrada na base uma conta bancária com as seguintes informações: "
                    "\r\nEntidade: " +
                    entidadeTexto(imp) + ", " + "Conta: " + r[4] + ". " + "\r\n");
         return;
@@ -333,7 +332,7 @@ void Retencoes(Importacao& imp, const Registro& r) {
     const std::string& tipoRetencao = r[2];
     const std::string tipo = Existe_TipoExtra(c, "", tipoRetencao);
     if (tipo.empty()) {
-        imp.dm.LOG("Arquivo EXT: \r\nNão foi encontrada na base um “Tipo da Extra” com as seguintes informações: "
+        imp.LOG("Arquivo EXT: \r\nNão foi encontrada na base um “Tipo da Extra” com as seguintes informações: "
                    "\r\nTipo da Retenção: " +
                    tipoRetencao + ", " +
                    "Vinculado a uma ficha extra da Entidade: " + entidadeTexto(imp) + "." + "\r\n");
@@ -344,7 +343,7 @@ void Retencoes(Importacao& imp, const Registro& r) {
         Existe_FichaExtra(c, imp.CodigoEntidade, "R", ctx.fonindusoAux, ctx.fongrupoAux, ctx.foncodigoAux,
                           ctx.vingrupoAux, ctx.vincodigoAux, descricaoDaRetencao(r), tipo);
     if (ficha.empty()) {
-        imp.dm.LOG(mensagemFicha(imp, "EXT", codigoTce));
+        imp.LOG(mensagemFicha(imp, "EXT", codigoTce));
         return;
     }
     const Money valor = Valor(ctx.vlRetencaoAux);
@@ -379,7 +378,7 @@ void PagamentoExtraAnulado(Importacao& imp, const Registro& r) {
     qLocaliza8.garantirIndice(indice, indice);
     const db::Row* paga = qLocaliza8.procurar(indice, {db::Value("EX"), db::Value(imp.CodigoEntidade), db::Value(nroOP)});
     if (paga == nullptr) {
-        imp.dm.LOG("Arquivo AEX: \r\nNão foi encontrada na base nem na remessa atual um pagamento EXTRA com as "
+        imp.LOG("Arquivo AEX: \r\nNão foi encontrada na base nem na remessa atual um pagamento EXTRA com as "
                    "seguintes informações: \r\nEntidade: " +
                    entidadeTexto(imp) + ", " + "Ordpg_TCE: " + nroOP + "." + "\r\n");
         return;

@@ -4,7 +4,6 @@
 #include "import/execucao/importadores/Importadores.h"
 
 #include "engine/consultas/ConjuntoConsulta.h"
-#include "engine/DMIncorporacao.h"
 #include "engine/consultas/TabelaMarcada.h"
 #include "import/execucao/registro/CamposRegistro.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
@@ -105,7 +104,7 @@ void LiquidacaoPorFonte(Importacao& imp, const Registro& r) {
     const std::string rproc = imp.layout2019() ? (c.tpLiqAux == "2" ? "N" : "X") : "";
     const db::Row* empenho = ProcuraEmpenho(imp, Numero(c.nroEmpenhoAux), DataDoRegistro(c.dtEmpenhoAux), rproc);
     if (empenho == nullptr) {
-        imp.dm.LOG(EmpenhoNaoEncontrado("Arquivo LQD: ", c.nroEmpenhoAux, Data(c.dtEmpenhoAux), imp.CodigoEntidade,
+        imp.LOG(EmpenhoNaoEncontrado("Arquivo LQD: ", c.nroEmpenhoAux, Data(c.dtEmpenhoAux), imp.CodigoEntidade,
                                         c));
         return;
     }
@@ -146,7 +145,7 @@ void LiqAnulacaoPorFonte(Importacao& imp, const Registro& r) {
                                 DataDoRegistro(c.dtLiqAux)};
     const db::Row* liquidacao = ProcuraLiquidacao(imp, chave);
     if (liquidacao == nullptr) {
-        imp.dm.LOG(LiquidacaoNaoEncontrada(imp.CodigoEntidade, c));
+        imp.LOG(LiquidacaoNaoEncontrada(imp.CodigoEntidade, c));
         return;
     }
     const db::Value data = DataDoRegistro(c.dtAnulaLiqAux);

@@ -14,7 +14,6 @@
 #include "common/TrimText.h"
 #include "db/Statement.h"
 #include "engine/consultas/ConjuntoConsulta.h"
-#include "engine/DMIncorporacao.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
 #include "import/execucao/consultas/ConsultasExecucao.h"
 #include "import/execucao/ContextoExecucao.h"
@@ -190,7 +189,7 @@ void PagaParcela2018(Importacao& imp) {
     parcelas.garantirIndice(IndiceParcela, IndiceParcela);
     const db::Row* achada = parcelas.procurar(IndiceParcela, chave);
     if (!achada) {
-        imp.dm.LOG(MensagemParcela(imp, c.nroLiqAux, c.dtLiqAux));
+        imp.LOG(MensagemParcela(imp, c.nroLiqAux, c.dtLiqAux));
         return;
     }
     const db::Row& parcela = *achada;
@@ -216,7 +215,7 @@ void PagaLiquidacao2019(Importacao& imp) {
     liquidacoes.garantirIndice(IndiceLiquidacao, IndiceLiquidacao);
     const db::Row* achada = liquidacoes.procurar(IndiceLiquidacao, chave);
     if (!achada) {
-        imp.dm.LOG(MensagemParcela(imp, c.nroLiqAux, c.dtLiqAux));
+        imp.LOG(MensagemParcela(imp, c.nroLiqAux, c.dtLiqAux));
         return;
     }
     const db::Row& liquidacao = *achada;
@@ -376,7 +375,7 @@ void MovimentacaoOrdemPag(Importacao& imp, const Registro& r) {
     const std::string& codCTB = r[4];
     const std::optional<ContaBancaria> conta = LocalizaContaBancaria(*imp.conjuntos.qLocaliza7, "CM", codCTB);
     if (!conta) {
-        imp.dm.LOG(MensagemContaBancaria(imp, codCTB));
+        imp.LOG(MensagemContaBancaria(imp, codCTB));
         return;
     }
     c.achouConta = true;
@@ -406,14 +405,14 @@ void RetencoesCompensacoes(Importacao& imp, const Registro& r) {
     const std::string& tipoRetencao = r[2];
     const std::string tipo = Existe_TipoExtra(imp.consultas, "", tipoRetencao);
     if (tipo.empty()) {
-        imp.dm.LOG(MensagemTipoExtra(imp, tipoRetencao));
+        imp.LOG(MensagemTipoExtra(imp, tipoRetencao));
         return;
     }
     const std::string ficha =
         Existe_FichaExtra(imp.consultas, imp.CodigoEntidade, "R", c.fonindusoAux, c.fongrupoAux, c.foncodigoAux,
                           c.vingrupoAux, c.vincodigoAux, DescricaoRetencao(tipoRetencao, r[3]), tipo);
     if (ficha.empty()) {
-        imp.dm.LOG(MensagemFichaExtra(imp, CodigoTceDoTipo(imp, tipo)));
+        imp.LOG(MensagemFichaExtra(imp, CodigoTceDoTipo(imp, tipo)));
         return;
     }
 
@@ -460,7 +459,7 @@ void PagAnulacaoPorFonte(Importacao& imp, const Registro& r) {
 
     const std::optional<db::Row> paga = OrdemPagaCancelada(imp);
     if (!paga) {
-        imp.dm.LOG(MensagemOrdemPaga(imp));
+        imp.LOG(MensagemOrdemPaga(imp));
         return;
     }
 

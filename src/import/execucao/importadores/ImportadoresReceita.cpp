@@ -7,7 +7,6 @@
 #include "common/IntegerText.h"
 #include "common/TrimText.h"
 #include "db/Row.h"
-#include "engine/DMIncorporacao.h"
 #include "engine/consultas/TabelaMarcada.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
 #include "import/execucao/consultas/ConsultasExecucao.h"
@@ -160,13 +159,13 @@ db::Value Convenio(Importacao& imp, const Lancamento& tipo, const Registro& r, c
     convenios.garantirIndice(IndiceConvenio, IndiceConvenio);
     if (const db::Row* linha = convenios.procurar(IndiceConvenio, {numero, data}))
         return (*linha)["CONVENIO"];
-    imp.dm.LOG(MensagemConvenio(tipo, numero, data, ficha));
+    imp.LOG(MensagemConvenio(tipo, numero, data, ficha));
     return db::Value::null();
 }
 
 // The last day of the month of the run in the exercise year, as "DD/MM/YYYY".
 std::string DataDoMes(const Importacao& imp) {
-    return RetornaDataInc(StrToInt(imp.dm.MesIncorporacao), imp.dm.ExercicioAtual);
+    return RetornaDataInc(imp.mes.numero(), imp.ano);
 }
 
 // REC 11 and ARC 21.
@@ -177,12 +176,12 @@ void LancamentoPorFonte(Importacao& imp, const Registro& r, const Lancamento& ti
 
     const std::optional<FichaReceita> ficha = LocalizaFicha(imp);
     if (!ficha) {
-        imp.dm.LOG(MensagemFicha(tipo, imp));
+        imp.LOG(MensagemFicha(tipo, imp));
         return;
     }
     const std::optional<ContaBancaria> caixa = LocalizaCaixa(imp);
     if (!caixa) {
-        imp.dm.LOG(MensagemCaixa(tipo, imp));
+        imp.LOG(MensagemCaixa(tipo, imp));
         return;
     }
     const db::Value contad = SubContaDoCaixa(imp, *caixa);

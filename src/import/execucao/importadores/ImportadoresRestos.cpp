@@ -5,7 +5,6 @@
 
 #include "common/Trecho.h"
 #include "db/Query.h"
-#include "engine/DMIncorporacao.h"
 #include "engine/consultas/TabelaMarcada.h"
 #include "import/execucao/registro/CamposRegistro.h"
 #include "import/execucao/consultas/ConsultasExecucao.h"
@@ -103,7 +102,7 @@ void RestosPorFonte(Importacao& imp, const Registro& r) {
             continue;
         const db::Value ficha = FichaRestos(fichas, saldo.processado ? "S" : "N");
         if (ficha.isNull()) {
-            imp.dm.LOG(FichaRestosNaoEncontrada(saldo.processado, imp.CodigoEntidade));
+            imp.LOG(FichaRestosNaoEncontrada(saldo.processado, imp.CodigoEntidade));
             continue;
         }
         GravaSaldo(imp, ficha, saldo, r[3]);

@@ -163,7 +163,6 @@ class ImportacaoDePagamentos : public RemessaDePagamentos {
 public:
     explicit ImportacaoDePagamentos(int ano, const std::string& extra = {})
         : RemessaDePagamentos(ano), banco(ano, Anteriores(ano) + extra) {
-        banco.ambiente.dm.MesIncorporacao = "06";
         banco.prepara(6);
         banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, ano);
         banco.run.cnpjEntidadeIncorporacao = CnpjEntidadeExecucao;
@@ -174,8 +173,9 @@ public:
     // group; the file's records are then forgotten.
     void importa(const char* arquivo) {
         ctx.LimpaCampos();
-        execucao::Importacao imp{banco.ambiente.dm, banco.conexao(), banco.transacao, banco.run, ctx, banco.consultas,
-                                       banco.conjuntos, credores, 1, ano_};
+        execucao::Importacao imp{[this](const std::string& texto) { banco.ambiente.dm.LOG(texto); },
+                                 banco.conexao(), banco.transacao, banco.run, ctx, banco.consultas, banco.conjuntos,
+                                 credores, 1, *Mes::DoNumero(6), ano_};
         const CsvMessageSink aviso = [this](const std::string& texto) { avisos.push_back(texto); };
         auto& registros = mes.arquivo(arquivo).registros;
         for (const RegistroExecucao& r : registros) {

@@ -1,4 +1,4 @@
-#include "engine/IncorporarExecucao.h"
+#include "import/execucao/IncorporarExecucao.h"
 
 #include <exception>
 #include <string>
@@ -17,8 +17,9 @@
 #include "engine/preparacao/PatchEsquema.h"
 #include "engine/preparacao/RestauraBase.h"
 #include "engine/preparacao/TravaEntidade.h"
+#include "import/execucao/DriverExecucao.h"
 
-namespace tce {
+namespace tce::execucao {
 
 namespace {
 
@@ -39,22 +40,22 @@ void PreparaBase(DMIncorporacao& dm, int CodigoEntidade) {
 // an error (the transaction's object ends with it). The generators are re-aligned with what is
 // stored, never with the transaction's own view: before the driver the stored keys include the
 // month's earlier run, so no generator falls below a stored key whether the run commits or not.
-ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, ModuloAno& modulo, const ParametrosIncorporacao& parametros,
+ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, const ParametrosIncorporacao& parametros,
                                    const std::string& dataTrava) {
     db::Attachment& conexao = dm.conexaoTAVO();
     ResultadoIncorporacao resultado = ResultadoIncorporacao::Falhou;
     {
         db::Transaction transacao(conexao);
         Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
-        modulo.preparaQuerys(parametros, transacao);
-        AjustaGeradores(conexao, dm.ExercicioAtual);
-        resultado = modulo.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+        driver.preparaQuerys(parametros, transacao);
+        AjustaGeradores(conexao, parametros.AnoAtual);
+        resultado = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
         if (resultado == ResultadoIncorporacao::Concluida)
             transacao.commit();
         else
             transacao.rollback(); // the month as it was
     }
-    AjustaGeradores(conexao, dm.ExercicioAtual);
+    AjustaGeradores(conexao, parametros.AnoAtual);
     LIGA_TRIGGERS(conexao);
     POE_TRAVA_ENTIDADE(conexao, TravaGeral, parametros.CodigoEntidade, dataTrava);
     return resultado;
@@ -66,26 +67,27 @@ std::string TextoDoErro(const std::exception& erro) {
     return erro.what();
 }
 
-// The year module's end of a run, however the run ends.
+// The driver's end of a run, however the run ends.
 class FimDaExecucao {
 public:
-    explicit FimDaExecucao(ModuloAno& modulo) : modulo_(modulo) {}
-    ~FimDaExecucao() { modulo_.FimDaExecucao(); }
+    explicit FimDaExecucao(DriverExecucao& driver) : driver_(driver) {}
+    ~FimDaExecucao() { driver_.FimDaExecucao(); }
     FimDaExecucao(const FimDaExecucao&) = delete;
     FimDaExecucao& operator=(const FimDaExecucao&) = delete;
 
 private:
-    ModuloAno& modulo_;
+    DriverExecucao& driver_;
 };
 
 } // namespace
 
-ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, const ParametrosIncorporacao& parametros) {
+ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, DriverExecucao& driver,
+                                         const ParametrosIncorporacao& parametros) {
     if (!modulo.VerificaArquivos(TipoIncorporacao::Execucao, parametros.PastaPlanilhas))
         return ResultadoIncorporacao::Falhou; // the missing file was named; nothing changed
-    const FimDaExecucao fim(modulo);
+    const FimDaExecucao fim(driver);
     const int CodigoEntidade = parametros.CodigoEntidade;
-    const std::string dataTrava = DataDaTrava(parametros.IncorporarMes.numero(), dm.ExercicioAtual);
+    const std::string dataTrava = DataDaTrava(parametros.IncorporarMes.numero(), parametros.AnoAtual);
 
     // No trigger stays off and the lock date is set, also when the preparation fails half-way;
     // the error then goes on to the global handler.
@@ -94,22 +96,22 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (...) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dm.ExercicioAtual, dataTrava);
+        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
         throw;
     }
 
     try {
-        return IncorporaMes(dm, modulo, parametros, dataTrava);
+        return IncorporaMes(dm, driver, parametros, dataTrava);
     } catch (const FatalStartupError&) {
         throw;
     } catch (const std::exception& erro) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dm.ExercicioAtual, dataTrava);
+        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
         dm.DispararMsg(TextoErroExecucao + TextoDoErro(erro) + "\r\n" + TextoMesMantido, TipoIconeMsg::Error);
         return ResultadoIncorporacao::Falhou;
     } catch (...) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dm.ExercicioAtual, dataTrava);
+        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
         throw;
     }
 }
 
-} // namespace tce
+} // namespace tce::execucao
