@@ -36,7 +36,6 @@ public:
     void setProgressMaximum(int) override {}
     void setProgressPosition(int) override {}
     void setLabel(ProgressLabel, const std::string&) override {}
-    void processEvents() override {}
 };
 
 double Segundos(std::chrono::steady_clock::time_point desde) {

@@ -32,7 +32,7 @@ void CaixaAjustadaAoTexto::ajustarAoTexto() {
     QLayout* disposicao = layout();
     if (texto == nullptr || disposicao == nullptr)
         return;
-    const int limite = std::max(1, screen()->availableGeometry().width() - MargemDaTela);
+    const int limite = std::max(1, LarguraMaxima(screen()->availableGeometry().width()));
     texto->setWordWrap(false);
     disposicao->activate();
     int largura = disposicao->totalMinimumSize().width();

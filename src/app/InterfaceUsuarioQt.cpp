@@ -1,28 +1,11 @@
 #include "InterfaceUsuarioQt.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 
 #include "CaixaDeMensagem.h"
 
 namespace tce {
-
-namespace {
-constexpr qint64 IntervaloPinturaMs = 50;
-}
-
-// A change is painted at once, unless the last immediate painting is less than 50 ms old: then
-// the widget is only marked for painting, which the next pass of the event loop does. A run that
-// changes the bar and the labels on every line of a large file so keeps its speed.
-void InterfaceUsuarioQt::pintar(QWidget* controle) {
-    if (ultimaPintura_.isValid() && ultimaPintura_.elapsed() < IntervaloPinturaMs) {
-        controle->update();
-        return;
-    }
-    controle->repaint();
-    ultimaPintura_.restart();
-}
 
 void InterfaceUsuarioQt::definirControles(QWidget* janela, QProgressBar* barraInc, QLabel* infoInc, QLabel* qtdInc) {
     janela_ = janela;
@@ -47,14 +30,12 @@ void InterfaceUsuarioQt::setProgressMaximum(int maximum) {
     if (!barraInc_)
         return;
     barraInc_->setMaximum(maximum);
-    pintar(barraInc_);
 }
 
 void InterfaceUsuarioQt::setProgressPosition(int position) {
     if (!barraInc_)
         return;
     barraInc_->setValue(position);
-    pintar(barraInc_);
 }
 
 void InterfaceUsuarioQt::setLabel(ProgressLabel label, const std::string& text) {
@@ -62,11 +43,6 @@ void InterfaceUsuarioQt::setLabel(ProgressLabel label, const std::string& text) 
     if (!alvo)
         return;
     alvo->setText(QString::fromStdString(text));
-    pintar(alvo);
-}
-
-void InterfaceUsuarioQt::processEvents() {
-    QCoreApplication::processEvents();
 }
 
 } // namespace tce

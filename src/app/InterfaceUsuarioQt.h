@@ -1,5 +1,4 @@
 #pragma once
-#include <QElapsedTimer>
 #include <QPointer>
 
 #include "engine/janela/UserInterface.h"
@@ -11,7 +10,9 @@ class QWidget;
 namespace tce {
 
 // The engine's window: modal Portuguese message boxes and the progress controls of the main
-// window, handed over when the window is first shown (BarraInc, InfoInc, QtdInc).
+// window, handed over when the window is first shown (BarraInc, InfoInc, QtdInc). Called on the
+// window's thread only (a run beside the window reaches it through InterfaceEntreThreads); the
+// window paints the changes in its event loop.
 class InterfaceUsuarioQt : public UserInterface {
 public:
     InterfaceUsuarioQt() = default;
@@ -24,17 +25,13 @@ public:
     void setProgressMaximum(int maximum) override;
     void setProgressPosition(int position) override;
     void setLabel(ProgressLabel label, const std::string& text) override;
-    // Lets the window repaint and see "Cancelar" (the engine's BombaDeEventos decides how often).
-    void processEvents() override;
 
 private:
-    void pintar(QWidget* controle);
 
     QPointer<QWidget> janela_;
     QPointer<QProgressBar> barraInc_;
     QPointer<QLabel> infoInc_;
     QPointer<QLabel> qtdInc_;
-    QElapsedTimer ultimaPintura_;
 };
 
 } // namespace tce

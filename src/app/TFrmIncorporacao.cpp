@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include "DialogoArquivoZIP.h"
 #include "InterfaceUsuarioQt.h"
 #include "TratamentoExcecoes.h"
+#include "WaitCursor.h"
 #include "app/Version.h"
 #include "engine/Mes.h"
 
@@ -65,11 +67,11 @@ std::string Utf8(const QString& texto) { return texto.toStdString(); }
 } // namespace
 
 TFrmIncorporacao::TFrmIncorporacao(DMIncorporacao& dm, RotinasIncorporacao& rotinas, InterfaceUsuarioQt& ui,
-                                   const DMIcones& icones, std::function<std::string()> pastaDadosDoAno,
-                                   QWidget* parent)
+                                   FilaDaJanela& fila, const DMIcones& icones,
+                                   std::function<std::string()> pastaDadosDoAno, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      ui_(ui), controlador_(dm, *this, rotinas, std::move(pastaDadosDoAno)) {
+      ui_(ui), controlador_(dm, *this, rotinas, fila, std::move(pastaDadosDoAno)) {
     setObjectName("FrmIncorporacao");
     setFont(Fonte(11));
     // FormCreate
@@ -92,6 +94,7 @@ TFrmIncorporacao::TFrmIncorporacao(DMIncorporacao& dm, RotinasIncorporacao& roti
 
     DefinirOrdemDeTabulacao();
     LigarSinais();
+    waitCursor_ = std::make_unique<WaitCursor>(this, btnCancelar_);
     edtZIP_->installEventFilter(this);
 
     resize(LarguraCliente, AlturaCliente);
@@ -99,7 +102,13 @@ TFrmIncorporacao::TFrmIncorporacao(DMIncorporacao& dm, RotinasIncorporacao& roti
         move(tela->availableGeometry().center() - rect().center());
 }
 
-TFrmIncorporacao::~TFrmIncorporacao() = default;
+TFrmIncorporacao::~TFrmIncorporacao() {
+    if (!controlador_.emExecucao())
+        return;
+    controlador_.btnCancelarClick();
+    while (controlador_.emExecucao())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 QString TFrmIncorporacao::GetBuildInfo() {
     return QStringLiteral(TCE_VERSION_TEXT);
@@ -391,6 +400,7 @@ void TFrmIncorporacao::definirEmExecucao(bool emExecucao) {
         controle->setEnabled(!emExecucao);
     btnDesincorporar_->setEnabled(!emExecucao && desincorporarHabilitado_);
     btnCancelar_->setEnabled(true);
+    waitCursor_->Mostrar(emExecucao);
 }
 
 } // namespace tce

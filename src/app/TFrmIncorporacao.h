@@ -20,7 +20,9 @@ class QTabWidget;
 namespace tce {
 
 class DMIcones;
+class WaitCursor;
 class DMIncorporacao;
+class FilaDaJanela;
 class InterfaceUsuarioQt;
 class RotinasIncorporacao;
 
@@ -30,8 +32,11 @@ class RotinasIncorporacao;
 class TFrmIncorporacao : public QWidget, public FormularioIncorporacao {
     Q_OBJECT
 public:
-    TFrmIncorporacao(DMIncorporacao& dm, RotinasIncorporacao& rotinas, InterfaceUsuarioQt& ui, const DMIcones& icones,
-                     std::function<std::string()> pastaDadosDoAno, QWidget* parent = nullptr);
+    // `fila` is the window's thread, through which the engine's interface passes a run's dialogs.
+    TFrmIncorporacao(DMIncorporacao& dm, RotinasIncorporacao& rotinas, InterfaceUsuarioQt& ui, FilaDaJanela& fila,
+                     const DMIcones& icones, std::function<std::string()> pastaDadosDoAno,
+                     QWidget* parent = nullptr);
+    // A run still going is asked to stop; the window handles its events until it has ended.
     ~TFrmIncorporacao() override;
 
     ControladorIncorporacao& controlador() { return controlador_; }
@@ -74,6 +79,7 @@ private:
     void FormShow();
 
     InterfaceUsuarioQt& ui_;
+    std::unique_ptr<WaitCursor> waitCursor_;
     ControladorIncorporacao controlador_;
     bool mostrada_ = false;
     bool desincorporarHabilitado_ = false;

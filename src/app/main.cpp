@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "DMIcones.h"
+#include "FilaDaJanelaQt.h"
 #include "InterfaceUsuarioQt.h"
 #include "ModulosDoPrograma.h"
 #include "TFrmIncorporacao.h"
@@ -8,6 +9,7 @@
 #include "TratamentoExcecoes.h"
 #include "config/CaminhoDB.h"
 #include "engine/FatalStartupError.h"
+#include "engine/janela/InterfaceEntreThreads.h"
 
 int main(int argc, char* argv[]) {
     using namespace tce;
@@ -15,11 +17,14 @@ int main(int argc, char* argv[]) {
     app.setApplicationName("Incorporação");
     InstalarTraducaoQt(app);
     try {
+        FilaDaJanelaQt filaDaJanela;
         InterfaceUsuarioQt ui;
+        // The engine reaches the window through the window's thread, also from a run beside it.
+        InterfaceEntreThreads interfaceDoMotor(ui, filaDaJanela);
         // The modules, in their order; none touches the database before the window is shown.
-        ModulosDoPrograma modulos(DMIncorporacao::PathApp(), ui);
+        ModulosDoPrograma modulos(DMIncorporacao::PathApp(), interfaceDoMotor);
         const std::string pastaPrograma = modulos.DMBaseDados.pastaPrograma();
-        TFrmIncorporacao FrmIncorporacao(modulos.DMIncorporacao, *modulos.Rotinas, ui, modulos.DMIcones,
+        TFrmIncorporacao FrmIncorporacao(modulos.DMIncorporacao, *modulos.Rotinas, ui, filaDaJanela, modulos.DMIcones,
                                          [pastaPrograma] { return CaminhoDB(pastaPrograma, "D"); });
         TratamentoExcecoes::Registrar(&FrmIncorporacao);
         FrmIncorporacao.show();

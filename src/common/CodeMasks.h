@@ -9,7 +9,7 @@ namespace tce {
 std::string Formata_CATEC(std::string_view CATEC);
 
 // The revenue code laid into the product's revenue-code mask, given the raw text of
-// CADCLI.mascara_receita (the engine reads it; see engine/FormataCODRE.h). The mask is trimmed,
+// CADCLI.mascara_receita (the trial-balance driver reads it once per run). The mask is trimmed,
 // every "\" removed and cut before its first ";" (a mask without ";" gives ""). Each mask digit
 // takes the next digit of the code (its digits followed by ten "0"; "0" once these run out);
 // other mask characters are copied: mask "9.9.9.9.99.99" and code "41121" give "4.1.1.2.10.00".

@@ -160,10 +160,6 @@ std::optional<std::vector<std::string>> DMIncorporacao::CarregarArquivo(const st
     }
 }
 
-std::vector<std::string> DMIncorporacao::CsvToStringList(const std::string& arquivoCSV) {
-    return CarregarArquivo(arquivoCSV).value_or(std::vector<std::string>{});
-}
-
 std::string DMIncorporacao::PathApp() {
     std::error_code erro;
     auto programa = std::filesystem::read_symlink("/proc/self/exe", erro);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,7 +38,9 @@ public:
     std::string MesIncorporacao;          // its month, "01" ... "13"
     int ExercicioAtual = 0;               // the exercise year, CADCLI.MEXER
     int ExercicioAbertura = 0;            // the opening year, ExercicioAtual - 1
-    bool CancelarInc = false;             // the user asked the running incorporation to stop
+    // The user asked the running incorporation to stop: set by the window's thread, read by the
+    // run's.
+    std::atomic<bool> CancelarInc = false;
     // ExercicioAtual as decimal text.
     std::string ExercicioAtualStr() const { return std::to_string(ExercicioAtual); }
 
@@ -83,8 +86,6 @@ public:
     // read whole. `aCadaPasso` runs while it loads (LinhasDoArquivo); what it throws passes.
     std::optional<std::vector<std::string>> CarregarArquivo(const std::string& arquivoCSV,
                                                             const std::function<void()>& aCadaPasso = {});
-    // The file's text lines; empty after the message of CarregarArquivo.
-    std::vector<std::string> CsvToStringList(const std::string& arquivoCSV);
     // The folder of the program file, with a trailing separator.
     static std::string PathApp();
 

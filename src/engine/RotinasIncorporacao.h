@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "engine/ParametrosIncorporacao.h"
@@ -22,13 +21,6 @@ public:
     virtual void desincorporacao(int CodigoEntidade, int Mes, const std::string& nomeEntidade) = 0;
     // DTI and DTF as 'DD.MM.YYYY'.
     virtual void RATEIO_GERAL(const std::string& DTI, const std::string& DTF) = 0;
-};
-
-// A routine this build does not have yet.
-class RotinaIndisponivel : public std::runtime_error {
-public:
-    explicit RotinaIndisponivel(const std::string& rotina)
-        : std::runtime_error("A rotina " + rotina + " ainda não está disponível nesta versão do sistema.") {}
 };
 
 // The routines of the engine module.

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "app/CaixaAjustadaAoTexto.h"
 #include "app/CaixaDeMensagem.h"
 #include "app/TraducaoQt.h"
 
@@ -152,10 +153,9 @@ private slots:
         QTest::addColumn<bool>("linhasInteiras");
         QTest::addColumn<bool>("maisLargaQue500");
         QTest::newRow("short") << "Selecione o tipo da incorporação!" << true << false;
-        QTest::newRow("wider than 500 pixels") << "Como a opção \"Fazer abertura do Movimento Contábil\" está marcada, deve ser "
-                                            "selecionado:\r\nMês: \"01\"\r\nTipo de incorporação: \"Movimento Contábil "
-                                            "Diário Razão ( BALANCETE )\" \r\nArquivo ZIP do mês \"13\" do ano 2018"
-                                         << true << true;
+        QTest::newRow("wider than 500 pixels") << "O mês do arquivo ZIP selecionado não corresponde ao mês selecionado!!"
+                                                  "\r\rMês selecionado: 07 - Julho\rMês do arquivo ZIP: 06"
+                                               << true << true;
         // Lines wider than any screen: wrapped at blanks, within the screen.
         const QString atencao = "Ao clicar em \"Sim\", todas informaçãos referente ao mês de Junho para esta entidade "
                                 "serão apagadas, e inseridas novamente conforme as informações presentes nos arquivos "
@@ -187,8 +187,9 @@ private slots:
                 inteira = inteira || linha.contains(balancete);
             QVERIFY2(inteira, qPrintable(vista.linhasExibidas.join(" | ")));
         }
-        QVERIFY2(vista.tamanho.width() <= vista.larguraDaTela,
-                 qPrintable(QString("%1 > %2").arg(vista.tamanho.width()).arg(vista.larguraDaTela)));
+        const int limite = CaixaAjustadaAoTexto::LarguraMaxima(vista.larguraDaTela);
+        QVERIFY2(vista.tamanho.width() <= limite,
+                 qPrintable(QString("%1 > %2").arg(vista.tamanho.width()).arg(limite)));
         QCOMPARE(vista.tamanho.width() > 500, maisLargaQue500);
     }
 

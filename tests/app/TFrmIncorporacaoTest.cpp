@@ -9,11 +9,14 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <atomic>
 #include <deque>
+#include <future>
 #include <functional>
 #include <memory>
 
 #include "app/DMIcones.h"
+#include "app/FilaDaJanelaQt.h"
 #include "app/InterfaceUsuarioQt.h"
 #include "app/TFrmIncorporacao.h"
 #include "db/Attachment.h"
@@ -21,6 +24,7 @@
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/RotinasIncorporacao.h"
+#include "engine/janela/InterfaceEntreThreads.h"
 #include "generator/GeradorBalancete.h"
 #include "import/DMIncorporacaoAno.h"
 
@@ -65,6 +69,8 @@ class TFrmIncorporacaoTest : public QObject {
 
     std::unique_ptr<AmbienteDoPrograma> ambiente;
     std::unique_ptr<InterfaceDeTeste> ui;
+    FilaDaJanelaQt fila;
+    std::unique_ptr<InterfaceEntreThreads> interfaceDoMotor;
     std::unique_ptr<DMBaseDados> base;
     std::unique_ptr<DMIncorporacao> dm;
     std::unique_ptr<ModulosAno> modulos;
@@ -91,8 +97,9 @@ private slots:
     void init() {
         ambiente = std::make_unique<AmbienteDoPrograma>();
         ui = std::make_unique<InterfaceDeTeste>();
-        base = std::make_unique<DMBaseDados>(ambiente->pastaPrograma(), *ui);
-        dm = std::make_unique<DMIncorporacao>(*base, *ui);
+        interfaceDoMotor = std::make_unique<InterfaceEntreThreads>(*ui, fila);
+        base = std::make_unique<DMBaseDados>(ambiente->pastaPrograma(), *interfaceDoMotor);
+        dm = std::make_unique<DMIncorporacao>(*base, *interfaceDoMotor);
         modulos = std::make_unique<ModulosAno>(*dm);
         icones = std::make_unique<DMIcones>();
         rotinas = std::make_unique<RotinasDeTeste>();
@@ -101,7 +108,8 @@ private slots:
         banco.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA MUNICIPAL DE SERRA AZUL')");
         banco.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA MUNICIPAL DE SERRA AZUL')");
         const std::string pastaDados = ambiente->pastaDados();
-        janela = std::make_unique<TFrmIncorporacao>(*dm, *rotinas, *ui, *icones, [pastaDados] { return pastaDados; });
+        janela = std::make_unique<TFrmIncorporacao>(*dm, *rotinas, *ui, fila, *icones,
+                                                    [pastaDados] { return pastaDados; });
         janela->show();
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
     }
@@ -113,6 +121,7 @@ private slots:
         modulos.reset();
         dm.reset();
         base.reset();
+        interfaceDoMotor.reset();
         ui.reset();
         ambiente.reset();
     }
@@ -202,22 +211,34 @@ private slots:
         edtZIP->setText(QString::fromStdString(zip.string()));
         ui->respostas = {true};
 
-        bool verificado = false;
+        // The run waits beside the window until the window has been looked at.
+        std::promise<void> liberar;
+        const std::shared_future<void> liberada = liberar.get_future().share();
+        std::atomic<bool> rodando = false;
         rotinas->durante = [&] {
-            for (const char* nome : {"cbMes", "cbEntidade", "cbTipoIncorporacao", "edtZIP", "btnZIP",
-                                     "chkAberturaPelo13", "btnIncorporar", "btnFechar", "btnDesincorporar"})
-                QVERIFY2(!controle<QWidget>(nome)->isEnabled(), nome);
-            QVERIFY(controle<QPushButton>("btnCancelar")->isEnabled());
-            QVERIFY(!janela->close());
-            QVERIFY(janela->isVisible());
-            QTest::mouseClick(controle<QPushButton>("btnCancelar"), Qt::LeftButton);
-            QVERIFY(dm->CancelarInc);
-            verificado = true;
+            rodando = true;
+            liberada.wait();
         };
-        // The click takes the focus from the edit box first, which sets the ZIP name.
+        // The click takes the focus from the edit box first, which sets the ZIP name; it returns
+        // while the run goes, and the window goes on handling its events.
         QTest::mouseClick(controle<QPushButton>("btnIncorporar"), Qt::LeftButton);
-        QVERIFY(verificado);
+        QTRY_VERIFY(rodando);
+        for (const char* nome : {"cbMes", "cbEntidade", "cbTipoIncorporacao", "edtZIP", "btnZIP", "chkAberturaPelo13",
+                                 "btnIncorporar", "btnFechar", "btnDesincorporar"})
+            QVERIFY2(!controle<QWidget>(nome)->isEnabled(), nome);
+        QVERIFY(controle<QPushButton>("btnCancelar")->isEnabled());
+        QCOMPARE(janela->cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(controle<QPushButton>("btnCancelar")->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(controle<QLabel>("lbInfo")->text(), QString("Descompactando a remessa: ") +
+                                                        QString::fromStdString(zip.stem().string()));
+        QVERIFY(!janela->close());
+        QVERIFY(janela->isVisible());
+        QTest::mouseClick(controle<QPushButton>("btnCancelar"), Qt::LeftButton);
+        QVERIFY(dm->CancelarInc);
+        liberar.set_value();
+        QTRY_VERIFY(!janela->controlador().emExecucao());
         QCOMPARE(rotinas->incorporacoes, 1);
+        QCOMPARE(janela->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(ui->mensagens.back(), std::string("Fim da incorporação do mês de Junho"));
         for (const char* nome : {"cbMes", "cbEntidade", "cbTipoIncorporacao", "edtZIP", "btnZIP", "chkAberturaPelo13",
                                  "btnIncorporar", "btnFechar", "btnCancelar"})
@@ -282,6 +303,7 @@ private slots:
             dm->LOG("Fonte 999 inválida");
         };
         QTest::mouseClick(controle<QPushButton>("btnIncorporar"), Qt::LeftButton);
+        QTRY_VERIFY(!janela->controlador().emExecucao());
         QCOMPARE(controle<QTabWidget>("pgIncorporacao")->currentIndex(), 1);
         QCOMPARE(controle<QPlainTextEdit>("memoLOG")->toPlainText(),
                  QString("Conta 1111 não encontrada\nFonte 999 inválida"));

@@ -26,27 +26,24 @@ void Avisar(std::string_view palavra) {
         std::perror("incorporar_balancete: write");
 }
 
-// A window that answers no question and shows nothing, but says "lido" the first time it lets
-// events through with the bar full: the engine does so right before it saves the rows.
+// A window that answers no question and shows nothing, but says "lido" when the label tells that
+// the rows are being saved.
 class JanelaQueAvisa : public tce::UserInterface {
 public:
     void showMessage(const std::string& text, tce::TipoIconeMsg) override {
         std::fprintf(stderr, "incorporar_balancete: message: %s\n", text.c_str());
     }
     bool askYesNo(const std::string&, tce::TipoIconeMsg) override { return false; }
-    void setProgressMaximum(int value) override { maximo_ = value; }
-    void setProgressPosition(int value) override { posicao_ = value; }
-    void setLabel(tce::ProgressLabel, const std::string&) override {}
-    void processEvents() override {
-        if (!avisou_ && maximo_ > 0 && posicao_ >= maximo_) {
+    void setProgressMaximum(int) override {}
+    void setProgressPosition(int) override {}
+    void setLabel(tce::ProgressLabel label, const std::string& texto) override {
+        if (!avisou_ && label == tce::ProgressLabel::Info && texto.starts_with("Gravando no banco de dados")) {
             avisou_ = true;
             Avisar("lido");
         }
     }
 
 private:
-    int maximo_ = 0;
-    int posicao_ = 0;
     bool avisou_ = false;
 };
 

@@ -111,7 +111,7 @@ TEST_F(DMIncorporacaoEstadoTest, LinesEndAtCrLfLfOrCrAndEncodingFollowsTheByteOr
     };
     for (const auto& caso : casos) {
         const auto caminho = arquivo("linhas.csv", caso.bytes);
-        EXPECT_EQ(caso.linhas, dm.CsvToStringList(caminho)) << caso.bytes;
+        EXPECT_EQ(caso.linhas, dm.CarregarArquivo(caminho)) << caso.bytes;
         EXPECT_EQ(static_cast<int>(caso.linhas.size()), dm.QuantidadeDeLinhas(caminho)) << caso.bytes;
     }
 }
@@ -121,7 +121,7 @@ TEST_F(DMIncorporacaoEstadoTest, MissingFileShowsItsMessage) {
     ui.expectMessage("Não foi possível carregar as informações do arquivo: \r\"" + caminho +
                      "\"\r\rVerifique se o arquivo existe na pasta informada e as permissões de acesso da pasta e do "
                      "arquivo. E execute o sistema como \"Administrador\"!");
-    EXPECT_TRUE(dm.CsvToStringList(caminho).empty());
+    EXPECT_FALSE(dm.CarregarArquivo(caminho).has_value());
     ui.expectMessage("Não foi possível verificar a quantidade de linhas do arquivo: \r\"" + caminho +
                      "\"\r\rVerifique se o arquivo existe na pasta informada e as permissões de acesso da pasta e do "
                      "arquivo. E execute o sistema como \"Administrador\"!");
@@ -134,7 +134,7 @@ TEST_F(DMIncorporacaoEstadoTest, AFileThatCannotBeReadGivesNoLines) {
     // for the superuser too: the read error must not pass for an empty file.
     const std::string caminho = "/proc/self/mem";
     ui.expectMessages(1);
-    EXPECT_TRUE(dm.CsvToStringList(caminho).empty());
+    EXPECT_FALSE(dm.CarregarArquivo(caminho).has_value());
     EXPECT_EQ(0u, ui.messages[0].text.rfind("Falha ao tentar carregar as informações do arquivo: \r\"" + caminho +
                                              "\"\r\rO seguinte erro ocorreu: ", 0));
 }

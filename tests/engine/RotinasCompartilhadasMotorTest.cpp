@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "db/Attachment.h"
-#include "db/Statement.h"
 #include "engine/arquivos/CsvDoMotor.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
-#include "engine/FormataCODRE.h"
 #include "support/ScriptedUserInterface.h"
-#include "support/TestDatabase.h"
 
 namespace tce {
 namespace {
@@ -20,8 +15,9 @@ TEST(SplitCsvDoMotor, MissingFieldShowsOneErrorDialog) {
     DMBaseDados base("/nonexistent/", ui);
     DMIncorporacao motor(base, ui);
     ui.expectMessage("Posição maior ou menor que o tamanho da String!\r\rPosição: 5\rTamanho: 4");
-    EXPECT_EQ(SplitCsv(motor, "10;123;;0,00;D;", 5), "");
-    EXPECT_EQ(SplitCsv(motor, "10;123;;0,00;D;", 4), "D");
+    const CsvMessageSink sink = csvMessageSink(motor);
+    EXPECT_EQ(SplitCsv("10;123;;0,00;D;", 5, sink), "");
+    EXPECT_EQ(SplitCsv("10;123;;0,00;D;", 4, sink), "D");
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, TipoIconeMsg::Error);
 }
@@ -36,16 +32,6 @@ TEST(SplitCsvDoMotor, CsvFieldsThroughTheEngineSink) {
     ui.expectMessages(2);
     EXPECT_EQ(campos.field(2), "");
     EXPECT_EQ(campos.field(3), "");
-}
-
-TEST(FormataCODRE, ReadsTheMaskFromCadcli) {
-    const auto banco = test::TestDatabase::yearDatabase();
-    const auto conexao = banco.attach();
-    db::Statement(*conexao, "DELETE FROM CADCLI").execute();
-    EXPECT_EQ(Formata_CODRE(*conexao, "41121"), "");
-    db::Statement(*conexao, "INSERT INTO CADCLI (MEXER, MASCARA_RECEITA) VALUES (2019, ?)").execute({"9.9.9.9.99.99;1;_"});
-    EXPECT_EQ(LerMascaraReceita(*conexao), "9.9.9.9.99.99;1;_");
-    EXPECT_EQ(Formata_CODRE(*conexao, "41121"), "4.1.1.2.10.00");
 }
 
 } // namespace

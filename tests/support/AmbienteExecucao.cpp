@@ -1,5 +1,6 @@
 #include "support/AmbienteExecucao.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "db/Statement.h"
@@ -30,6 +31,13 @@ std::string ScriptExecucao(int ano, AmbienteExecucao::Marcadores marcadores, std
 }
 
 } // namespace
+
+const execucao::TipoRegistroExecucao* TipoDoRegistro(std::string_view arquivo, std::string_view tipo) {
+    const auto tipos = execucao::TiposRegistroExecucao();
+    const auto it = std::ranges::find_if(
+        tipos, [&](const execucao::TipoRegistroExecucao& t) { return t.arquivo == arquivo && t.tipo == tipo; });
+    return it == tipos.end() ? nullptr : &*it;
+}
 
 AmbienteExecucao::AmbienteExecucao(int ano, Marcadores marcadores, std::string_view scriptExtra)
     : EstacaoDeTrabalho(ano, ScriptExecucao(ano, marcadores, scriptExtra)) {}

@@ -8,6 +8,7 @@
 #include "db/Attachment.h"
 #include "db/Row.h"
 #include "generator/MesExecucao.h"
+#include "import/execucao/LayoutExecucao.h"
 #include "support/EstacaoDeTrabalho.h"
 
 namespace tce::test {
@@ -23,6 +24,10 @@ namespace tce::test {
 //   amb.escreverMes(mesExecucao(2019, 6));
 //   EXPECT_EQ(amb.incorporar(6), ResultadoIncorporacao::Concluida);
 //   EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESPES WHERE EMPRESA_INCORP = 1"), ...);
+// The year table's record type `tipo` of `arquivo` (upper case), compared exactly as the driver
+// compares it, or nullptr (ORGAO.CSV has none).
+const execucao::TipoRegistroExecucao* TipoDoRegistro(std::string_view arquivo, std::string_view tipo);
+
 class AmbienteExecucao : public EstacaoDeTrabalho {
 public:
     enum class Marcadores {

@@ -82,10 +82,4 @@ void ScriptedUserInterface::setLabel(ProgressLabel label, const std::string& tex
         onSetLabel(label, text);
 }
 
-void ScriptedUserInterface::processEvents() {
-    ++processEventsCalls;
-    if (onProcessEvents)
-        onProcessEvents();
-}
-
 } // namespace tce::test

@@ -18,7 +18,8 @@ namespace tce::test {
 //   ui.expectMessage("Fim da incorporação do mês de Janeiro");   // exact text, in order
 //   ui.expectMessages(2);                                         // two more, any text
 //   ui.answers = {true, false};                                   // askYesNo answers, in order
-//   ui.onProcessEvents = [&] { engine.CancelarInc = true; };      // "Cancelar" pressed mid-run
+//   ui.onSetLabel = [&](ProgressLabel, const std::string& t) {   // "Cancelar" pressed mid-run
+//       if (t.starts_with("Arquivo Atual")) engine.CancelarInc = true; };
 //
 // When destroyed it also fails the test if an expected message was not shown or an answer was
 // left unused.
@@ -43,7 +44,6 @@ public:
     void allowMessages(bool allow) { allowAll_ = allow; }
 
     std::deque<bool> answers;                   // popped by askYesNo, front first
-    std::function<void()> onProcessEvents;      // run by every processEvents call
     std::function<void(ProgressLabel, const std::string&)> onSetLabel; // run by every setLabel, after it is recorded
 
     // ---- Records ----
@@ -56,7 +56,6 @@ public:
     std::string infoLabel;                      // last text of ProgressLabel::Info
     std::string qtdLabel;                       // last text of ProgressLabel::Qtd
     std::vector<std::pair<ProgressLabel, std::string>> labels; // every setLabel
-    int processEventsCalls = 0;
 
     // The texts of the recorded messages, in order.
     std::vector<std::string> messageTexts() const;
@@ -67,7 +66,6 @@ public:
     void setProgressMaximum(int value) override;
     void setProgressPosition(int value) override;
     void setLabel(ProgressLabel label, const std::string& text) override;
-    void processEvents() override;
 
 private:
     bool allowAll_ = false;

@@ -12,7 +12,4 @@ class DMIncorporacao;
 // kind. Keep it alive as long as the CsvFields that point to it.
 CsvMessageSink csvMessageSink(DMIncorporacao& engine);
 
-// SplitCsv with the engine's message dialog.
-std::string SplitCsv(DMIncorporacao& engine, std::string_view TextoCsv, int Posicao);
-
 } // namespace tce

@@ -4,7 +4,6 @@
 
 #include "common/FileNameCase.h"
 #include "common/TrimText.h"
-#include "engine/janela/BombaDeEventos.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/IncorporacaoCancelada.h"
 #include "engine/arquivos/LinhasDoArquivo.h"
@@ -51,9 +50,8 @@ LeituraDeArquivo::LeituraDeArquivo(DMIncorporacao& dm, std::string caminho, std:
       preInfo_(std::move(preInfo)) {}
 
 ResultadoIncorporacao LeituraDeArquivo::Carregar() {
-    BombaDeEventos bomba(dm_.ui());
+    dm_.AtualizaLabel(ProgressLabel::Info, preInfo_); // the file being loaded
     auto passo = [&] {
-        bomba.talvez();
         if (dm_.CancelarInc)
             throw IncorporacaoCancelada{};
     };
@@ -86,7 +84,6 @@ ResultadoIncorporacao LeituraDeArquivo::CarregarComMensagens() {
 
 ResultadoIncorporacao LeituraDeArquivo::LerLinhas(
     const std::function<void(std::string_view linha, std::size_t numero)>& porLinha) {
-    BombaDeEventos bomba(dm_.ui());
     std::size_t numero = 0;
     for (const auto& linha : linhas_) {
         ++numero;
@@ -102,7 +99,6 @@ ResultadoIncorporacao LeituraDeArquivo::LerLinhas(
         const std::string_view LinhaLida = trimView(linha);
         if (!LinhaLida.empty())
             NaLinha(nome_, numero, [&] { porLinha(LinhaLida, numero); });
-        bomba.talvez();
     }
     return ResultadoIncorporacao::Concluida;
 }

@@ -40,8 +40,8 @@ void NaLinha(const std::string& arquivo, std::size_t numero, F&& f) {
 //   if (leitura.Carregar() != Concluida) ...      // loaded once; progress set to its lines
 //   ... the driver's preparation ...
 //   leitura.LerLinhas([&](std::string_view linha, std::size_t numero) { ... });
-// While it loads and reads, the window's events are let through at most every 50 ms. A cancel
-// ("Cancelar" sets CancelarInc) ends either step as Cancelada with the label "Incorporação
+// InfoInc shows the file while it loads and while its lines are read. A cancel ("Cancelar" sets
+// CancelarInc, read while it loads and before every line) ends either step as Cancelada with the label "Incorporação
 // cancelada pelo usuário!"; the reading never calls the driver but through the per-line callback.
 class LeituraDeArquivo {
 public:

@@ -13,7 +13,7 @@ bool ArquivoExiste(const std::string& arquivo);
 // without a line break still counts; no line is trimmed or dropped. The lines are UTF-8.
 //
 // `aCadaPasso` (when given) runs after every block read and every few thousand lines split, so a
-// long load can let the window's events through; whatever it throws stops the load and passes.
+// long load can be stopped (a cancel); whatever it throws stops the load and passes.
 // Throws std::runtime_error with the system's reason when the file cannot be read whole: a read
 // error never passes for the end of the file.
 std::vector<std::string> LinhasDoArquivo(const std::string& arquivo, const std::function<void()>& aCadaPasso = {});

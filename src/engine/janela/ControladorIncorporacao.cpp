@@ -9,7 +9,7 @@
 #include "common/Trecho.h"
 #include "common/TrimText.h"
 #include "db/Query.h"
-#include "engine/janela/BombaDeEventos.h"
+#include "engine/janela/FilaDaJanela.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/zip/ExtracaoZip.h"
 #include "engine/IncorporacaoCancelada.h"
@@ -23,6 +23,9 @@ namespace {
 
 constexpr int TipoBalancete = static_cast<int>(TipoIncorporacao::Balancete);
 constexpr int TipoExecucao = static_cast<int>(TipoIncorporacao::Execucao);
+
+// The label while the remittance's folder is emptied and the ZIP is extracted into it.
+const std::string TextoDescompactando = "Descompactando a remessa: ";
 
 constexpr const char* TextoAberturaPelo13 =
     "Fazer abertura do Movimento Contábil pelos arquivos do mês 13 do ano anterior";
@@ -46,29 +49,20 @@ std::string MensagemAberturaPelo13(int exercicio) {
 
 } // namespace
 
-// While it lives, a run (or an undo, or an apportionment) is going: the window keeps the user
-// from starting another one and from closing.
-class ControladorIncorporacao::Execucao {
-public:
-    explicit Execucao(ControladorIncorporacao& c) : c_(c) {
-        c_.emExecucao_ = true;
-        c_.form_.definirEmExecucao(true);
-    }
-    ~Execucao() {
-        c_.emExecucao_ = false;
-        c_.form_.definirEmExecucao(false);
-    }
-    Execucao(const Execucao&) = delete;
-    Execucao& operator=(const Execucao&) = delete;
-
-private:
-    ControladorIncorporacao& c_;
-};
-
 ControladorIncorporacao::ControladorIncorporacao(DMIncorporacao& dm, FormularioIncorporacao& form,
-                                                 RotinasIncorporacao& rotinas,
+                                                 RotinasIncorporacao& rotinas, FilaDaJanela& fila,
                                                  std::function<std::string()> pastaDadosDoAno)
-    : dm_(dm), form_(form), rotinas_(rotinas), pastaDadosDoAno_(std::move(pastaDadosDoAno)) {}
+    : dm_(dm), form_(form), rotinas_(rotinas), fila_(fila), pastaDadosDoAno_(std::move(pastaDadosDoAno)),
+      trabalho_(fila) {}
+
+ControladorIncorporacao::~ControladorIncorporacao() {
+    dm_.CancelarInc = true;
+    try {
+        trabalho_.Aguardar();
+    } catch (...) {
+        // The window is going: an error of its last run has no one left to tell.
+    }
+}
 
 // ---- Rules ----
 
@@ -225,18 +219,18 @@ bool ControladorIncorporacao::RecusadoPorMesPosterior(int codigoEntidade, const 
     return true;
 }
 
-// The folder holds exactly the files of the ZIP afterwards. While old files are deleted and the
-// ZIP is extracted, the window's events are let through; "Cancelar" stops the run there (Cancelada).
-ResultadoIncorporacao ControladorIncorporacao::PrepararPasta(const std::string& pastaPlanilhas) {
+// The folder holds exactly the files of the ZIP afterwards. "Cancelar" stops the run while old
+// files are deleted and the ZIP is extracted (Cancelada).
+ResultadoIncorporacao ControladorIncorporacao::PrepararPasta(const std::string& pastaPlanilhas,
+                                                             const std::string& zip) {
     static const std::string ErroExtracao = "Erro ao tentar descompactar o arquivo ZIP na pasta do banco!\r\n";
     if (!NomeDePastaSeguro(nomeZIP_)) {
         dm_.DispararMsg(ErroExtracao + "O nome do arquivo ZIP não serve de nome de pasta: \"" + nomeZIP_ + "\"",
                         TipoIconeMsg::Error);
         return ResultadoIncorporacao::Falhou;
     }
-    BombaDeEventos bomba(dm_.ui());
+    dm_.AtualizaLabel(ProgressLabel::Info, TextoDescompactando + nomeZIP_);
     const Passo passo = [&] {
-        bomba.talvez();
         if (dm_.CancelarInc)
             throw IncorporacaoCancelada{};
     };
@@ -253,7 +247,7 @@ ResultadoIncorporacao ControladorIncorporacao::PrepararPasta(const std::string& 
             return ResultadoIncorporacao::Falhou;
         }
         try {
-            DescompactarZip(form_.textoZIP(), pastaPlanilhas, passo);
+            DescompactarZip(zip, pastaPlanilhas, passo);
         } catch (const std::exception& erro) {
             dm_.DispararMsg(ErroExtracao + erro.what(), TipoIconeMsg::Error);
             return ResultadoIncorporacao::Falhou;
@@ -283,10 +277,12 @@ void ControladorIncorporacao::MostrarCancelamento() {
 }
 
 void ControladorIncorporacao::MostrarLOG() {
-    if (dm_.ListaDeErros().empty())
-        return;
-    form_.definirLOG(dm_.ListaDeErros());
-    form_.mostrarAba(AbaIncorporacao::LOG);
+    fila_.executar([this] {
+        if (dm_.ListaDeErros().empty())
+            return;
+        form_.definirLOG(dm_.ListaDeErros());
+        form_.mostrarAba(AbaIncorporacao::LOG);
+    });
 }
 
 void ControladorIncorporacao::OferecerRateio(const PeriodoRateio& periodo) {
@@ -320,11 +316,10 @@ void ControladorIncorporacao::btnIncorporarClick() {
     parametros.Tipo = static_cast<TipoIncorporacao>(form_.indiceSelecionado(ListaEscolha::TipoIncorporacao));
     parametros.PastaPlanilhas = pastaPlanilhas;
     parametros.AberturaPelo13Ant = form_.aberturaPelo13Marcada();
-    const bool execucao = parametros.Tipo == TipoIncorporacao::Execucao;
-    PeriodoRateio periodo;
-    if (execucao) {
-        periodo = PeriodoDoRateio(parametros.IncorporarMes, dm_.ExercicioAtual);
-        if (RecusadoPorMesPosterior(parametros.CodigoEntidade, periodo))
+    std::optional<PeriodoRateio> rateio; // the execution kind offers the apportionment of its month
+    if (parametros.Tipo == TipoIncorporacao::Execucao) {
+        rateio = PeriodoDoRateio(parametros.IncorporarMes, dm_.ExercicioAtual);
+        if (RecusadoPorMesPosterior(parametros.CodigoEntidade, *rateio))
             return;
     }
     if (!Perguntar(TextoConfirmacaoIncorporacao(form_.textoLista(ListaEscolha::TipoIncorporacao),
@@ -348,10 +343,23 @@ void ControladorIncorporacao::btnIncorporarClick() {
             "inseridas novamente conforme as informações presentes nos arquivos \".CSV\".\r\rDeseja realmente "
             "refazer os lançamentos de abertura?");
 
-    Execucao emCurso(*this);
-    // Cleared before the folder is prepared: "Cancelar" stops the run from there on.
+    Executar([this, parametros, zip = form_.textoZIP(), rateio] { ExecutarIncorporacao(parametros, zip, rateio); });
+}
+
+void ControladorIncorporacao::Executar(std::function<void()> trabalho) {
+    emExecucao_ = true;
+    form_.definirEmExecucao(true);
+    // Cleared before the work starts: "Cancelar" stops it from there on.
     dm_.CancelarInc = false;
-    ResultadoIncorporacao resultado = PrepararPasta(pastaPlanilhas);
+    trabalho_.Iniciar(std::move(trabalho), [this] {
+        emExecucao_ = false;
+        form_.definirEmExecucao(false);
+    });
+}
+
+void ControladorIncorporacao::ExecutarIncorporacao(const ParametrosIncorporacao& parametros, const std::string& zip,
+                                                   const std::optional<PeriodoRateio>& rateio) {
+    ResultadoIncorporacao resultado = PrepararPasta(parametros.PastaPlanilhas, zip);
     if (resultado == ResultadoIncorporacao::Concluida)
         resultado = rotinas_.Incorporar(parametros);
     if (resultado == ResultadoIncorporacao::Falhou) {
@@ -363,8 +371,8 @@ void ControladorIncorporacao::btnIncorporarClick() {
         return;
     }
     MostrarFimDaIncorporacao(parametros.IncorporarMes);
-    if (execucao)
-        OferecerRateio(periodo);
+    if (rateio)
+        OferecerRateio(*rateio);
 }
 
 // ---- Undo ----
@@ -381,9 +389,9 @@ void ControladorIncorporacao::btnDesincorporarClick() {
                                                    form_.textoLista(ListaEscolha::Entidade),
                                                    form_.textoLista(ListaEscolha::Mes), mes)))
         return;
-    const int codigoEntidade = CodigoEntidade();
-    Execucao emCurso(*this);
-    rotinas_.desincorporacao(codigoEntidade, mes.numero(), form_.textoLista(ListaEscolha::Entidade));
+    Executar([this, codigoEntidade = CodigoEntidade(), mes, entidade = form_.textoLista(ListaEscolha::Entidade)] {
+        rotinas_.desincorporacao(codigoEntidade, mes.numero(), entidade);
+    });
 }
 
 // ---- The other controls ----

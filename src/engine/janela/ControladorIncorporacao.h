@@ -1,15 +1,19 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/janela/FormularioIncorporacao.h"
+#include "engine/janela/TrabalhoAoLado.h"
 #include "engine/Mes.h"
+#include "engine/ParametrosIncorporacao.h"
 #include "engine/ResultadoIncorporacao.h"
 
 namespace tce {
 
 class DMIncorporacao;
+class FilaDaJanela;
 class RotinasIncorporacao;
 
 // The first and last day of the month whose payments are apportioned, as 'DD.MM.YYYY'.
@@ -20,12 +24,21 @@ struct PeriodoRateio {
 };
 
 // The logic of the main window: validation of the user's choices, the ZIP name rule, the
-// steps of an incorporation and of an undo. The window binds its widgets to it.
+// steps of an incorporation and of an undo. The window binds its widgets to it. The checks and
+// the confirmation run on the window's thread; the run itself (the folder, Incorporar, the end
+// messages, the apportionment) and the undo run beside the window (TrabalhoAoLado): a click
+// returns at once, the controls stay in their run states until the work's end is back on the
+// window's thread.
 class ControladorIncorporacao {
 public:
-    // `pastaDadosDoAno` gives the year's data folder (CaminhoDB("D")).
+    // `pastaDadosDoAno` gives the year's data folder (CaminhoDB("D")); `fila` is the window's
+    // thread. The engine's interface (dm.ui()) must pass a worker's dialogs through the same queue.
     ControladorIncorporacao(DMIncorporacao& dm, FormularioIncorporacao& form, RotinasIncorporacao& rotinas,
-                            std::function<std::string()> pastaDadosDoAno);
+                            FilaDaJanela& fila, std::function<std::string()> pastaDadosDoAno);
+    // Asks a run still going to stop and waits for it.
+    ~ControladorIncorporacao();
+    ControladorIncorporacao(const ControladorIncorporacao&) = delete;
+    ControladorIncorporacao& operator=(const ControladorIncorporacao&) = delete;
 
     // ---- Handlers of the window ----
     void FormShow();
@@ -41,6 +54,9 @@ public:
     void FormClose();
 
     bool emExecucao() const { return emExecucao_; }
+    // Waits until the work beside the window has ended (its end may still be on its way to the
+    // window's thread).
+    void AguardarTrabalho() { trabalho_.Aguardar(); }
     const std::string& NomeZIP() const { return nomeZIP_; }
 
     // ---- Rules, open to tests ----
@@ -60,13 +76,18 @@ public:
     static std::string TextoMesPosterior(int mes, int maiorMes, const std::string& entidade);
 
 private:
-    class Execucao;
+    // The controls in their run states; `trabalho` beside the window; back to the normal states
+    // on the window's thread when it has ended.
+    void Executar(std::function<void()> trabalho);
+    // The steps of an incorporation after its confirmation, beside the window.
+    void ExecutarIncorporacao(const ParametrosIncorporacao& parametros, const std::string& zip,
+                              const std::optional<PeriodoRateio>& rateio);
 
     bool ListaEscolhida(ListaEscolha lista, const char* mensagem);
     bool ValidaMesDoZIP();
     int CodigoEntidade() const;
     bool RecusadoPorMesPosterior(int codigoEntidade, const PeriodoRateio& periodo);
-    ResultadoIncorporacao PrepararPasta(const std::string& pastaPlanilhas);
+    ResultadoIncorporacao PrepararPasta(const std::string& pastaPlanilhas, const std::string& zip);
     void MostrarFimDaIncorporacao(Mes mes);
     void MostrarCancelamento();
     // The error list on the LOG tab, when it holds a text.
@@ -78,9 +99,11 @@ private:
     DMIncorporacao& dm_;
     FormularioIncorporacao& form_;
     RotinasIncorporacao& rotinas_;
+    FilaDaJanela& fila_;
     std::function<std::string()> pastaDadosDoAno_;
     std::string nomeZIP_;
     bool emExecucao_ = false;
+    TrabalhoAoLado trabalho_; // last: joined first
 };
 
 } // namespace tce

@@ -10,7 +10,8 @@ enum class TipoIconeMsg { Error, Warning, Information, Confirmation };
 enum class ProgressLabel { Info, Qtd };
 
 // Everything the engine asks of the window. The Qt window implements it with its dialogs and
-// widgets; tests implement it with a scripted fake.
+// widgets; tests implement it with a scripted fake. A run beside the window reaches it through
+// InterfaceEntreThreads, which takes every call to the window's thread.
 class UserInterface {
 public:
     virtual ~UserInterface() = default;
@@ -29,9 +30,6 @@ public:
     virtual void setProgressMaximum(int maximum) = 0;
     virtual void setProgressPosition(int position) = 0;
     virtual void setLabel(ProgressLabel label, const std::string& text) = 0;
-
-    // Lets the window process pending events (repaint, the "Cancelar" button).
-    virtual void processEvents() = 0;
 };
 
 } // namespace tce

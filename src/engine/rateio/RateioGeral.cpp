@@ -8,7 +8,6 @@
 #include "db/Attachment.h"
 #include "engine/rateio/BancoDoRateio.h"
 #include "db/Transaction.h"
-#include "engine/janela/BombaDeEventos.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/rateio/DevolucaoDoRateio.h"
 #include "engine/rateio/RateioDaOrdem.h"
@@ -33,7 +32,7 @@ std::string MensagemDeErro(const std::string& motivo) {
 // The progress bar and its labels follow the orders, then the refunds.
 class ProgressoDoRateio {
 public:
-    explicit ProgressoDoRateio(DMIncorporacao& dm) : dm_(dm), bomba_(dm.ui()) {}
+    explicit ProgressoDoRateio(DMIncorporacao& dm) : dm_(dm) {}
 
     void Iniciar(std::size_t quantidade) { dm_.ResetaProgresso(static_cast<int>(quantidade)); }
 
@@ -42,12 +41,10 @@ public:
         dm_.AtualizaLabel(ProgressLabel::Info, info);
         dm_.AtualizaLabel(ProgressLabel::Qtd,
                           std::to_string(dm_.BarraPostion()) + " de " + std::to_string(dm_.BarraMax()));
-        bomba_.talvez();
     }
 
 private:
     DMIncorporacao& dm_;
-    BombaDeEventos bomba_;
 };
 
 template <class Linha>

@@ -13,8 +13,7 @@ class DMIncorporacao;
 // In this order: orders without a value stop counting as paid (COMP 'N', any date); the paid
 // orders of the period, their parcels and the paid cheques of the period are read; the period's
 // old rows are deleted; each order is apportioned (RatearOrdem) and its rows written; then a
-// row per refund. The window shows the order being apportioned and gets its events at most
-// every 50 ms.
+// row per refund. The window shows the order being apportioned.
 //
 // All of it happens in one transaction: when a row is refused or any error occurs, everything is
 // rolled back (the period keeps its earlier rows and the orders their COMP), and the error is

@@ -9,7 +9,6 @@
 #include "db/Query.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "engine/janela/BombaDeEventos.h"
 #include "engine/consultas/ConjuntoConsulta.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
@@ -84,18 +83,14 @@ ResultadoIncorporacao DriverBalancete::IncorporacaoMovContabDiarioBalancete(cons
         return ResultadoIncorporacao::Cancelada;
     }
 
-    BombaDeEventos(dm_.ui()).talvez(); // the bar shows the end of the file before the rows are saved
     if (!gravar(parametros))
         return ResultadoIncorporacao::Falhou;
     return ResultadoIncorporacao::Concluida;
 }
 
-// The queued register-10 lines are imported after the last line. The window follows, and a cancel
-// stops the run there too, before anything is written.
+// The queued register-10 lines are imported after the last line. A cancel stops the run there too, before anything is written.
 ResultadoIncorporacao DriverBalancete::liberarFila(ImportadorBalancete& importador, const std::string& arquivo) {
-    BombaDeEventos bomba(dm_.ui());
     const bool liberada = importador.liberarFila(arquivo, [&] {
-        bomba.talvez();
         return !dm_.CancelarInc;
     });
     if (liberada)
@@ -141,17 +136,15 @@ bool DriverBalancete::gravar(const ParametrosIncorporacao& parametros) {
     return true;
 }
 
-// Saves the cached rows inside `transacao`, showing the rows saved on the bar and its label and
-// letting the window's events through at most every 50 ms; the number the database refused.
+// Saves the cached rows inside `transacao`, showing the rows saved on the bar and its label; the
+// number the database refused.
 int DriverBalancete::aplicarLinhas(db::Transaction& transacao) {
-    BombaDeEventos bomba(dm_.ui());
     const int total = qCondiaTCE_->changeCount();
     dm_.ResetaProgresso(total);
     dm_.AtualizaLabel(ProgressLabel::Info, InfoGravacao);
     return qCondiaTCE_->applyUpdates(transacao, [&](int gravadas, int /*todas*/) {
         dm_.DefinePosicaoBarra(gravadas);
         dm_.AtualizaLabel(ProgressLabel::Qtd, std::to_string(gravadas) + " de " + std::to_string(total));
-        bomba.talvez();
     });
 }
 

@@ -47,8 +47,6 @@ public:
 
     // The last CONDIA_TCE.SEQUENCIA given out in the running (or last) run.
     int PK_CondiaTCE = 0;
-    // The register-10 queue (BalanceteIncorporarTipo10 / BalanceteIncorporarTipo10Dados).
-    FilaTipo10& filaTipo10() { return fila_; }
 
 private:
     // The run's month-13 option as this year applies it.

@@ -52,7 +52,6 @@ public:
     void definirAoSalvar(AoSalvar aoSalvar) { aoSalvar_ = std::move(aoSalvar); }
 
     ContextoExecucao& run() { return run_; }
-    ContextoRegistro& contexto() { return ctx_; }
     ConsultasExecucao& consultas() { return consultas_; }
     ConjuntosExecucao& conjuntos() { return conjuntos_; }
 

@@ -104,12 +104,6 @@ std::span<const TipoRegistroExecucao> TiposRegistroExecucao() {
     return Tipos;
 }
 
-const TipoRegistroExecucao* TipoDoRegistro(std::string_view arquivo, std::string_view tipo) {
-    const auto it = std::ranges::find_if(
-        Tipos, [&](const TipoRegistroExecucao& t) { return t.arquivo == arquivo && t.tipo == tipo; });
-    return it == Tipos.end() ? nullptr : &*it;
-}
-
 std::vector<Salvamento> GrupoDeSalvamento(std::string_view arquivo, int ano) {
     for (const auto& grupo : Grupos())
         if (std::ranges::find(grupo.arquivos, arquivo) != grupo.arquivos.end())

@@ -22,9 +22,6 @@ struct TipoRegistroExecucao {
 
 // Every record type of the fifteen files, in file order.
 std::span<const TipoRegistroExecucao> TiposRegistroExecucao();
-// The record type `tipo` (compared exactly, blanks included) of `arquivo` (upper case, as in the
-// file list), or nullptr: the driver passes such a line over silently (ORGAO.CSV has none).
-const TipoRegistroExecucao* TipoDoRegistro(std::string_view arquivo, std::string_view tipo);
 
 // The save routines of the cached queries that a file's group runs after the file (after the
 // auxiliary registers), in order.

@@ -20,6 +20,7 @@
 #include "engine/preparacao/DataTrava.h"
 #include "engine/desincorporacao/Desincorporacao.h"
 #include "engine/RotinasIncorporacao.h"
+#include "support/FilasDaJanela.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace tce::test {
@@ -164,7 +165,8 @@ TEST_F(Desincorporacao, DesincorporarInTheWindowRunsTheUndo) {
     incorporarMeses();
     FormularioFalso form;
     const auto rotinas = RotinasDoMotor(dm);
-    ControladorIncorporacao controlador(dm, form, *rotinas, [this] { return ambiente.pastaDados(); });
+    FilaImediata fila;
+    ControladorIncorporacao controlador(dm, form, *rotinas, fila, [this] { return ambiente.pastaDados(); });
     form.itens[static_cast<std::size_t>(ListaEscolha::Mes)] = {"01 - Janeiro", "02 - Fevereiro", "03 - Março"};
     form.itens[static_cast<std::size_t>(ListaEscolha::Entidade)] = {kPrefeitura};
     form.itens[static_cast<std::size_t>(ListaEscolha::TipoIncorporacao)] = {
@@ -176,6 +178,7 @@ TEST_F(Desincorporacao, DesincorporarInTheWindowRunsTheUndo) {
     ui.answers = {true};
     ui.expectMessage(kSucesso);
     controlador.btnDesincorporarClick();
+    controlador.AguardarTrabalho();
     EXPECT_EQ(ChavesDe(conexao(), {"ORDPAG", "ORDPG"}), (std::vector<int>{11, 12, 21, 22, 23, 99}));
     EXPECT_EQ(trava(1), "31/03/2019");
 }

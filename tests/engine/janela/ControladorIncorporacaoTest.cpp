@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/AmbienteDoPrograma.h"
 #include "engine/janela/FormularioFalso.h"
@@ -11,8 +12,10 @@
 #include "engine/janela/ControladorIncorporacao.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
+#include "engine/janela/InterfaceEntreThreads.h"
 #include "generator/GeradorBalancete.h"
 #include "import/DMIncorporacaoAno.h"
+#include "support/FilasDaJanela.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace tce::test {
@@ -97,7 +100,8 @@ protected:
     DMIncorporacao dm{base, ui};
     FormularioFalso form;
     RotinasFalsas rotinas;
-    ControladorIncorporacao c{dm, form, rotinas, [this] { return ambiente.pastaDados(); }};
+    FilaImediata fila;
+    ControladorIncorporacao c{dm, form, rotinas, fila, [this] { return ambiente.pastaDados(); }};
 };
 
 // ---- Validation ----
@@ -131,6 +135,7 @@ TEST_F(ControladorIncorporacaoTest, IncorporarWithNothingChosenConvertsAndQuerie
     escolher(-1, 0, -1, "");
     ui.expectMessage(kSemMes);
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     EXPECT_TRUE(rotinas.incorporar.empty());
     EXPECT_TRUE(ui.questions.empty());
 }
@@ -211,6 +216,7 @@ TEST_F(ControladorIncorporacaoTest, YearWithoutModuleSkipsTheZipAndIsRefusedAfte
         ui.answers = {true};
         ui.expectMessage("A incorporação para o exercício de " + std::to_string(ano) + " ainda não está pronta.");
         c.btnIncorporarClick();
+        c.AguardarTrabalho();
         EXPECT_TRUE(rotinas.incorporar.empty());
         EXPECT_FALSE(fs::exists(ambiente.pastaDados() + "INCORPORACAO"));
     }
@@ -273,6 +279,7 @@ TEST_F(ControladorIncorporacaoTest, ConfirmationTextAndNoStopsTheRun) {
     escolher(5, 0, Balancete, remessa(6));
     ui.answers = {false};
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     ASSERT_EQ(1u, ui.questions.size());
     EXPECT_EQ("Tem certeza que desejar realizar a incorporação: \r\r\"Movimento Contábil Diário Razão ( BALANCETE )\""
               "\r\rPara a entidade: \r\"1 - PREFEITURA MUNICIPAL DE SERRA AZUL\"\r\rReferente ao mês de: 06 - Junho ? "
@@ -299,6 +306,7 @@ TEST_F(ControladorIncorporacaoTest, TrialBalanceRunExtractsAndCallsIncorporar) {
         EXPECT_TRUE(fs::exists(pastaDaRemessa(6) + "BALANCETE.CSV"));
     };
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     ASSERT_EQ(1u, rotinas.incorporar.size());
     const auto& chamada = rotinas.incorporar[0];
     EXPECT_EQ(2, chamada.CodigoEntidade);
@@ -319,6 +327,7 @@ TEST_F(ControladorIncorporacaoTest, JanuaryTrialBalanceAsksWhetherToRedoTheOpeni
     ui.answers = {true, true};
     ui.expectMessage("Fim da incorporação do mês de Janeiro");
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     ASSERT_EQ(2u, ui.questions.size());
     EXPECT_EQ("Deseja refazer os lançamentos de abertura? \r\r----- !!!!!!! ATENÇÃO !!!!!!! -----\r\rAo clicar em "
               "\"Sim\", todas informaçãos referente a abertura para esta entidade serão apagadas, e inseridas "
@@ -337,6 +346,7 @@ TEST_F(ControladorIncorporacaoTest, MonthThirteenOptionAsksNothingAboutTheOpenin
     ui.answers = {true};
     ui.expectMessage("Fim da incorporação do mês de Janeiro");
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     ASSERT_EQ(1u, rotinas.incorporar.size());
     EXPECT_TRUE(rotinas.incorporar[0].AberturaPelo13Ant);
     EXPECT_FALSE(rotinas.incorporar[0].RefazerAbertura);
@@ -356,6 +366,7 @@ TEST_F(ControladorIncorporacaoTest, InconsistenciesGoToTheLogTab) {
                      "\r\nVerifique, e se necessário, desincorpore o mês em questão, faça os ajustes e incorpore "
                      "novamente!");
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     EXPECT_EQ((std::vector<std::string>{"Conta não encontrada: 1111", "Fonte inválida"}), form.log);
     EXPECT_EQ(AbaIncorporacao::LOG, form.aba);
 }
@@ -377,6 +388,7 @@ TEST_F(ControladorIncorporacaoTest, AFailedRunEndsWithItsErrorAndWithoutTheEndMe
         };
         ui.expectMessage("Ocorreu um erro ao gravar");
         c.btnIncorporarClick();
+        c.AguardarTrabalho();
         EXPECT_EQ(std::vector<std::string>{"Ocorreu um erro ao gravar"}, ui.messageTexts());
         EXPECT_EQ(std::vector<std::string>{"o motivo do banco de dados"}, form.log);
         EXPECT_EQ(AbaIncorporacao::LOG, form.aba);
@@ -398,6 +410,7 @@ TEST_F(ControladorIncorporacaoTest, ACancelledRunSaysTheMonthWasKeptWithoutEndMe
         rotinas.durante = [&] { dm.LOG("lido antes do cancelamento"); };
         ui.expectMessage(TextoCancelada);
         c.btnIncorporarClick();
+        c.AguardarTrabalho();
         EXPECT_EQ(std::vector<std::string>{TextoCancelada}, ui.messageTexts()) << tipo;
         EXPECT_EQ(ui.messages.at(0).kind, TipoIconeMsg::Information);
         EXPECT_EQ(std::vector<std::string>{"lido antes do cancelamento"}, form.log);
@@ -420,23 +433,76 @@ std::string RemessaGrande(const fs::path& pasta) {
     return zip.string();
 }
 
-TEST_F(ControladorIncorporacaoTest, EventsPassWhileOldFilesAreDeletedAndTheZipIsExtracted) {
-    const fs::path pasta = pastaDaRemessa(6);
-    fs::create_directories(pasta);
-    std::ofstream(pasta / "EMP.CSV") << "antigo";
-    escolher(5, 0, Balancete, RemessaGrande(ambiente.raiz() / "remessas"));
-    ui.answers = {true};
-    ui.expectMessage("Fim da incorporação do mês de Junho");
-    std::vector<bool> antigoPresente;
-    ui.onProcessEvents = [&] {
-        if (rotinas.incorporar.empty())
-            antigoPresente.push_back(fs::exists(pasta / "EMP.CSV"));
+// The window's side of a run beside it: records on which thread each dialog and label reached it.
+class JanelaQueVeAThread : public ScriptedUserInterface {
+public:
+    std::vector<std::thread::id> threads;
+
+    void showMessage(const std::string& text, TipoIconeMsg kind) override {
+        threads.push_back(std::this_thread::get_id());
+        ScriptedUserInterface::showMessage(text, kind);
+    }
+    bool askYesNo(const std::string& text, TipoIconeMsg kind) override {
+        threads.push_back(std::this_thread::get_id());
+        return ScriptedUserInterface::askYesNo(text, kind);
+    }
+    void setLabel(ProgressLabel label, const std::string& text) override {
+        threads.push_back(std::this_thread::get_id());
+        ScriptedUserInterface::setLabel(label, text);
+    }
+};
+
+// "Incorporar" returns while the run goes beside the window; the run's message, its end, the
+// inconsistencies and the apportionment question are shown by the window's thread in the order of
+// a run, the answers reach the run, and the LOG and the labels arrive there too.
+TEST_F(ControladorIncorporacaoTest, TheRunGoesBesideTheWindowWhoseThreadShowsItsDialogsInOrder) {
+    FilaDeTeste filaDaJanela; // this thread is the window's
+    JanelaQueVeAThread janela;
+    InterfaceEntreThreads interfaceDoMotor(janela, filaDaJanela);
+    DMIncorporacao motor{base, interfaceDoMotor};
+    motor.ExercicioAtual = 2019;
+    motor.ExercicioAbertura = 2018;
+    RotinasFalsas rotinasAoLado;
+    ControladorIncorporacao aoLado{motor, form, rotinasAoLado, filaDaJanela, [this] { return ambiente.pastaDados(); }};
+    form.selecionar(ListaEscolha::Mes, 1);
+    form.selecionar(ListaEscolha::Entidade, 0);
+    form.selecionar(ListaEscolha::TipoIncorporacao, Execucao);
+    form.zip = remessa(2);
+    aoLado.edtZIPExit();
+
+    std::thread::id trabalhador;
+    rotinasAoLado.durante = [&] {
+        if (trabalhador != std::thread::id{})
+            return; // the apportionment
+        trabalhador = std::this_thread::get_id();
+        motor.AtualizaLabel(ProgressLabel::Info, "Arquivo Atual: EMP.CSV - ");
+        motor.DispararMsg("Mensagem do motor", TipoIconeMsg::Error);
+        motor.LOG("Inconsistência do motor");
     };
-    c.btnIncorporarClick();
-    ASSERT_EQ(1u, rotinas.incorporar.size());
-    // The first pass comes right after the old file went, while the ZIP has not been extracted.
-    ASSERT_FALSE(antigoPresente.empty());
-    EXPECT_FALSE(antigoPresente.front());
+    janela.answers = {true, true}; // the confirmation, then the apportionment
+    janela.expectMessage("Mensagem do motor");
+    janela.expectMessage("Fim da incorporação do mês de Fevereiro");
+    janela.expectMessages(1); // the inconsistencies' warning
+    aoLado.btnIncorporarClick();
+    // The run cannot end before the window's thread has shown its dialogs.
+    EXPECT_TRUE(aoLado.emExecucao());
+    EXPECT_TRUE(form.emExecucao);
+    EXPECT_FALSE(aoLado.podeFechar());
+    filaDaJanela.ProcessarAte([&] { return !aoLado.emExecucao(); });
+    aoLado.AguardarTrabalho();
+
+    EXPECT_NE(trabalhador, std::thread::id{});
+    EXPECT_NE(trabalhador, std::this_thread::get_id());
+    for (const auto& thread : janela.threads)
+        EXPECT_EQ(thread, std::this_thread::get_id()) << "the window is touched by its own thread only";
+    ASSERT_EQ(2u, janela.questions.size());
+    EXPECT_EQ(kPerguntaRateio, janela.questions[1].text);
+    EXPECT_EQ((std::vector<std::string>{"RATEIO_GERAL(01.02.2019,28.02.2019)"}), rotinasAoLado.chamadas)
+        << "the answer reached the run";
+    EXPECT_EQ("Arquivo Atual: EMP.CSV - ", janela.infoLabel);
+    EXPECT_EQ((std::vector<std::string>{"Inconsistência do motor"}), form.log);
+    EXPECT_EQ(AbaIncorporacao::LOG, form.aba);
+    EXPECT_FALSE(form.emExecucao);
 }
 
 struct CasoCancelaPreparo {
@@ -460,14 +526,19 @@ TEST_P(CancelaNoPreparo, StopsTheRunLikeACancelDuringTheLines) {
     escolher(5, 0, Balancete, RemessaGrande(ambiente.raiz() / "remessas"));
     ui.answers = {true};
     ui.expectMessage(TextoCancelada);
-    ui.onProcessEvents = [&] { dm.CancelarInc = true; };
+    ui.onSetLabel = [&](ProgressLabel rotulo, const std::string& texto) {
+        if (rotulo == ProgressLabel::Info && texto.starts_with("Descompactando a remessa: "))
+            dm.CancelarInc = true; // pressed while the folder is prepared
+    };
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     EXPECT_TRUE(rotinas.incorporar.empty());
     EXPECT_EQ("Incorporação cancelada pelo usuário!", ui.infoLabel);
     EXPECT_FALSE(form.emExecucao);
-    EXPECT_EQ(1, ui.processEventsCalls) << "nothing more is deleted or extracted after the cancel";
+    EXPECT_FALSE(fs::exists(pasta / "BALANCETE.CSV")) << "nothing is extracted after the cancel";
     if (GetParam().arquivoAntigo) {
-        EXPECT_FALSE(fs::exists(pasta / "BALANCETE.CSV")) << "cancelled before the extraction";
+        EXPECT_EQ(1, fs::exists(pasta / "EMP.CSV") + fs::exists(pasta / "LQD.CSV"))
+            << "the cancel is seen after the first old file went";
     }
 }
 
@@ -490,6 +561,7 @@ TEST_F(ControladorIncorporacaoTest, OldFilesOfTheSameZipAreDeletedOthersStay) {
     ui.answers = {true};
     ui.expectMessage("Fim da incorporação do mês de Junho");
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     EXPECT_FALSE(fs::exists(pasta / "EMP.CSV"));
     EXPECT_TRUE(fs::exists(pasta / "BALANCETE.CSV"));
     EXPECT_TRUE(fs::exists(pasta / "sub" / "fica.txt"));
@@ -501,6 +573,7 @@ TEST_F(ControladorIncorporacaoTest, ZipPathNamingNoZipFailsTheExtraction) {
     ui.answers = {true};
     ui.expectMessages(1);
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     ASSERT_EQ(1u, ui.messages.size());
     EXPECT_EQ(0u, ui.messages[0].text.rfind(kErroExtracao, 0)) << ui.messages[0].text;
     EXPECT_GT(ui.messages[0].text.size(), kErroExtracao.size()) << "the reason follows";
@@ -515,13 +588,14 @@ TEST_F(ControladorIncorporacaoTest, ZipNameThatIsNoSafeFolderNameIsRefused) {
     ui.answers = {true};
     ui.expectMessage(kErroExtracao + "O nome do arquivo ZIP não serve de nome de pasta: \"X:_12345_01_06_2019\"");
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     EXPECT_TRUE(rotinas.incorporar.empty());
 }
 
 TEST_F(ControladorIncorporacaoTest, InvalidEntityCodeReachesTheGlobalHandlerAfterTheChecks) {
     form.itens[1] = {"ABC - entidade sem número"};
     escolher(5, 0, Balancete, remessa(6));
-    EXPECT_THROW(c.btnIncorporarClick(), ConversionError);
+    EXPECT_THROW({ c.btnIncorporarClick(); c.AguardarTrabalho(); }, ConversionError);
     EXPECT_FALSE(form.emExecucao);
 }
 
@@ -536,6 +610,7 @@ TEST_F(ControladorIncorporacaoTest, ExecutionRefusedWhileALaterMonthHoldsCommitm
                      "empresa: 1 - PREFEITURA MUNICIPAL DE SERRA AZUL. \r\n\r\nSOLUÇÃO: Desincorpore do mês: "
                      "\"Junho\" até: \"Agosto\"");
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     EXPECT_EQ(TipoIconeMsg::Warning, ui.messages.back().kind);
     EXPECT_TRUE(ui.questions.empty());
     EXPECT_TRUE(rotinas.incorporar.empty());
@@ -548,6 +623,7 @@ TEST_F(ControladorIncorporacaoTest, LaterMonthRightAfterTheChosenOneProposesThat
                      "empresa: 1 - PREFEITURA MUNICIPAL DE SERRA AZUL. \r\n\r\nSOLUÇÃO: Desincorpore o mês de: "
                      "\"Junho\" ");
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     EXPECT_TRUE(rotinas.incorporar.empty());
 }
 
@@ -557,6 +633,7 @@ TEST_F(ControladorIncorporacaoTest, ClosingMonthIsComparedWithDecemberAndNeverRe
     ui.answers = {true, true};
     ui.expectMessage("Fim da incorporação do mês de 13 - Encerramento");
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     ASSERT_EQ(1u, rotinas.incorporar.size());
     EXPECT_EQ(12, rotinas.incorporar[0].IncorporarMes);
     EXPECT_EQ((std::vector<std::string>{"RATEIO_GERAL(01.12.2019,31.12.2019)"}), rotinas.chamadas);
@@ -568,6 +645,7 @@ TEST_F(ControladorIncorporacaoTest, ApportionmentIsOfferedAfterAnExecutionRun) {
     ui.expectMessage("Fim da incorporação do mês de Fevereiro");
     rotinas.durante = [&] { EXPECT_TRUE(form.emExecucao) << "the apportionment runs in the running state too"; };
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     ASSERT_EQ(2u, ui.questions.size());
     EXPECT_EQ(kPerguntaRateio, ui.questions[1].text);
     EXPECT_EQ((std::vector<std::string>{"RATEIO_GERAL(01.02.2019,28.02.2019)"}), rotinas.chamadas);
@@ -575,6 +653,7 @@ TEST_F(ControladorIncorporacaoTest, ApportionmentIsOfferedAfterAnExecutionRun) {
     ui.answers = {true, false};
     ui.expectMessage("Fim da incorporação do mês de Fevereiro");
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     EXPECT_EQ(1u, rotinas.chamadas.size()) << "No: no apportionment";
 }
 
@@ -591,6 +670,7 @@ TEST_F(ControladorIncorporacaoTest, SecondRunIsRefusedWhileOneRunsAndTheWindowSt
         c.btnCancelarClick();
     };
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
     EXPECT_EQ(1u, rotinas.incorporar.size());
     EXPECT_TRUE(rotinas.chamadas.empty());
     EXPECT_TRUE(dm.CancelarInc) << "Cancelar works during a run";
@@ -602,7 +682,7 @@ TEST_F(ControladorIncorporacaoTest, RunningStateEndsWhenTheEngineThrows) {
     escolher(5, 0, Balancete, remessa(6));
     ui.answers = {true};
     rotinas.durante = [] { throw std::runtime_error("falha do motor"); };
-    EXPECT_THROW(c.btnIncorporarClick(), std::runtime_error);
+    EXPECT_THROW({ c.btnIncorporarClick(); c.AguardarTrabalho(); }, std::runtime_error);
     EXPECT_FALSE(form.emExecucao);
     EXPECT_TRUE(c.podeFechar());
     EXPECT_TRUE(ui.messages.empty()) << "no end message after an error";
@@ -616,6 +696,7 @@ TEST_F(ControladorIncorporacaoTest, CancelWithoutARunDoesNotReachTheNextRun) {
     ui.expectMessage("Fim da incorporação do mês de Junho");
     rotinas.durante = [&] { EXPECT_FALSE(dm.CancelarInc); };
     c.btnIncorporarClick();
+    c.AguardarTrabalho();
 }
 
 // ---- The undo ----
@@ -634,6 +715,7 @@ TEST_F(ControladorIncorporacaoTest, UndoChecksTheListsWithItsOwnTexts) {
         escolher(caso.mes, caso.entidade, caso.tipo, "");
         ui.expectMessage(caso.mensagem);
         c.btnDesincorporarClick();
+        c.AguardarTrabalho();
     }
     EXPECT_TRUE(rotinas.chamadas.empty());
 }
@@ -642,9 +724,11 @@ TEST_F(ControladorIncorporacaoTest, UndoConfirmsAndCallsDesincorporacaoWithMonth
     escolher(12, 1, Execucao, "");
     ui.answers = {false, true};
     c.btnDesincorporarClick();
+    c.AguardarTrabalho();
     EXPECT_TRUE(rotinas.chamadas.empty());
     rotinas.durante = [&] { EXPECT_TRUE(form.emExecucao); };
     c.btnDesincorporarClick();
+    c.AguardarTrabalho();
     ASSERT_EQ(2u, ui.questions.size());
     EXPECT_EQ("Tem certeza que desejar realizar a desincorporação: \r\r\"Execução Orçamentária e Extras ( "
               "ACOMPANHAMENTO MENSAL )\"\r\rPara a entidade: \r\"2 - CÂMARA MUNICIPAL DE SERRA AZUL\"\r\rReferente "

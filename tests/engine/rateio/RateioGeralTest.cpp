@@ -79,7 +79,7 @@ TEST_F(RateioGeralTest, EveryEdgeCaseGivesItsExactRows) {
     }
     EXPECT_EQ(total, LinhasGravadas(banco(), "1 = 1").size());
 
-    // The window showed every order in turn, by ORDPG, with its place among them, and got its events.
+    // The window showed every order in turn, by ORDPG, with its place among them.
     std::vector<std::string> ordens, lugares;
     for (const auto& [rotulo, texto] : ui.labels)
         if (!texto.empty())
@@ -88,8 +88,6 @@ TEST_F(RateioGeralTest, EveryEdgeCaseGivesItsExactRows) {
     const std::string quantidade = std::to_string(CasosDoRateio().size());
     EXPECT_EQ("1 de " + quantidade, lugares.at(1));
     EXPECT_EQ(quantidade + " de " + quantidade, lugares.back());
-    EXPECT_GE(ui.processEventsCalls, 1);
-    EXPECT_LE(ui.processEventsCalls, static_cast<int>(CasosDoRateio().size()));
 }
 
 TEST_F(RateioGeralTest, RefundsOfThePeriodGetRowsOfTheirOwnWithTheDefaultKind) {

@@ -13,6 +13,7 @@
 #include "engine/DMIncorporacao.h"
 #include "engine/RotinasIncorporacao.h"
 #include "generator/GeradorBalancete.h"
+#include "support/FilasDaJanela.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace tce::test {
@@ -72,6 +73,7 @@ protected:
         ui.expectMessage("Fim da incorporação do mês de " + nomeDoMes);
         ui.expectMessage("FIM DO RATEIO");
         c.btnIncorporarClick();
+        c.AguardarTrabalho();
     }
 
     // The case's order paid on `dtpag` with its cheques dated `dtlan`.
@@ -94,7 +96,8 @@ protected:
     DMIncorporacao dm{base, ui};
     FormularioFalso form;
     RotinasComRateioDoMotor rotinas{dm};
-    ControladorIncorporacao c{dm, form, rotinas, [this] { return ambiente.pastaDados(); }};
+    FilaImediata fila;
+    ControladorIncorporacao c{dm, form, rotinas, fila, [this] { return ambiente.pastaDados(); }};
 };
 
 TEST_F(RateioPelaJanela, ExecutionRunApportionsItsMonthAndTheClosingCountsAsDecember) {

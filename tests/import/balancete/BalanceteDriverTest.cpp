@@ -444,7 +444,10 @@ TEST(CancelamentoBalancete, CancelDuringTheLoopDropsTheCachedRows) {
     AmbienteBalancete amb(2019);
     Semear(amb.conexao());
     amb.escreverBalancete({L("18", "111", "1,00", "0"), L("18", "222", "1,00", "0"), L("10", "333", "1,00", "0")});
-    amb.ui.onProcessEvents = [&] { amb.dm.CancelarInc = true; }; // "Cancelar" pressed while line 1 is read
+    amb.ui.onSetLabel = [&](ProgressLabel rotulo, const std::string& texto) {
+        if (rotulo == ProgressLabel::Qtd && texto == "2 de 3")
+            amb.dm.CancelarInc = true; // "Cancelar" pressed while line 1 is read
+    };
     amb.incorporar(2);
 
     EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
@@ -458,8 +461,8 @@ TEST(CancelamentoBalancete, CancelAfterTheLastLineStopsTheQueueRelease) {
     AmbienteBalancete amb(2019);
     Semear(amb.conexao());
     amb.escreverBalancete({L("10", "111", "1,00", "0")}); // queued, imported after the last line
-    amb.ui.onProcessEvents = [&] {
-        if (amb.ui.qtdLabel == "1 de 1")
+    amb.ui.onSetLabel = [&](ProgressLabel rotulo, const std::string& texto) {
+        if (rotulo == ProgressLabel::Qtd && texto == "1 de 1")
             amb.dm.CancelarInc = true;
     };
     EXPECT_EQ(amb.incorporar(2), ResultadoIncorporacao::Cancelada);
@@ -481,7 +484,8 @@ TEST(ProgressoBalancete, TheBarFollowsTheLinesAndThenTheSave) {
     for (const auto& [rotulo, texto] : amb.ui.labels)
         (rotulo == ProgressLabel::Qtd ? quantidades : informacoes).push_back(texto);
     EXPECT_EQ(quantidades, (std::vector<std::string>{"0 de 3", "2 de 3", "3 de 3", "3 de 3", "0 de 2", "2 de 2"}));
-    EXPECT_EQ(std::count(informacoes.begin(), informacoes.end(), "Arquivo Atual: BALANCETE.CSV - "), 1);
+    // The file is named while it is loaded and again from its first line on.
+    EXPECT_EQ(std::count(informacoes.begin(), informacoes.end(), "Arquivo Atual: BALANCETE.CSV - "), 2);
     EXPECT_EQ(amb.ui.infoLabel, "Gravando no banco de dados: BALANCETE.CSV - ");
 }
 

@@ -13,6 +13,7 @@
 #include "engine/RotinasIncorporacao.h"
 #include "generator/GeradorBalancete.h"
 #include "support/AmbienteBalancete.h"
+#include "support/FilasDaJanela.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,7 @@ struct Janela {
     Janela(AmbienteBalancete& amb, const fs::path& pastaDados, int mes, int entidade,
            const std::vector<LinhaBalancete>& linhas)
         : rotinas(RotinasDoMotor(amb.dm)),
-          controlador(amb.dm, form, *rotinas, [pastaDados] { return pastaDados.string() + "/"; }) {
+          controlador(amb.dm, form, *rotinas, fila, [pastaDados] { return pastaDados.string() + "/"; }) {
         const fs::path zip = remessaBalancete(pastaDados, mes, amb.ano(), linhas);
         controlador.FormShow();
         PreencherMeses(form);
@@ -46,6 +47,7 @@ struct Janela {
 
     FormularioFalso form;
     std::unique_ptr<RotinasIncorporacao> rotinas;
+    FilaImediata fila;
     ControladorIncorporacao controlador;
 };
 
@@ -71,6 +73,7 @@ TEST(BalanceteFimAFim, AGeneratedRemittanceIsIncorporatedFromIncorporarToTheEndM
     amb.ui.answers = {true}; // "Tem certeza que desejar realizar a incorporação ..."
     amb.ui.expectMessage("Fim da incorporação do mês de Junho");
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
 
     std::vector<std::string> gravadas;
     for (const auto& linha : amb.linhasCondia(1))
@@ -98,6 +101,7 @@ TEST(BalanceteFimAFim, ASizedRemittanceOfEveryRegisterOfTheYear) {
     amb.ui.answers = {true};
     amb.ui.allowMessages(true); // the bank registers report accounts the demo entity lacks
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
 
     ASSERT_FALSE(amb.ui.messages.empty());
     EXPECT_EQ(amb.ui.messages[0].text, "Fim da incorporação do mês de Abril");
@@ -127,6 +131,7 @@ TEST(BalanceteFimAFim, ARefusedSaveEndsWithItsErrorAndTheReasonOnTheLogTab) {
     amb.ui.answers = {true};
     amb.ui.expectMessages(1);
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
 
     ASSERT_EQ(amb.ui.messages.size(), 1u);
     EXPECT_TRUE(amb.ui.messages[0].text.starts_with("Ocorreu um erro ao gravar a incorporação no banco de dados."));
@@ -151,18 +156,17 @@ TEST(BalanceteFimAFim, CancelWhileTheFileIsLoadedStopsTheRun) {
     Janela janela(amb, PastaDados(amb), 3, 0, {{"18", "111", movimento("1,00", "0,00")}});
     amb.ui.answers = {true};
     amb.ui.expectMessage(TextoCancelada);
-    int passes = 0;
-    amb.ui.onProcessEvents = [&] {
-        // The first pass comes while the folder is prepared, the second while the file is loaded.
-        if (++passes == 2)
+    amb.ui.onSetLabel = [&](ProgressLabel rotulo, const std::string& texto) {
+        // The label names the file while it is loaded.
+        if (rotulo == ProgressLabel::Info && texto == "Arquivo Atual: BALANCETE.CSV - ")
             amb.dm.CancelarInc = true;
     };
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
     EXPECT_TRUE(amb.linhasCondia(1).empty());
     EXPECT_EQ(amb.ui.infoLabel, "Incorporação cancelada pelo usuário!");
-    for (const auto& [rotulo, texto] : amb.ui.labels)
-        EXPECT_NE(texto, "Arquivo Atual: BALANCETE.CSV - ") << "no line was read";
-    EXPECT_EQ(passes, 2);
+    EXPECT_TRUE(amb.ui.maximums.empty() || amb.ui.maximums.back() == 100) << "the file's lines were never counted";
+    EXPECT_EQ(amb.ui.position, 0) << "no line was read";
 }
 
 TEST(BalanceteFimAFim, CancelDuringTheRunWritesNothingAndTheWindowSaysTheMonthWasKept) {
@@ -175,11 +179,12 @@ TEST(BalanceteFimAFim, CancelDuringTheRunWritesNothingAndTheWindowSaysTheMonthWa
 
     amb.ui.answers = {true};
     amb.ui.expectMessage(TextoCancelada);
-    amb.ui.onProcessEvents = [&] {
-        if (amb.ui.infoLabel == "Arquivo Atual: BALANCETE.CSV - ")
+    amb.ui.onSetLabel = [&](ProgressLabel rotulo, const std::string&) {
+        if (rotulo == ProgressLabel::Qtd && amb.ui.qtdLabel == "2 de 2")
             amb.dm.CancelarInc = true; // "Cancelar" pressed while the file is being read
     };
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
 
     std::vector<std::string> gravadas;
     for (const auto& linha : amb.linhasCondia(1))

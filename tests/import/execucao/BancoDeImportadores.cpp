@@ -129,7 +129,7 @@ void BancoDeImportadores::linha(std::string_view arquivo, std::string_view texto
     preparada = trimText(preparada);
     if (preparada.empty())
         return;
-    const auto* tipo = execucao::TipoDoRegistro(arquivo, preparada.substr(0, preparada.find(';')));
+    const auto* tipo = TipoDoRegistro(arquivo, preparada.substr(0, preparada.find(';')));
     if (tipo == nullptr)
         return;
     const CsvMessageSink aviso = [&](const std::string& msg) { ambiente.dm.DispararMsg(msg, TipoIconeMsg::Error); };

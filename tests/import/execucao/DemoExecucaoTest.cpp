@@ -50,6 +50,7 @@ TEST(DemoExecucao, IncorporatesWithItsDeliberateInconsistenciesIsApportionedAndU
         "Verifique, e se necessário, desincorpore o mês em questão, faça os ajustes e incorpore novamente!");
     amb.ui.expectMessage("FIM DO RATEIO");
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
 
     EXPECT_EQ(janela.form.log, LogDaDemo);
     EXPECT_GT(LinhasDoMes(amb), 0);
@@ -61,6 +62,7 @@ TEST(DemoExecucao, IncorporatesWithItsDeliberateInconsistenciesIsApportionedAndU
     amb.ui.answers = {true};
     amb.ui.expectMessage("Desincorporação realizada com sucesso!");
     janela.controlador.btnDesincorporarClick();
+    janela.controlador.AguardarTrabalho();
     EXPECT_EQ(LinhasDoMes(amb), 0);
     EXPECT_TRUE(amb.gatilhosInativos().empty());
 }

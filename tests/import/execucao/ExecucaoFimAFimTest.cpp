@@ -54,6 +54,7 @@ TEST_P(ExecucaoFimAFim, AGeneratedMonthRunsFromIncorporarToTheEndMessage) {
     amb.ui.answers = {true, false}; // confirm the run; no apportionment
     EsperarFim(amb);
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
 
     ASSERT_EQ(amb.ui.questions.size(), 2u);
     EXPECT_TRUE(amb.ui.questions[1].text.starts_with(PerguntaRateio)) << amb.ui.questions[1].text;
@@ -73,6 +74,7 @@ TEST_P(ExecucaoFimAFim, AGeneratedMonthRunsFromIncorporarToTheEndMessage) {
     amb.ui.answers = {true, false};
     EsperarFim(amb);
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
     EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESFOR WHERE CODIF = 0"), 1);
     EXPECT_TRUE(amb.gatilhosInativos().empty());
 }

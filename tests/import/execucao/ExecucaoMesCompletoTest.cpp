@@ -199,6 +199,7 @@ TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore
     amb.ui.answers = {true, false}; // confirm the run; no apportionment
     EsperarFim(amb);
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
 
     EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(ano()));
     EXPECT_EQ(LinhasEscolhidas(amb), LinhasEscolhidasEsperadas(ano()));
@@ -212,6 +213,8 @@ TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore
     EsperarFim(amb);
     janela.form.log.clear();
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
+    janela.controlador.AguardarTrabalho();
     EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(ano()));
     EXPECT_EQ(LinhasEscolhidas(amb), LinhasEscolhidasEsperadas(ano()));
     EXPECT_EQ(LinhasDoMes(amb), linhasDoMes);
@@ -223,6 +226,7 @@ TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore
     amb.ui.answers = {true};
     amb.ui.expectMessage("Desincorporação realizada com sucesso!");
     janela.controlador.btnDesincorporarClick();
+    janela.controlador.AguardarTrabalho();
     EXPECT_EQ(Instantaneo(amb), antes);
     EXPECT_TRUE(amb.gatilhosInativos().empty());
 }
@@ -238,6 +242,7 @@ TEST_P(ExecucaoMesCompleto, ARefusedRowAtApplyStoresNothingOfTheMonthAndTellsThe
     amb.ui.allowMessages(true);
     amb.ui.answers = {true};
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
 
     const Linhas mensagens = amb.ui.messageTexts();
     EXPECT_EQ(std::count(mensagens.begin(), mensagens.end(), std::string(FimDeJunho)), 0);
@@ -293,6 +298,7 @@ TEST_P(MesInterrompido, LeavesTheMonthAsItWasWithoutEndMessageOrApportionment) {
     amb.ui.answers = {true, false};
     EsperarFim(amb);
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
     ASSERT_EQ(ContagensDoMes(amb), ContagensEsperadas(ano));
     const EstadoDaBase antes = Estado(amb);
 
@@ -331,6 +337,7 @@ TEST_P(MesInterrompido, LeavesTheMonthAsItWasWithoutEndMessageOrApportionment) {
     }
     janela.form.log.clear();
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
 
     if (interrupcao == Interrupcao::RecusaNoUltimoGrupo)
         amb.conexao().execute("ALTER TABLE RECEIT DROP CONSTRAINT CK_RECEIT_TESTE");
@@ -381,6 +388,7 @@ TEST(ExecucaoMesCompletoNoServidor, RunsTheMonthThroughTheServer) {
     amb.ui.answers = {true, false};
     EsperarFim(amb);
     janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
     EXPECT_EQ(amb.base.ConexaoTAVOBeforeConnect().conexao.database, servidor->address(amb.arquivoAno()));
     EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(2019));
     EXPECT_EQ(LinhasEscolhidas(amb), LinhasEscolhidasEsperadas(2019));

@@ -8,6 +8,7 @@
 #include "engine/janela/FormularioFalso.h"
 #include "engine/RotinasIncorporacao.h"
 #include "generator/GeradorExecucao.h"
+#include "support/FilasDaJanela.h"
 #include "support/AmbienteExecucao.h"
 
 namespace tce::test {
@@ -18,13 +19,14 @@ namespace tce::test {
 //   JanelaExecucao janela(amb, mesExecucao(2019, 6));
 //   amb.ui.answers = {true, false};
 //   janela.controlador.btnIncorporarClick();
+//   janela.controlador.AguardarTrabalho();
 struct JanelaExecucao {
     static constexpr int TipoExecucao = 1;
 
     JanelaExecucao(AmbienteExecucao& amb, const MesExecucao& mes)
         : pastaDados(std::filesystem::path(amb.pastaPlanilhas()).parent_path().parent_path() / "dados"),
           rotinas(RotinasDoMotor(amb.dm)),
-          controlador(amb.dm, form, *rotinas, [this] { return pastaDados.string() + "/"; }) {
+          controlador(amb.dm, form, *rotinas, fila, [this] { return pastaDados.string() + "/"; }) {
         std::filesystem::create_directories(pastaDados);
         const std::filesystem::path zip = remessaExecucao(pastaDados, mes);
         controlador.FormShow();
@@ -42,6 +44,7 @@ struct JanelaExecucao {
     std::filesystem::path pastaDados;
     FormularioFalso form;
     std::unique_ptr<RotinasIncorporacao> rotinas;
+    FilaImediata fila;
     ControladorIncorporacao controlador;
 };
 

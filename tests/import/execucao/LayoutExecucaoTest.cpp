@@ -9,13 +9,13 @@
 #include "generator/LayoutsExecucao.h"
 #include "import/execucao/LayoutExecucao.h"
 #include "import/execucao/registro/Registro.h"
+#include "support/AmbienteExecucao.h"
 
 namespace tce::test {
 namespace {
 
 using execucao::GrupoDeSalvamento;
 using execucao::Salvamento;
-using execucao::TipoDoRegistro;
 using execucao::TiposRegistroExecucao;
 
 TEST(LayoutExecucao, EveryRecordTypeOfEveryYearWithTheColumnCountTheGeneratorWrites) {
@@ -45,19 +45,6 @@ TEST(LayoutExecucao, TheRecordsThatOnlyReadTheirColumnsHaveNoImporter) {
     for (const auto& tipo : TiposRegistroExecucao())
         EXPECT_EQ(tipo.importador == nullptr, soLeitura.count({std::string(tipo.arquivo), std::string(tipo.tipo)}) == 1)
             << tipo.arquivo << " " << tipo.tipo;
-}
-
-TEST(LayoutExecucao, TheRecordTypeIsComparedExactly) {
-    EXPECT_NE(TipoDoRegistro("EMP.CSV", "10"), nullptr);
-    EXPECT_EQ(TipoDoRegistro("EMP.CSV", "10 "), nullptr);
-    EXPECT_EQ(TipoDoRegistro("EMP.CSV", " 10"), nullptr);
-    EXPECT_EQ(TipoDoRegistro("EMP.CSV", "010"), nullptr);
-    EXPECT_EQ(TipoDoRegistro("EMP.CSV", "99"), nullptr);
-    EXPECT_EQ(TipoDoRegistro("EXT.CSV", "11"), nullptr);
-    EXPECT_EQ(TipoDoRegistro("emp.csv", "10"), nullptr); // the driver passes the list's upper-case names
-    EXPECT_EQ(TipoDoRegistro("ORGAO.CSV", "10"), nullptr);
-    EXPECT_EQ(TipoDoRegistro("CTB.CSV", "21")->colunas(2018), 8);
-    EXPECT_EQ(TipoDoRegistro("CTB.CSV", "21")->colunas(2019), 9);
 }
 
 struct CasoGrupo {

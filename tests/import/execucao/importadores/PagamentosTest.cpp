@@ -179,7 +179,7 @@ public:
         const CsvMessageSink aviso = [this](const std::string& texto) { avisos.push_back(texto); };
         auto& registros = mes.arquivo(arquivo).registros;
         for (const RegistroExecucao& r : registros) {
-            const execucao::TipoRegistroExecucao* tipo = execucao::TipoDoRegistro(arquivo, r.tipo());
+            const execucao::TipoRegistroExecucao* tipo = TipoDoRegistro(arquivo, r.tipo());
             ASSERT_NE(tipo, nullptr) << r.texto();
             std::string linha = r.texto();
             if (linha.back() != ';')
@@ -648,7 +648,7 @@ TEST_P(Pagamentos, RecordsThatOnlyReadTheirColumnsWriteNothing) {
 
 TEST_P(Pagamentos, AShortLineOfAWriteOffShowsAMessagePerMissingColumn) {
     const auto avisos = [&](const char* arquivo, const char* tipo, const std::string& linha) {
-        const execucao::TipoRegistroExecucao* registro = execucao::TipoDoRegistro(arquivo, tipo);
+        const execucao::TipoRegistroExecucao* registro = TipoDoRegistro(arquivo, tipo);
         int quantos = 0;
         const CsvMessageSink aviso = [&](const std::string&) { ++quantos; };
         const execucao::Registro lido(linha, registro->colunas(ano()), aviso);

@@ -1,0 +1,71 @@
+#include "engine/janela/InterfaceEntreThreads.h"
+
+#include <utility>
+
+#include "engine/janela/FilaDaJanela.h"
+
+namespace tce {
+
+InterfaceEntreThreads::InterfaceEntreThreads(UserInterface& janela, FilaDaJanela& fila)
+    : janela_(janela), fila_(fila) {}
+
+void InterfaceEntreThreads::showMessage(const std::string& text, TipoIconeMsg kind) {
+    fila_.executar([&] { janela_.showMessage(text, kind); });
+}
+
+bool InterfaceEntreThreads::askYesNo(const std::string& text, TipoIconeMsg kind) {
+    return fila_.executar([&] { return janela_.askYesNo(text, kind); });
+}
+
+bool InterfaceEntreThreads::askYesNoWithCaption(const std::string& caption, const std::string& text) {
+    return fila_.executar([&] { return janela_.askYesNoWithCaption(caption, text); });
+}
+
+template <class Mudanca>
+void InterfaceEntreThreads::mudar(Mudanca&& mudanca) {
+    {
+        const std::lock_guard trava(mutex_);
+        mudanca(pendente_);
+        if (eventoACaminho_)
+            return;
+        eventoACaminho_ = true;
+    }
+    fila_.postar([this] { mostrarPendente(); });
+}
+
+void InterfaceEntreThreads::mostrarPendente() {
+    Progresso progresso;
+    {
+        const std::lock_guard trava(mutex_);
+        progresso = std::exchange(pendente_, {});
+        eventoACaminho_ = false;
+    }
+    if (progresso.maximo)
+        janela_.setProgressMaximum(*progresso.maximo);
+    if (progresso.posicao)
+        janela_.setProgressPosition(*progresso.posicao);
+    if (progresso.info)
+        janela_.setLabel(ProgressLabel::Info, *progresso.info);
+    if (progresso.qtd)
+        janela_.setLabel(ProgressLabel::Qtd, *progresso.qtd);
+}
+
+void InterfaceEntreThreads::setProgressMaximum(int maximum) {
+    if (fila_.naJanela())
+        return janela_.setProgressMaximum(maximum);
+    mudar([&](Progresso& p) { p.maximo = maximum; });
+}
+
+void InterfaceEntreThreads::setProgressPosition(int position) {
+    if (fila_.naJanela())
+        return janela_.setProgressPosition(position);
+    mudar([&](Progresso& p) { p.posicao = position; });
+}
+
+void InterfaceEntreThreads::setLabel(ProgressLabel label, const std::string& text) {
+    if (fila_.naJanela())
+        return janela_.setLabel(label, text);
+    mudar([&](Progresso& p) { (label == ProgressLabel::Info ? p.info : p.qtd) = text; });
+}
+
+} // namespace tce
