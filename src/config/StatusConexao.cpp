@@ -31,6 +31,13 @@ bool ServidorSemArquivo(std::string_view motivo) {
            motivo.find("cannot find the file") != std::string_view::npos;
 }
 
+// The engine's words when another process holds the file it would open itself: its lock on the
+// file failed.
+bool EmUso(std::string_view motivo) {
+    return motivo.find("\"lock\" operation") != std::string_view::npos ||
+           motivo.find("Database already opened with engine instance") != std::string_view::npos;
+}
+
 bool ArquivoAusente(const std::string& banco, std::string_view motivo) {
     if (NoServidor(banco))
         return ServidorSemArquivo(motivo);
@@ -60,12 +67,12 @@ std::optional<FalhaAbertura> TestaAbertura(const std::string& pastaPrograma, std
         return std::nullopt;
     } catch (const std::exception& erro) {
         try {
-            return FalhaAbertura{!banco.empty() && ArquivoAusente(banco, erro.what()), erro.what()};
+            return FalhaAbertura{!banco.empty() && ArquivoAusente(banco, erro.what()), EmUso(erro.what()), erro.what()};
         } catch (...) {
-            return FalhaAbertura{false, {}};
+            return FalhaAbertura{};
         }
     } catch (...) {
-        return FalhaAbertura{false, {}};
+        return FalhaAbertura{};
     }
 }
 

@@ -8,6 +8,7 @@ namespace tce {
 // Why a database file could not be test-opened.
 struct FalhaAbertura {
     bool arquivoAusente = false; // the file is not there
+    bool emUso = false;          // another program (or another copy of this one) holds the file
     std::string motivo;          // the reason the library, the configuration or the database gave
 };
 

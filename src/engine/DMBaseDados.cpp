@@ -10,6 +10,7 @@
 #include "config/TavoIni.h"
 #include "db/ClientLibrary.h"
 #include "engine/FatalStartupError.h"
+#include "engine/preparacao/ExecucaoInterrompida.h"
 
 namespace tce {
 
@@ -41,6 +42,15 @@ std::string MensagemBaseNaoAberta(const std::string& arquivo, const std::string&
            motivo + "\r\rO Sistema será finalizado.";
 }
 
+std::string MensagemBaseEmUso(const std::string& arquivo, const std::string& motivo) {
+    return "A Base de Dados do sistema " + arquivo +
+           " está aberta em outro programa ou em outra cópia deste sistema neste computador.\r\rSOLUÇÃO:\r"
+           "Feche o outro programa (ou a outra cópia do sistema) e abra o sistema novamente, ou faça o acesso à "
+           "Base de Dados pelo servidor informado na chave \"Servidor\" do arquivo TAVO.INI.\r\r"
+           "O seguinte erro ocorreu: " +
+           motivo + "\r\rO Sistema será finalizado.";
+}
+
 DMBaseDados::DMBaseDados(std::string pastaPrograma, UserInterface& ui)
     : pastaPrograma_(std::move(pastaPrograma)), ui_(ui) {}
 
@@ -58,7 +68,9 @@ DMBaseDados::Parametros DMBaseDados::beforeConnect(const std::string& arquivo, c
     if (!db::ClientLibrary::canLoad(parametros.bibliotecaCliente))
         fatal(MensagemDllNaoEncontrada(parametros.bibliotecaCliente));
     if (const auto falha = TestaAbertura(pastaPrograma_, arquivo, tipoStatus))
-        fatal(falha->arquivoAusente ? MensagemBaseNaoEncontrada(arquivo) : MensagemBaseNaoAberta(arquivo, falha->motivo));
+        fatal(falha->arquivoAusente ? MensagemBaseNaoEncontrada(arquivo)
+              : falha->emUso        ? MensagemBaseEmUso(arquivo, falha->motivo)
+                                    : MensagemBaseNaoAberta(arquivo, falha->motivo));
 
     const CredenciaisBD credenciais = lerCredenciaisBD(lerTavoIni(pastaPrograma_));
     parametros.conexao.database = CaminhoDB(pastaPrograma_, tipoCaminho) + arquivo;
@@ -90,6 +102,7 @@ db::Attachment& DMBaseDados::ConexaoTAVO() {
         tavo_.reset();
         tavo_ = conectar(ConexaoTAVOBeforeConnect());
         ++geracaoTAVO_;
+        ReparaExecucaoInterrompida(*tavo_, ui_);
     }
     return *tavo_;
 }

@@ -17,7 +17,8 @@ namespace tce {
 // database file is missing or cannot be opened, it shows the error dialog ("não encontrada" for a
 // missing file, "Não foi possível abrir" with the database's reason otherwise) and throws
 // FatalStartupError, without attempting the connection (the program ends; see
-// FatalStartupError.h).
+// FatalStartupError.h). Once connected to the year database it repairs what an interrupted
+// execution run or undo left (ExecucaoInterrompida.h), telling the user.
 class DMBaseDados {
 public:
     // Where to connect and with which client library, as the connect logic worked it out.
@@ -33,9 +34,9 @@ public:
     DMBaseDados(const DMBaseDados&) = delete;
     DMBaseDados& operator=(const DMBaseDados&) = delete;
 
-    // The product connection, connected on first use (the connect logic runs first).
+    // The product connection, connected on first use (the connect logic runs first; an interrupted
+    // run's mark is then repaired).
     db::Attachment& ConexaoTAVO();
-    db::Attachment& conexaoTAVO() { return ConexaoTAVO(); }
     // Disconnects (an open transaction is rolled back) and connects again, the connect logic
     // reading the configuration anew. The Attachment is a new object: see geracaoTAVO().
     db::Attachment& reconnectTAVO();
@@ -46,7 +47,6 @@ public:
 
     // The chart connection, connected on first use.
     db::Attachment& ConexaoPCASP();
-    db::Attachment& conexaoPCASP() { return ConexaoPCASP(); }
     bool conectadoPCASP() const;
 
     // Both connections closed (open transactions rolled back).
@@ -79,5 +79,7 @@ std::string MensagemBaseNaoEncontrada(const std::string& arquivo);
 // The database file is there but could not be opened (held by another program, damaged, refused):
 // "Não foi possível abrir a Base de Dados do sistema <arquivo>!!!" with the reason.
 std::string MensagemBaseNaoAberta(const std::string& arquivo, const std::string& motivo);
+// The year or chart database held by another program: what to do, then the engine's own words.
+std::string MensagemBaseEmUso(const std::string& arquivo, const std::string& motivo);
 
 } // namespace tce

@@ -102,7 +102,7 @@ void DMIncorporacao::MostrarCancelamento() {
 // ---- Lists of the main window ----
 
 std::vector<std::string> DMIncorporacao::CarregarEntidades() {
-    db::Query qTabEmpresa(conexaoTAVO());
+    db::Query qTabEmpresa(baseDados_.ConexaoTAVO());
     qTabEmpresa.open("SELECT * FROM TABEMPRESA");
     std::vector<std::string> itens;
     for (qTabEmpresa.first(); !qTabEmpresa.eof(); qTabEmpresa.next())
@@ -170,12 +170,8 @@ std::string DMIncorporacao::PathApp() {
 
 // ---- Database ----
 
-db::Attachment& DMIncorporacao::conexaoTAVO() {
-    return baseDados_.ConexaoTAVO();
-}
-
 db::Query& DMIncorporacao::AbrirCadcli() {
-    auto& conexao = conexaoTAVO();
+    auto& conexao = baseDados_.ConexaoTAVO();
     // The connection is made anew after the schema patch: the query keeps to the live one.
     if (!qCadcli_ || qCadcliGeracao_ != baseDados_.geracaoTAVO()) {
         qCadcli_ = std::make_unique<db::Query>(conexao);

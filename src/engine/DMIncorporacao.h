@@ -90,9 +90,8 @@ public:
     static std::string PathApp();
 
     UserInterface& ui() { return ui_; }
+    // The program's two connections (ConexaoTAVO, ConexaoPCASP).
     DMBaseDados& baseDados() { return baseDados_; }
-    // The product connection (ConexaoTAVO), connected on first use.
-    db::Attachment& conexaoTAVO();
     // "SELECT * FROM CADCLI", opened anew by every call: the product's client row.
     db::Query& AbrirCadcli();
 

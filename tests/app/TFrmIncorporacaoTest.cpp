@@ -103,7 +103,7 @@ private slots:
         modulos = std::make_unique<ModulosAno>(*dm);
         icones = std::make_unique<DMIcones>();
         rotinas = std::make_unique<RotinasDeTeste>();
-        auto& banco = dm->conexaoTAVO();
+        auto& banco = dm->baseDados().ConexaoTAVO();
         banco.execute("INSERT INTO CADCLI (MEXER) VALUES (2019)");
         banco.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA MUNICIPAL DE SERRA AZUL')");
         banco.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA MUNICIPAL DE SERRA AZUL')");
@@ -214,6 +214,16 @@ private slots:
         // The run waits beside the window until the window has been looked at.
         std::promise<void> liberar;
         const std::shared_future<void> liberada = liberar.get_future().share();
+        // Released however the test ends, so that the window can go.
+        const struct Libera {
+            std::promise<void>& p;
+            ~Libera() {
+                try {
+                    p.set_value();
+                } catch (const std::future_error&) {
+                }
+            }
+        } libera{liberar};
         std::atomic<bool> rodando = false;
         rotinas->durante = [&] {
             rodando = true;
@@ -223,14 +233,15 @@ private slots:
         // while the run goes, and the window goes on handling its events.
         QTest::mouseClick(controle<QPushButton>("btnIncorporar"), Qt::LeftButton);
         QTRY_VERIFY(rodando);
+        // The label's event was posted before the run got here.
+        QTRY_COMPARE(controle<QLabel>("lbInfo")->text(),
+                     QString("Descompactando a remessa: ") + QString::fromStdString(zip.stem().string()));
         for (const char* nome : {"cbMes", "cbEntidade", "cbTipoIncorporacao", "edtZIP", "btnZIP", "chkAberturaPelo13",
                                  "btnIncorporar", "btnFechar", "btnDesincorporar"})
             QVERIFY2(!controle<QWidget>(nome)->isEnabled(), nome);
         QVERIFY(controle<QPushButton>("btnCancelar")->isEnabled());
         QCOMPARE(janela->cursor().shape(), Qt::WaitCursor);
         QCOMPARE(controle<QPushButton>("btnCancelar")->cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(controle<QLabel>("lbInfo")->text(), QString("Descompactando a remessa: ") +
-                                                        QString::fromStdString(zip.stem().string()));
         QVERIFY(!janela->close());
         QVERIFY(janela->isVisible());
         QTest::mouseClick(controle<QPushButton>("btnCancelar"), Qt::LeftButton);

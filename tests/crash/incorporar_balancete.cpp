@@ -1,4 +1,4 @@
-// The second process of the crash test of the trial-balance save (engine/BalanceteInterrompidoTest):
+// The second process of the crash test of the trial-balance save (import/balancete/BalanceteInterrompidoTest):
 // runs one month of BALANCETE.CSV through the engine on a workstation the test prepared, and tells
 // the test on its standard output where it is, one word a line: "lido" when the file has been
 // read and the rows are about to be saved, "fim" when the run has returned. The test kills it with
@@ -8,23 +8,18 @@
 //
 // Exits 0 after the run, 2 on a wrong call or an error (its text on standard error).
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
 
+#include "Aviso.h"
 #include "engine/janela/UserInterface.h"
 #include "support/AmbienteBalancete.h"
 
 namespace {
 
-void Avisar(std::string_view palavra) {
-    const std::string linha = std::string(palavra) + "\n";
-    if (::write(STDOUT_FILENO, linha.data(), linha.size()) != static_cast<ssize_t>(linha.size()))
-        std::perror("incorporar_balancete: write");
-}
+using tce::test::Avisar;
 
 // A window that answers no question and shows nothing, but says "lido" when the label tells that
 // the rows are being saved.

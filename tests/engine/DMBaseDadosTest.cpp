@@ -162,9 +162,10 @@ TEST_F(DMBaseDadosTest, MissingDatabaseShowsOneMessageAndMakesNoConnection) {
     EXPECT_EQ(base.geracaoTAVO(), 0);
 }
 
-// Another program holds the year database with the embedded engine: the file is there, so the
-// message says it could not be opened, and why, instead of calling it missing.
-TEST_F(DMBaseDadosTest, ADatabaseHeldByAnotherProgramIsNotCalledMissing) {
+// Another program holds the year database with the embedded engine: the message says so in
+// Portuguese, with the remedy, and gives the engine's own words after it; the file is not called
+// missing.
+TEST_F(DMBaseDadosTest, ADatabaseHeldByAnotherProgramIsSaidSoWithTheRemedy) {
     const std::string arquivo = instalarBaseAno();
     writeTavoIni("Ano=2019\r\nCaminho_Base_Dados=" + dados + "\r\nSenhaBD=segredo-que-nao-aparece\r\n");
     OutroProgramaComOBanco outro(arquivo);
@@ -174,7 +175,10 @@ TEST_F(DMBaseDadosTest, ADatabaseHeldByAnotherProgramIsNotCalledMissing) {
     ASSERT_EQ(ui.messages.size(), 1u);
     const std::string& texto = ui.messages[0].text;
     const std::string inicio =
-        "Não foi possível abrir a Base de Dados do sistema TAVO2019.FDB!!!\r\rO seguinte erro ocorreu: ";
+        "A Base de Dados do sistema TAVO2019.FDB está aberta em outro programa ou em outra cópia deste sistema neste "
+        "computador.\r\rSOLUÇÃO:\rFeche o outro programa (ou a outra cópia do sistema) e abra o sistema novamente, "
+        "ou faça o acesso à Base de Dados pelo servidor informado na chave \"Servidor\" do arquivo TAVO.INI.\r\r"
+        "O seguinte erro ocorreu: ";
     const std::string fim = "\r\rO Sistema será finalizado.";
     EXPECT_TRUE(texto.starts_with(inicio)) << texto;
     EXPECT_TRUE(texto.ends_with(fim)) << texto;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "db/Statement.h"
 #include "engine/consultas/TabelasMarcadas.h"
@@ -23,8 +24,9 @@ std::string ScriptMarcadores() {
     return script;
 }
 
-std::string ScriptExecucao(int ano, AmbienteExecucao::Marcadores marcadores, std::string_view extra) {
-    std::string script = sqlSemente(mesExecucao(ano, 6).semente);
+std::string ScriptExecucao(const SementeExecucao& semente, AmbienteExecucao::Marcadores marcadores,
+                           std::string_view extra) {
+    std::string script = sqlSemente(semente);
     if (marcadores == AmbienteExecucao::Marcadores::NoTemplate)
         script += ScriptMarcadores();
     return script + std::string(extra);
@@ -40,7 +42,13 @@ const execucao::TipoRegistroExecucao* TipoDoRegistro(std::string_view arquivo, s
 }
 
 AmbienteExecucao::AmbienteExecucao(int ano, Marcadores marcadores, std::string_view scriptExtra)
-    : EstacaoDeTrabalho(ano, ScriptExecucao(ano, marcadores, scriptExtra)) {}
+    : EstacaoDeTrabalho(ano, ScriptExecucao(mesExecucao(ano, 6).semente, marcadores, scriptExtra)) {}
+
+AmbienteExecucao::AmbienteExecucao(const MesExecucao& mes)
+    : EstacaoDeTrabalho(mes.ano, ScriptExecucao(mes.semente, Marcadores::NoTemplate, {})) {}
+
+AmbienteExecucao::AmbienteExecucao(int ano, UserInterface& janela, PastaExistente pasta)
+    : EstacaoDeTrabalho(ano, janela, std::move(pasta)) {}
 
 void AmbienteExecucao::escreverMes(const MesExecucao& mes, const OpcoesEscritaExecucao& opcoes) {
     escreverArquivosExecucao(pastaPlanilhas(), mes, opcoes);

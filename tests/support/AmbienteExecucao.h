@@ -37,6 +37,11 @@ public:
 
     explicit AmbienteExecucao(int ano, Marcadores marcadores = Marcadores::NoTemplate,
                               std::string_view scriptExtra = {});
+    // A workstation whose year database holds the seed of `mes` (a sized month's) in place of the
+    // generator's month, and the marker columns.
+    explicit AmbienteExecucao(const MesExecucao& mes);
+    // The workstation another one prepared in `pasta`, with another window (a second process's).
+    AmbienteExecucao(int ano, UserInterface& janela, PastaExistente pasta);
 
     // The fifteen files of a generated month.
     void escreverMes(const MesExecucao& mes, const OpcoesEscritaExecucao& opcoes = {});

@@ -31,7 +31,7 @@ public:
     EstacaoDeTrabalho(const EstacaoDeTrabalho&) = delete;
     EstacaoDeTrabalho& operator=(const EstacaoDeTrabalho&) = delete;
 
-    db::Attachment& conexao() { return dm.conexaoTAVO(); }
+    db::Attachment& conexao() { return dm.baseDados().ConexaoTAVO(); }
     // The incorporation folder, with a trailing separator.
     const std::string& pastaPlanilhas() const { return pastaPlanilhas_; }
     const std::filesystem::path& raiz() const { return raiz_; }

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "db/Attachment.h"
+#include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/preparacao/DataTrava.h"
 #include "engine/desincorporacao/Desincorpora.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/Gatilhos.h"
+#include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Geradores.h"
 #include "engine/Mes.h"
 #include "engine/MesPosteriorIncorporado.h"
@@ -22,22 +24,28 @@ namespace {
 constexpr const char* TravaGeral = "TRA";
 
 bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& nomeEntidade) {
-    const auto maiorMes = MaiorMesIncorporadoApos(dm.conexaoTAVO(), CodigoEntidade, Mes);
+    const auto maiorMes = MaiorMesIncorporadoApos(dm.baseDados().ConexaoTAVO(), CodigoEntidade, Mes);
     if (!maiorMes)
         return false;
     dm.DispararMsg(TextoRecusaMesPosterior("Desincorporação", Mes, *maiorMes, nomeEntidade), TipoIconeMsg::Warning);
     return true;
 }
 
-void RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& dataTrava) {
+// False (the user told) while another workstation's run holds the database: nothing removed.
+bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& dataTrava) {
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
-    db::Attachment& conexao = dm.conexaoTAVO();
+    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
+    if (!IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Desincorporacao, CodigoEntidade, Mes,
+                               dm.ExercicioAtual))
+        return false;
     Desliga_Triggers(conexao);
     TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
     Desincorpora(conexao, CodigoEntidade, Mes);
     AjustaGeradores(conexao, dm.ExercicioAtual);
     LIGA_TRIGGERS(conexao);
     POE_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade, dataTrava);
+    EncerraExecucaoMarcada(conexao);
+    return true;
 }
 
 } // namespace
@@ -48,12 +56,20 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
     dm.EntidadeIncorporacao = CodigoEntidade;
     dm.MesIncorporacao = Mes::DoNumero(Mes).value().marcador();
     const std::string dataTrava = DataDaTrava(Mes, dm.ExercicioAtual);
+    // The label names the month while it is removed, and is emptied afterwards.
+    dm.ResetaProgresso(0);
+    dm.AtualizaLabel(ProgressLabel::Info, "Desincorporando o mês de " + Mes::DoNumero(Mes).value().nome() + "...");
+    const struct Limpa {
+        DMIncorporacao& dm;
+        ~Limpa() { dm.ResetaProgresso(0); }
+    } limpa{dm};
     try {
-        RemoveMes(dm, CodigoEntidade, Mes, dataTrava);
+        if (!RemoveMes(dm, CodigoEntidade, Mes, dataTrava))
+            return;
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (const std::exception& erro) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, dm.ExercicioAtual, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dm.ExercicioAtual, dataTrava);
         dm.DispararMsg(std::string("Ocorreu algum erro na Desincorporação! Entre em contato com o suporte!\r\n") +
                            erro.what(),
                        TipoIconeMsg::Error);

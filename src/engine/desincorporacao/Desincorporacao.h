@@ -12,10 +12,11 @@ class DMIncorporacao;
 //   carried-over lines 3211): the warning "A Desincorporação não pode ser efetuada porque existem
 //   Incorporações do Mês de: ..." with its solution line; nothing is changed;
 // - otherwise the run state takes the entity and the month (EntidadeIncorporacao,
-//   MesIncorporacao), and in this order: the marker columns are added where missing, the
-//   product's triggers switched off, the entity's lock date cleared, the month's rows removed (all
+//   MesIncorporacao), and in this order: the marker columns are added where missing, the undo's
+//   mark left (ExecucaoInterrompida.h: while another workstation's run holds the database the
+//   user is told and nothing else happens), the product's triggers switched off, the entity's lock date cleared, the month's rows removed (all
 //   or none), the generators re-aligned, the triggers switched on, the lock date set to the last
-//   day of the month (December for 13, of ExercicioAtual); then "Desincorporação realizada com
+//   day of the month (December for 13, of ExercicioAtual), the mark removed; then "Desincorporação realizada com
 //   sucesso!";
 // - on an error in those steps: the triggers are switched on and the lock date is set (each
 //   taking effect at once), and "Ocorreu algum erro na Desincorporação! Entre em contato com o

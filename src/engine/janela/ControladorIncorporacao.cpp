@@ -10,6 +10,7 @@
 #include "common/TrimText.h"
 #include "db/Query.h"
 #include "engine/janela/FilaDaJanela.h"
+#include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/zip/ExtracaoZip.h"
 #include "engine/IncorporacaoCancelada.h"
@@ -211,7 +212,7 @@ int ControladorIncorporacao::CodigoEntidade() const {
 
 bool ControladorIncorporacao::RecusadoPorMesPosterior(int codigoEntidade, const PeriodoRateio& periodo) {
     const int mes = std::stoi(periodo.mes);
-    const auto maiorMes = MaiorMesIncorporadoApos(dm_.conexaoTAVO(), codigoEntidade, mes);
+    const auto maiorMes = MaiorMesIncorporadoApos(dm_.baseDados().ConexaoTAVO(), codigoEntidade, mes);
     if (!maiorMes)
         return false;
     dm_.DispararMsg(TextoMesPosterior(mes, *maiorMes, form_.textoLista(ListaEscolha::Entidade)),

@@ -9,6 +9,7 @@
 #include "db/Statement.h"
 #include "engine/DMBaseDados.h"
 #include "engine/consultas/TabelasMarcadas.h"
+#include "engine/preparacao/MarcaDeExecucao.h"
 
 namespace tce {
 
@@ -57,6 +58,7 @@ int CriaCamposDB(DMBaseDados& baseDados) {
         adicionadas += CriaCampo(baseDados, tabela, ColunaMesMarcador, TamanhoMesMarcador) ? 1 : 0;
         adicionadas += CriaCampo(baseDados, tabela, ColunaEntidadeMarcador, TamanhoInteiro) ? 1 : 0;
     }
+    CriaTabelaDeMarcas(baseDados.ConexaoTAVO());
     return adicionadas;
 }
 

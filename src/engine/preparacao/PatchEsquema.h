@@ -8,7 +8,8 @@ class DMBaseDados;
 // The marker columns by which the undo finds what an execution run wrote: MES_INCORP VARCHAR(2)
 // and EMPRESA_INCORP INTEGER, nullable and without default, in every table of TabelasMarcadas.
 
-// Adds MES_INCORP, then EMPRESA_INCORP, where missing, table by table in the list's order.
+// Adds MES_INCORP, then EMPRESA_INCORP, where missing, table by table in the list's order, then
+// the table of the run mark (MarcaDeExecucao.h) when missing.
 // Returns the number of columns added (0 on a database that has them all: then no reconnect).
 // Each statement takes effect at once. A failing addition throws db::DbError; what ran before
 // stays.

@@ -5,6 +5,7 @@
 #include "db/Attachment.h"
 #include "engine/preparacao/Gatilhos.h"
 #include "engine/preparacao/Geradores.h"
+#include "engine/preparacao/MarcaDeExecucao.h"
 #include "engine/preparacao/TravaEntidade.h"
 
 namespace tce {
@@ -24,6 +25,7 @@ void RestauraBaseAposErro(db::Attachment& conexao, int entidade, int exercicio, 
     tenta([&] { POE_TRAVA_ENTIDADE(conexao, "TRA", entidade, dataTrava); });
     if (primeiroErro)
         std::rethrow_exception(primeiroErro);
+    ApagaMarcaDestaConexao(conexao);
 }
 
 } // namespace tce

@@ -8,6 +8,7 @@
 #include "db/Attachment.h"
 #include "engine/rateio/BancoDoRateio.h"
 #include "db/Transaction.h"
+#include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/rateio/DevolucaoDoRateio.h"
 #include "engine/rateio/RateioDaOrdem.h"
@@ -83,7 +84,7 @@ void Ratear(BancoDoRateio& banco, ProgressoDoRateio& progresso, Date de, Date at
 } // namespace
 
 void RATEIO_GERAL(DMIncorporacao& dm, const std::string& DTI, const std::string& DTF) {
-    db::Attachment& conexao = dm.conexaoTAVO();
+    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
     ProgressoDoRateio progresso(dm);
     try {
         const Date de = DataDoPeriodo(DTI);

@@ -53,7 +53,7 @@ ResultadoIncorporacao DriverBalancete::IncorporacaoMovContabDiarioBalancete(cons
         return carga;
 
     const int IncorporarMes = parametros.IncorporarMes.numero();
-    db::Attachment& conexao = dm_.conexaoTAVO();
+    db::Attachment& conexao = dm_.baseDados().ConexaoTAVO();
     numerarLinhas(conexao);
     Balancete_SQLs(parametros.CodigoEntidade, IncorporarMes);
     abrirCondiaTCE(conexao);
@@ -115,7 +115,7 @@ void DriverBalancete::abrirCondiaTCE(db::Attachment& conexao) {
 bool DriverBalancete::gravar(const ParametrosIncorporacao& parametros) {
     if (!qCondiaTCE_->hasChanges())
         return true;
-    db::Attachment& conexao = dm_.conexaoTAVO();
+    db::Attachment& conexao = dm_.baseDados().ConexaoTAVO();
     db::Transaction transacao(conexao);
     ExcluirMovimentacao(transacao, parametros);
     if (aplicarLinhas(transacao) > 0) {
@@ -163,7 +163,7 @@ void DriverBalancete::ExcluirMovimentacao(db::Transaction& transacao, const Para
     } else if (IncorporarMes == 1 && !parametros.RefazerAbertura) {
         sql += " AND IE NOT IN (1,2)"; // January keeps its opening rows
     }
-    dm_.conexaoTAVO().execute(transacao, sql, {parametros.CodigoEntidade, mes});
+    dm_.baseDados().ConexaoTAVO().execute(transacao, sql, {parametros.CodigoEntidade, mes});
 }
 
 // ---- Look-up sets ----
@@ -185,7 +185,7 @@ void DriverBalancete::Balancete_SQLs(int CodigoEntidade, int /*IncorporarMes*/) 
         "FROM DESCON_DETALHE INNER JOIN DESCON ON DESCON.CONTA = DESCON_DETALHE.CONTA "
         "WHERE DESCON.EMPRESA = ?";
 
-    db::Attachment& conexao = dm_.conexaoTAVO();
+    db::Attachment& conexao = dm_.baseDados().ConexaoTAVO();
     // One read of the sub-accounts serves both searches of the bank rule.
     qLocaliza_ = std::make_unique<ConjuntoConsulta>(conexao, sqlContas, db::Params{CodigoEntidade});
     qLocaliza_->indice(ConsultasBalancete::PorContaEFonte, ConsultasBalancete::PorContaEFonte);

@@ -5,6 +5,7 @@
 
 #include "common/FileNameCase.h"
 #include "common/TrimText.h"
+#include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/arquivos/LeituraDeArquivo.h"
 #include "import/DescricaoAno.h"
@@ -71,7 +72,7 @@ const std::vector<std::string>& DriverExecucao::arquivosExecucao() {
 void DriverExecucao::preparaQuerys(const ParametrosIncorporacao& parametros, db::Transaction& transacao) {
     run_.ErrosApply = 0;
     transacao_ = &transacao;
-    consultas_.preparaQuerys(dm_.conexaoTAVO(), transacao, parametros.CodigoEntidade,
+    consultas_.preparaQuerys(dm_.baseDados().ConexaoTAVO(), transacao, parametros.CodigoEntidade,
                              parametros.IncorporarMes.numero());
 }
 
@@ -90,7 +91,7 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
     run_.cnpjEntidadeIncorporacao.clear();
 
     const CsvMessageSink aviso = [this](const std::string& texto) { dm_.DispararMsg(texto, TipoIconeMsg::Error); };
-    db::Attachment& conexao = dm_.conexaoTAVO();
+    db::Attachment& conexao = dm_.baseDados().ConexaoTAVO();
     conjuntos_.Execucao_SQLs(conexao, *transacao_, parametros.CodigoEntidade, descricao_.ano);
     Importacao importacao{.LOG = [this](const std::string& texto) { dm_.LOG(texto); },
                           .conexao = conexao,
@@ -150,8 +151,10 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
 }
 
 // After every file: the auxiliary registers, then the file's group, in the run's transaction (a
-// routine with nothing pending applies nothing).
+// routine with nothing pending applies nothing). The label says so while they are saved, and
+// names the file read again afterwards, as after its lines.
 void DriverExecucao::salvarGrupo(const std::string& arquivo) {
+    dm_.AtualizaLabel(ProgressLabel::Info, "Gravando no banco de dados: " + arquivo + " - ");
     auto executar = [&](const char* nome, void (ConsultasExecucao::*salvar)()) {
         if (aoSalvar_)
             aoSalvar_(arquivo, nome);
@@ -162,6 +165,7 @@ void DriverExecucao::salvarGrupo(const std::string& arquivo) {
         const RotinaDeSalvamento& rotina = RotinaDe(salvamento);
         executar(rotina.nome, rotina.salvar);
     }
+    dm_.AtualizaLabel(ProgressLabel::Info, PrefixoInfo + arquivo + " - ");
 }
 
 } // namespace tce::execucao

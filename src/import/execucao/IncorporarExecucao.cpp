@@ -6,11 +6,13 @@
 #include "common/ConversionError.h"
 #include "db/Attachment.h"
 #include "db/Transaction.h"
+#include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/preparacao/DataTrava.h"
 #include "engine/desincorporacao/Desincorpora.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/Gatilhos.h"
+#include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Geradores.h"
 #include "engine/MesMantido.h"
 #include "engine/ModuloAno.h"
@@ -26,13 +28,19 @@ namespace {
 constexpr const char* TravaGeral = "TRA";
 constexpr const char* TextoErroExecucao = "Houve erros na incorporação! Entrar em Contato com suporte!\r\n";
 
-// The database made ready for the program's writes.
-void PreparaBase(DMIncorporacao& dm, int CodigoEntidade) {
-    dm.conexaoTAVO().execute("UPDATE TABEMPRESA SET INCORPORADO = 'S' WHERE EMPRESA = ?", {CodigoEntidade});
+// The database made ready for the program's writes, the run's mark left first; false (the user
+// told) while another workstation's run holds the database.
+bool PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
+    const int CodigoEntidade = parametros.CodigoEntidade;
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
-    db::Attachment& conexao = dm.conexaoTAVO();
+    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
+    if (!IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Incorporacao, CodigoEntidade,
+                               parametros.IncorporarMes.numero(), parametros.AnoAtual))
+        return false;
+    conexao.execute("UPDATE TABEMPRESA SET INCORPORADO = 'S' WHERE EMPRESA = ?", {CodigoEntidade});
     TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
     Desliga_Triggers(conexao);
+    return true;
 }
 
 // The month in one transaction, from the removal of its earlier run to the orders marked paid,
@@ -42,7 +50,7 @@ void PreparaBase(DMIncorporacao& dm, int CodigoEntidade) {
 // month's earlier run, so no generator falls below a stored key whether the run commits or not.
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, const ParametrosIncorporacao& parametros,
                                    const std::string& dataTrava) {
-    db::Attachment& conexao = dm.conexaoTAVO();
+    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
     ResultadoIncorporacao resultado = ResultadoIncorporacao::Falhou;
     {
         db::Transaction transacao(conexao);
@@ -58,6 +66,7 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, c
     AjustaGeradores(conexao, parametros.AnoAtual);
     LIGA_TRIGGERS(conexao);
     POE_TRAVA_ENTIDADE(conexao, TravaGeral, parametros.CodigoEntidade, dataTrava);
+    EncerraExecucaoMarcada(conexao);
     return resultado;
 }
 
@@ -91,12 +100,15 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
 
     // No trigger stays off and the lock date is set, also when the preparation fails half-way;
     // the error then goes on to the global handler.
+    dm.ResetaProgresso(0);
+    dm.AtualizaLabel(ProgressLabel::Info, "Preparando o banco de dados para a incorporação...");
     try {
-        PreparaBase(dm, CodigoEntidade);
+        if (!PreparaBase(dm, parametros))
+            return ResultadoIncorporacao::Falhou; // another workstation's run holds the database
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (...) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
         throw;
     }
 
@@ -105,11 +117,11 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     } catch (const FatalStartupError&) {
         throw;
     } catch (const std::exception& erro) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
         dm.DispararMsg(TextoErroExecucao + TextoDoErro(erro) + "\r\n" + TextoMesMantido, TipoIconeMsg::Error);
         return ResultadoIncorporacao::Falhou;
     } catch (...) {
-        RestauraBaseAposErro(dm.conexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
         throw;
     }
 }

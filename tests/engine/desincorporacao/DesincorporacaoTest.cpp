@@ -41,7 +41,7 @@ protected:
             conexao().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, TRAVA) VALUES (?, ?, ?)",
                               {entidade, "ENTIDADE " + std::to_string(entidade), *Date::make(2019, 12, 31)});
     }
-    db::Attachment& conexao() { return dm.conexaoTAVO(); }
+    db::Attachment& conexao() { return dm.baseDados().ConexaoTAVO(); }
     // Three months of two entities incorporated (the marker columns are there).
     void incorporarMeses() { SemearMesesIncorporados(conexao()); }
     std::string trava(int entidade) {

@@ -84,7 +84,7 @@ protected:
                "/";
     }
 
-    db::Attachment& banco() { return dm.conexaoTAVO(); }
+    db::Attachment& banco() { return dm.baseDados().ConexaoTAVO(); }
 
     // A valued commitment of the entity dated in `mes` of 2019 (BALCO of its budget line as given).
     void empenho(int ficha, int entidade, int mes, const char* valor = "100", const char* balco = "331901")

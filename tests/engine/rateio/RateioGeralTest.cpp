@@ -24,7 +24,7 @@ class RateioGeralTest : public ::testing::Test {
 protected:
     RateioGeralTest() { SemearCadastros(banco()); }
 
-    db::Attachment& banco() { return dm.conexaoTAVO(); }
+    db::Attachment& banco() { return dm.baseDados().ConexaoTAVO(); }
 
     void ratearFevereiro() { RATEIO_GERAL(dm, "01.02.2019", "28.02.2019"); }
 

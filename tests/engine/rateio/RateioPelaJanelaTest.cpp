@@ -55,7 +55,7 @@ protected:
         SemearCadastros(banco());
     }
 
-    db::Attachment& banco() { return dm.conexaoTAVO(); }
+    db::Attachment& banco() { return dm.baseDados().ConexaoTAVO(); }
 
     // An execution incorporation of the month (list index), confirmed, and the apportionment
     // offered afterwards accepted.

@@ -5,31 +5,21 @@
 // insert would collide on the primary key).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/ProcessoFilho.h"
 #include "db/Generators.h"
 #include "db/Statement.h"
 #include "generator/GeradorBalancete.h"
 #include "support/AmbienteBalancete.h"
 #include "support/ScriptedUserInterface.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -42,83 +32,12 @@ constexpr int Mes = 5;
 constexpr int Entidade = 1;
 constexpr int LinhasDoArquivo = 20000;
 
-// The child process running the month, its standard output read a line at a time. Killed and
-// reaped when it goes, so a failed test leaves no process behind.
-class Filho {
+// The child process running the month.
+class Filho : public ProcessoFilho {
 public:
-    explicit Filho(const fs::path& raiz) {
-        int tubo[2];
-        if (::pipe2(tubo, O_CLOEXEC) != 0) // children started side by side inherit no other pipe
-            throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t acoes;
-        posix_spawn_file_actions_init(&acoes);
-        posix_spawn_file_actions_adddup2(&acoes, tubo[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&acoes, tubo[0]);
-        posix_spawn_file_actions_addclose(&acoes, tubo[1]);
-        std::vector<std::string> argumentos = {TCE_INCORPORAR_BALANCETE, raiz.string(), std::to_string(Ano),
-                                               std::to_string(Mes), std::to_string(Entidade)};
-        std::vector<char*> argv;
-        for (auto& argumento : argumentos)
-            argv.push_back(argumento.data());
-        argv.push_back(nullptr);
-        const int erro = ::posix_spawn(&pid_, argv[0], &acoes, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&acoes);
-        ::close(tubo[1]);
-        saida_ = tubo[0];
-        if (erro != 0) {
-            ::close(saida_);
-            throw std::runtime_error("cannot start " + argumentos[0]);
-        }
-    }
-    ~Filho() {
-        if (pid_ > 0)
-            matar();
-        ::close(saida_);
-    }
-    Filho(const Filho&) = delete;
-    Filho& operator=(const Filho&) = delete;
-
-    // The next line the child writes, without its newline; "" when it closed its output (it
-    // ended) or wrote nothing within `limite`.
-    std::string linha(std::chrono::milliseconds limite) {
-        const auto prazo = std::chrono::steady_clock::now() + limite;
-        for (;;) {
-            if (const auto fim = lido_.find('\n'); fim != std::string::npos) {
-                std::string texto = lido_.substr(0, fim);
-                lido_.erase(0, fim + 1);
-                return texto;
-            }
-            const auto resta =
-                std::chrono::duration_cast<std::chrono::milliseconds>(prazo - std::chrono::steady_clock::now());
-            pollfd espera{saida_, POLLIN, 0};
-            if (resta.count() <= 0 || ::poll(&espera, 1, static_cast<int>(resta.count())) <= 0)
-                return {};
-            char bloco[256];
-            const ssize_t n = ::read(saida_, bloco, sizeof bloco);
-            if (n <= 0)
-                return {};
-            lido_.append(bloco, static_cast<std::size_t>(n));
-        }
-    }
-
-    void matar() {
-        ::kill(pid_, SIGKILL);
-        esperar();
-    }
-
-    // Waits for the end; the exit status, or -1 when a signal ended the process.
-    int esperar() {
-        int estado = 0;
-        while (::waitpid(pid_, &estado, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = 0;
-        return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    }
-
-private:
-    pid_t pid_ = 0;
-    int saida_ = -1;
-    std::string lido_;
+    explicit Filho(const fs::path& raiz)
+        : ProcessoFilho({TCE_INCORPORAR_BALANCETE, raiz.string(), std::to_string(Ano), std::to_string(Mes),
+                         std::to_string(Entidade)}) {}
 };
 
 // The whole CONDIA_TCE table, one text a row (every column, in SEQUENCIA order), and the

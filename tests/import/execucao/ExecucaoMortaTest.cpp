@@ -1,0 +1,245 @@
+// An execution run and an undo killed midway. A second process (crash/incorporar_execucao.cpp)
+// runs a generated month, or its undo, on a workstation of the test and is killed with SIGKILL at
+// moments spread over it. Each time, a new start of the program on that workstation finds the
+// database as a run leaves it (every trigger on, both check constraints, the generators above the
+// keys, the lock date at the month's last day, no run mark), telling the user when it had to
+// repair it, and the same month then runs (or is undone) to the same rows as a run never
+// interrupted.
+//
+// The undo removes the month all or none, so a killed undo leaves exactly the old month or none of
+// it. An execution run writes its save groups in transactions of their own, so a killed run may
+// leave part of the month; what the data holds is printed, and the re-run's rows are checked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/EstadoDoEsquema.h"
+#include "support/ProcessoFilho.h"
+#include "db/Generators.h"
+#include "db/Statement.h"
+#include "engine/consultas/TabelasMarcadas.h"
+#include "engine/desincorporacao/Desincorporacao.h"
+#include "engine/preparacao/ExecucaoInterrompida.h"
+#include "engine/preparacao/MarcaDeExecucao.h"
+#include "generator/GeradorExecucao.h"
+#include "support/AmbienteExecucao.h"
+#include "support/TestDatabase.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace tce::test {
+namespace {
+
+constexpr int Ano = 2019;
+constexpr int Junho = 6;
+constexpr int EmpenhosAntigos = 100;
+constexpr int EmpenhosNovos = 500;
+
+// Every row of the marked tables, one text a row ("TABLE|value|value|..."), sorted.
+std::vector<std::string> LinhasMarcadas(db::Attachment& conexao) {
+    std::vector<std::string> linhas;
+    for (std::string_view tabela : TabelasMarcadas)
+        for (const db::Row& linha : db::Statement(conexao, "SELECT * FROM " + std::string(tabela)).fetchAll()) {
+            std::string texto(tabela);
+            for (std::size_t c = 0; c < linha.size(); ++c)
+                texto += "|" + (linha.at(c).isNull() ? std::string("-") : linha.at(c).asText());
+            linhas.push_back(std::move(texto));
+        }
+    std::sort(linhas.begin(), linhas.end());
+    return linhas;
+}
+
+// The database as the killed process left it, read without the program (which would repair it).
+struct Deixado {
+    std::vector<std::string> linhas;
+    std::optional<MarcaDeExecucao> marca;
+    std::size_t gatilhosDesligados = 0;
+};
+
+Deixado LerDeixado(const EstacaoDeTrabalho& estacao) {
+    db::Attachment conexao(testClient(), embeddedParams(estacao.arquivoAno()));
+    return {LinhasMarcadas(conexao), LeMarca(conexao), NomesInativos(conexao).size()};
+}
+
+// Which month the rows are.
+std::string Desfecho(const std::vector<std::string>& linhas, const std::vector<std::string>& antigo,
+                     const std::vector<std::string>& novo) {
+    if (linhas == antigo)
+        return "old month";
+    if (linhas == novo)
+        return "new month";
+    return "neither (" + std::to_string(linhas.size()) + " rows; old " + std::to_string(antigo.size()) + ", new " +
+           std::to_string(novo.size()) + ")";
+}
+
+// The year database of `origem` copied over that of `destino` (both disconnected).
+void CopiarBase(const EstacaoDeTrabalho& origem, const EstacaoDeTrabalho& destino) {
+    fs::copy_file(origem.arquivoAno(), destino.arquivoAno(), fs::copy_options::overwrite_existing);
+}
+
+class Filho : public ProcessoFilho {
+public:
+    Filho(const EstacaoDeTrabalho& estacao, const char* operacao)
+        : ProcessoFilho({TCE_INCORPORAR_EXECUCAO, estacao.raiz().string(), std::to_string(Ano),
+                         std::to_string(Junho), operacao}) {}
+};
+
+// When a child is killed: after it told `palavra`, and then after a share of the undisturbed
+// run's time from "pronto" to "fim".
+struct Momento {
+    std::string palavra;
+    double fracao = 0;
+};
+
+// Runs a child and kills it at `momento`; what went wrong before the kill, "" when nothing.
+std::string Matar(const EstacaoDeTrabalho& estacao, const char* operacao, const Momento& momento,
+                  std::chrono::steady_clock::duration duracao) {
+    Filho filho(estacao, operacao);
+    if (!filho.ate(momento.palavra, 60s))
+        return "the child never told \"" + momento.palavra + "\"";
+    std::this_thread::sleep_for(duracao * momento.fracao);
+    filho.matar();
+    return "";
+}
+
+// Runs a child to its end; how long it took from "pronto" to "fim".
+std::chrono::steady_clock::duration Completa(const EstacaoDeTrabalho& estacao, const char* operacao) {
+    Filho filho(estacao, operacao);
+    EXPECT_TRUE(filho.ate("pronto", 60s));
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_TRUE(filho.ate("fim", 60s));
+    const auto duracao = std::chrono::steady_clock::now() - inicio;
+    EXPECT_EQ(filho.esperar(), 0);
+    return duracao;
+}
+
+// The killed workstations side by side: `estacoes[i]` killed at `momentos[i]`.
+void MatarTodos(const std::vector<std::unique_ptr<AmbienteExecucao>>& estacoes, const char* operacao,
+                const std::vector<Momento>& momentos, std::chrono::steady_clock::duration duracao) {
+    std::vector<std::string> falhas(momentos.size());
+    {
+        std::vector<std::jthread> matadores;
+        for (std::size_t i = 0; i < momentos.size(); ++i)
+            matadores.emplace_back(
+                [&, i] { falhas[i] = Matar(*estacoes[i], operacao, momentos[i], duracao); });
+    }
+    for (const std::string& falha : falhas)
+        EXPECT_EQ(falha, "");
+}
+
+// A new start of the program on the workstation: the repair's message when the killed run left
+// its mark, then the database as a run leaves it.
+void EsperarReparoNaPartida(AmbienteExecucao& estacao, const Deixado& deixado) {
+    if (deixado.marca)
+        estacao.ui.expectMessage(MensagemExecucaoInterrompida(*deixado.marca));
+    db::Attachment& conexao = estacao.conexao();
+    EXPECT_EQ(NomesInativos(conexao), std::vector<std::string>{});
+    EXPECT_EQ(RestricoesDeValor(conexao), RestricoesDoProduto());
+    EXPECT_GE(db::generatorValue(conexao, "GEN_DESPES"), estacao.contar("SELECT MAX(PKEMP) FROM DESPES"));
+    EXPECT_GE(db::generatorValue(conexao, "GEN_ORDPAG"), estacao.contar("SELECT MAX(ORDPG) FROM ORDPAG"));
+    EXPECT_EQ(estacao.trava(), "30/06/2019");
+    EXPECT_FALSE(LeMarca(conexao).has_value());
+}
+
+class ExecucaoMorta : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(sqlSemente(antigo.semente), sqlSemente(novo.semente));
+        origem = Estacao();
+        origem->escreverMes(antigo, {});
+        ASSERT_EQ(origem->incorporar(Junho), ResultadoIncorporacao::Concluida);
+        linhasAntigas = LinhasMarcadas(origem->conexao());
+        origem->base.desconectar();
+    }
+
+    // A workstation holding the old month, with the new month's files.
+    std::unique_ptr<AmbienteExecucao> Estacao() {
+        auto estacao = std::make_unique<AmbienteExecucao>(novo);
+        estacao->escreverMes(novo, {});
+        estacao->base.desconectar();
+        if (origem)
+            CopiarBase(*origem, *estacao);
+        return estacao;
+    }
+
+    const MesExecucao antigo = mesExecucaoDeTamanho(Ano, Junho, EmpenhosAntigos, 2);
+    const MesExecucao novo = mesExecucaoDeTamanho(Ano, Junho, EmpenhosNovos, 1);
+    std::unique_ptr<AmbienteExecucao> origem;
+    std::vector<std::string> linhasAntigas;
+};
+
+TEST_F(ExecucaoMorta, AKilledRunIsRepairedAtTheNextStartAndTheMonthRunsAgainToTheSameRows) {
+    // Early kills fall before the triggers go off and in the removal of the old month, the others
+    // in the files' save groups and near the end.
+    const std::vector<Momento> momentos = {{"pronto", 0},   {"pronto", 0.05}, {"EMP.CSV", 0},
+                                           {"OPS.CSV", 0.05}, {"REC.CSV", 0},    {"ARC.CSV", 0}};
+    auto inteira = Estacao();
+    const auto duracao = Completa(*inteira, "incorporar");
+    const std::vector<std::string> linhasNovas = LinhasMarcadas(inteira->conexao());
+    ASSERT_NE(linhasNovas, linhasAntigas);
+
+    std::vector<std::unique_ptr<AmbienteExecucao>> estacoes;
+    for (std::size_t i = 0; i < momentos.size(); ++i)
+        estacoes.push_back(Estacao());
+    MatarTodos(estacoes, "incorporar", momentos, duracao);
+
+    for (std::size_t i = 0; i < momentos.size(); ++i) {
+        const Deixado deixado = LerDeixado(*estacoes[i]);
+        const std::string relato = "killed after \"" + momentos[i].palavra + "\" + " +
+                                   std::to_string(momentos[i].fracao) + " of a whole run: " +
+                                   Desfecho(deixado.linhas, linhasAntigas, linhasNovas) + ", " +
+                                   std::to_string(deixado.gatilhosDesligados) + " triggers off, " +
+                                   (deixado.marca ? "marked" : "no mark");
+        SCOPED_TRACE(relato);
+        std::cout << "[          ] " << relato << "\n";
+        // Never triggers off without the mark that repairs them.
+        EXPECT_TRUE(deixado.gatilhosDesligados == 0 || deixado.marca.has_value());
+
+        EsperarReparoNaPartida(*estacoes[i], deixado);
+        EXPECT_EQ(estacoes[i]->incorporar(Junho), ResultadoIncorporacao::Concluida);
+        EXPECT_TRUE(LinhasMarcadas(estacoes[i]->conexao()) == linhasNovas) << "the re-run's rows differ";
+    }
+}
+
+TEST_F(ExecucaoMorta, AKilledUndoLeavesTheMonthOrNoneOfItAndIsRepairedAtTheNextStart) {
+    const std::vector<Momento> momentos = {{"pronto", 0.1}, {"pronto", 0.3}, {"pronto", 0.5},
+                                           {"pronto", 0.7}, {"pronto", 0.9}};
+    auto inteira = Estacao();
+    const auto duracao = Completa(*inteira, "desincorporar");
+    const std::vector<std::string> linhasDesfeitas = LinhasMarcadas(inteira->conexao());
+    ASSERT_NE(linhasDesfeitas, linhasAntigas);
+
+    std::vector<std::unique_ptr<AmbienteExecucao>> estacoes;
+    for (std::size_t i = 0; i < momentos.size(); ++i)
+        estacoes.push_back(Estacao());
+    MatarTodos(estacoes, "desincorporar", momentos, duracao);
+
+    for (std::size_t i = 0; i < momentos.size(); ++i) {
+        const Deixado deixado = LerDeixado(*estacoes[i]);
+        const std::string desfecho = Desfecho(deixado.linhas, linhasAntigas, linhasDesfeitas);
+        const std::string relato = "killed " + std::to_string(momentos[i].fracao) + " of a whole undo after " +
+                                   "\"pronto\": " + desfecho + ", " + std::to_string(deixado.gatilhosDesligados) +
+                                   " triggers off, " + (deixado.marca ? "marked" : "no mark");
+        SCOPED_TRACE(relato);
+        std::cout << "[          ] " << relato << "\n";
+        EXPECT_TRUE(desfecho == "old month" || desfecho == "new month");
+        EXPECT_TRUE(deixado.gatilhosDesligados == 0 || deixado.marca.has_value());
+
+        EsperarReparoNaPartida(*estacoes[i], deixado);
+        estacoes[i]->ui.expectMessage("Desincorporação realizada com sucesso!");
+        desincorporacao(estacoes[i]->dm, 1, Junho, "1 - PREFEITURA");
+        EXPECT_TRUE(LinhasMarcadas(estacoes[i]->conexao()) == linhasDesfeitas) << "the undo's rows differ";
+    }
+}
+
+} // namespace
+} // namespace tce::test
