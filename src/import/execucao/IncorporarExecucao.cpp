@@ -45,9 +45,10 @@ bool PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
 
 // The month in one transaction, from the removal of its earlier run to the orders marked paid,
 // committed once when the driver completed; a cancel or a refused row rolls it back, and so does
-// an error (the transaction's object ends with it). The generators are re-aligned with what is
-// stored, never with the transaction's own view: before the driver the stored keys include the
-// month's earlier run, so no generator falls below a stored key whether the run commits or not.
+// an error (the transaction's object ends with it). Before the driver the generators follow the
+// keys as the transaction sees them (the earlier run removed), so a run gives the same keys as a
+// run after an undo; afterwards they are re-aligned with what is stored: the new month, or the
+// month as it was after a rollback (the error path and the repair of a killed run do the same).
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, const ParametrosIncorporacao& parametros,
                                    const std::string& dataTrava) {
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
@@ -56,7 +57,7 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, c
         db::Transaction transacao(conexao);
         Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
         driver.preparaQuerys(parametros, transacao);
-        AjustaGeradores(conexao, parametros.AnoAtual);
+        AjustaGeradores(conexao, transacao, parametros.AnoAtual);
         resultado = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
         if (resultado == ResultadoIncorporacao::Concluida)
             transacao.commit();

@@ -19,7 +19,8 @@ class DriverExecucao;
 //    entity marked as incorporated (TABEMPRESA.INCORPORADO 'S'), the entity's lock date cleared,
 //    the product's triggers switched off.
 // 3. In one transaction: the month's earlier run of the entity removed, the driver's cached
-//    queries prepared (preparaQuerys), the generators re-aligned with the keys stored, the driver
+//    queries prepared (preparaQuerys), the generators re-aligned with the keys the transaction
+//    sees, the driver
 //    run (IncorporacaoExecucaoOrcamentariaExtra); the transaction is committed when the driver
 //    completed (Concluida) and rolled back otherwise (Cancelada; Falhou after a refused save),
 //    which leaves the month exactly as it was. Then the generators re-aligned again with what is
