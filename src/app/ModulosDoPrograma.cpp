@@ -3,7 +3,8 @@
 namespace tce {
 
 ModulosDoPrograma::ModulosDoPrograma(const std::string& pastaPrograma, UserInterface& ui)
-    : DMIncorporacao(DMBaseDados, ui), DMBaseDados(pastaPrograma, ui), ModulosAno(DMIncorporacao), Rotinas(RotinasDoMotor(DMIncorporacao)) {}
+    : DMBaseDados(pastaPrograma, ui), DMIncorporacao(DMBaseDados, ui), ModulosAno(DMIncorporacao),
+      Rotinas(RotinasDoMotor(DMIncorporacao)) {}
 
 ModulosDoPrograma::~ModulosDoPrograma() = default;
 

@@ -10,14 +10,15 @@
 
 namespace tce {
 
-// The program's modules, created in this order and living until it ends: the engine, the
-// connections, the images, the year modules. None does database work when created.
+// The program's modules, created in this order and living until it ends: the connections, the
+// engine (which refers to them), the images, the year modules. None does database work when
+// created.
 struct ModulosDoPrograma {
     ModulosDoPrograma(const std::string& pastaPrograma, UserInterface& ui);
     ~ModulosDoPrograma();
 
-    tce::DMIncorporacao DMIncorporacao;  // refers to DMBaseDados, created right after it
     tce::DMBaseDados DMBaseDados;
+    tce::DMIncorporacao DMIncorporacao;
     tce::DMIcones DMIcones;
     tce::ModulosAno ModulosAno; // DMIncorporacao_2017, _2018, _2019
     std::unique_ptr<RotinasIncorporacao> Rotinas;

@@ -16,8 +16,6 @@ namespace tce::db {
 class ClientLibrary;
 class Transaction;
 
-using Params = std::vector<Value>;
-
 // Where and how to connect. `database` is a file path (embedded engine) or
 // "host:path" / "host/port:path" (server).
 struct ConnectionParams {

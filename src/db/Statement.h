@@ -6,18 +6,19 @@
 #include <string_view>
 #include <vector>
 
-#include "db/Attachment.h"
 #include "db/ColumnInfo.h"
 #include "db/Row.h"
+#include "db/Value.h"
 
 namespace tce::db {
+
+class Attachment;
+class Transaction;
 
 // A prepared statement with positional parameters ("?"), executed as often as needed.
 // Each execution runs in the Transaction it is handed (one of the same attachment; an ended one
 // throws std::logic_error), or autocommitted when none is handed. Each parameter is converted to the type the statement expects for it (text to a number or a
 // date, money rescaled to the column's decimals with rounding, ...).
-class Transaction;
-
 class Statement {
 public:
     Statement(Attachment& attachment, std::string_view sql);

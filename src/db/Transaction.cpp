@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "db/Attachment.h"
 #include "db/Status.h"
 
 namespace tce::db {

@@ -1,10 +1,11 @@
 #pragma once
-#include "db/Attachment.h"
 #include "db/InterfaceRef.h"
 
 namespace Firebird { class ITransaction; }
 
 namespace tce::db {
+
+class Attachment;
 
 // An explicit transaction on one attachment (read committed, record versions, no waiting for
 // locks). It is handed to the statements, queries and cached tables that must run in it; what

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "common/Date.h"
 #include "common/Money.h"
@@ -182,5 +183,8 @@ private:
 // Money::parse (decimal comma, a "." only when there is no comma, blanks around ignored). Blank
 // text gives 0; text that is no number, or a number beyond 64 bits, throws ConversionError.
 std::int64_t scaledIntegerFromText(std::string_view text, int decimals);
+
+// The values of a statement's positional parameters, in order.
+using Params = std::vector<Value>;
 
 } // namespace tce::db

@@ -1,8 +1,28 @@
 #include "support/ScriptedUserInterface.h"
 
-#include <gtest/gtest.h>
+#include <cstdlib>
+#include <iostream>
 
 namespace tce::test {
+
+namespace {
+
+void AbortaComAFalha(const std::string& falha) {
+    std::cerr << "scripted window: " << falha << std::endl;
+    std::abort();
+}
+
+RelatorDeFalhas relatorDeFalhas = AbortaComAFalha;
+
+std::string EntreAspas(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+} // namespace
+
+void DefinirRelatorDeFalhas(RelatorDeFalhas relator) {
+    relatorDeFalhas = relator;
+}
 
 const char* toString(TipoIconeMsg kind) {
     switch (kind) {
@@ -16,10 +36,10 @@ const char* toString(TipoIconeMsg kind) {
 
 ScriptedUserInterface::~ScriptedUserInterface() {
     if (!expected_.empty())
-        ADD_FAILURE() << expected_.size() << " expected message(s) never shown"
-                      << (expected_.front() ? ", the first: \"" + *expected_.front() + "\"" : std::string());
+        relatorDeFalhas(std::to_string(expected_.size()) + " expected message(s) never shown" +
+                        (expected_.front() ? ", the first: " + EntreAspas(*expected_.front()) : std::string()));
     if (!answers.empty())
-        ADD_FAILURE() << answers.size() << " scripted answer(s) never asked for";
+        relatorDeFalhas(std::to_string(answers.size()) + " scripted answer(s) never asked for");
 }
 
 void ScriptedUserInterface::expectMessage(std::string text) {
@@ -44,20 +64,20 @@ void ScriptedUserInterface::showMessage(const std::string& text, TipoIconeMsg ki
     if (allowAll_)
         return;
     if (expected_.empty()) {
-        ADD_FAILURE() << "unexpected message (" << toString(kind) << "): \"" << text << "\"";
+        relatorDeFalhas(std::string("unexpected message (") + toString(kind) + "): " + EntreAspas(text));
         return;
     }
     auto wanted = std::move(expected_.front());
     expected_.pop_front();
-    if (wanted) {
-        EXPECT_EQ(*wanted, text) << "message (" << toString(kind) << ") differs from the expected text";
-    }
+    if (wanted && *wanted != text)
+        relatorDeFalhas(std::string("message (") + toString(kind) + ") differs from the expected text\n  expected: " +
+                        EntreAspas(*wanted) + "\n  shown:    " + EntreAspas(text));
 }
 
 bool ScriptedUserInterface::askYesNo(const std::string& text, TipoIconeMsg kind) {
     questions.push_back({text, kind});
     if (answers.empty()) {
-        ADD_FAILURE() << "unexpected question (" << toString(kind) << "): \"" << text << "\"";
+        relatorDeFalhas(std::string("unexpected question (") + toString(kind) + "): " + EntreAspas(text));
         return false;
     }
     bool answer = answers.front();

@@ -11,8 +11,8 @@
 namespace tce::test {
 
 // The window as a test sees it: records every message, question, progress change and label
-// text exactly; answers questions from a queue; fails the test (ADD_FAILURE) on a dialog it was
-// not told to expect.
+// text exactly; answers questions from a queue; fails the test (see DefinirRelatorDeFalhas) on a
+// dialog it was not told to expect.
 //
 //   ScriptedUserInterface ui;
 //   ui.expectMessage("Fim da incorporação do mês de Janeiro");   // exact text, in order
@@ -73,5 +73,12 @@ private:
 };
 
 const char* toString(TipoIconeMsg kind);
+
+// Where the scripted windows report what breaks their script: an unexpected dialog, a text that
+// differs, an expectation or answer left unused. The test programs' main reports to GoogleTest
+// (a failure of the running test); without it (a benchmark, the demo tool) a report is written
+// to standard error and the program aborts, so no broken script passes unseen.
+using RelatorDeFalhas = void (*)(const std::string& falha);
+void DefinirRelatorDeFalhas(RelatorDeFalhas relator);
 
 } // namespace tce::test
