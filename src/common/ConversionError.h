@@ -27,6 +27,9 @@ public:
         arquivo_ = std::move(arquivo);
         linha_ = linha;
     }
+    // The line alone, for a text kept from an earlier line of the file being read; the reader
+    // then adds the file and keeps this line.
+    void definirLinha(std::size_t linha) { linha_ = linha; }
     const std::string& arquivo() const { return arquivo_; }
     std::size_t linha() const { return linha_; }
 

@@ -43,6 +43,85 @@ const std::vector<ColunaExecucao> RetencaoDaOrdem = {
     {"vlRetencao", "150,00"},
 };
 
+// ---- Layouts that changed in 2019: the 2018 columns, and the 2019 layout made from them ----
+
+// The columns with `novas` inserted before the column `antesDe`.
+std::vector<ColunaExecucao> Inserindo(std::vector<ColunaExecucao> colunas, std::string_view antesDe,
+                                      const std::vector<ColunaExecucao>& novas) {
+    auto posicao = colunas.begin();
+    while (posicao->nome != antesDe)
+        ++posicao;
+    colunas.insert(posicao, novas.begin(), novas.end());
+    return colunas;
+}
+
+// The columns with `novas` in place of the column `substituida`.
+std::vector<ColunaExecucao> Trocando(std::vector<ColunaExecucao> colunas, std::string_view substituida,
+                                     const std::vector<ColunaExecucao>& novas) {
+    auto posicao = colunas.begin();
+    while (posicao->nome != substituida)
+        ++posicao;
+    posicao = colunas.erase(posicao);
+    colunas.insert(posicao, novas.begin(), novas.end());
+    return colunas;
+}
+
+// The contributor of revenue from 2019 on, where 2018 had CNPJOrgaoContribuinte: its document
+// and the agreement the revenue comes from.
+std::vector<ColunaExecucao> ContribuinteDesde2019(std::string_view tipoDocumento, std::string_view nroDocumento) {
+    return {{"tipoDocumento", tipoDocumento},
+            {"nroDocumento", nroDocumento},
+            {"nroConvenio", ""},
+            {"dataAssinatura", ""}};
+}
+
+const std::vector<ColunaExecucao> MovimentacaoContaBancaria2018 = {
+    {"codCTB", "10234"},
+    {"codFontRecursos", "100"},
+    {"codReduzidoMOV", "1"},
+    {"tipoMovimentacao", "2"}, // 1 entry, 2 exit
+    {"tipoEntrSaida", "06"},   // 05 transfer in, 06 transfer out
+    {"valorEntrSaida", "5000,00"},
+    {"codCTBTransf", "20456"},
+    {"codFonteCTBTransf", "118"},
+};
+
+const std::vector<ColunaExecucao> ReceitaPorContaBancaria2018 = {
+    {"codReduzidoMOV", "1"},
+    {"eDeducaoDeReceita", "2"},
+    {"identificadorDeducao", ""},
+    {"naturezaReceita", "11125001"},
+    {"vlrReceitaCont", "1200,00"},
+};
+
+const std::vector<ColunaExecucao> ReceitaPorFonte2018 = {
+    {"codReceita", "1"},
+    {"codFontRecursos", "100"},
+    {"CNPJOrgaoContribuinte", "12345678000190"},
+    {"vlArrecadadoFonte", "1200,00"},
+};
+
+const std::vector<ColunaExecucao> RecReduzidasPorFonte2018 = {
+    {"codCorrecao", "1"},
+    {"codFonteReduzida", "100"},
+    {"CNPJOrgaoContribuinte", ""},
+    {"vlReduzidoFonte", "80,00"},
+};
+
+const std::vector<ColunaExecucao> RecAcrescidasPorFonte2018 = {
+    {"codCorrecao", "1"},
+    {"codFonteAcrescida", "100"},
+    {"CNPJOrgaoContribuinte", ""},
+    {"vlAcrescidoFonte", "80,00"},
+};
+
+const std::vector<ColunaExecucao> EstornoReceitaPorFonte2018 = {
+    {"codEstorno", "1"},
+    {"codFonteEstornada", "100"},
+    {"CNPJOrgaoContribuinte", "12345678000190"},
+    {"vlEstornadoFonte", "60,00"},
+};
+
 } // namespace
 
 const std::vector<LayoutExecucao>& layoutsExecucao() {
@@ -348,38 +427,12 @@ const std::vector<LayoutExecucao>& layoutsExecucao() {
           {"codFontRecursos", "100"},
           {"vlSaldoInicialFonte", "10000,00"},
           {"vlSaldoFinalFonte", "5000,00"}}},
-        {"CTB.CSV", "21", "MovimentacaoContaBancaria", Desde, 2018,
-         {{"codCTB", "10234"},
-          {"codFontRecursos", "100"},
-          {"codReduzidoMOV", "1"},
-          {"tipoMovimentacao", "2"}, // 1 entry, 2 exit
-          {"tipoEntrSaida", "06"},   // 05 transfer in, 06 transfer out
-          {"valorEntrSaida", "5000,00"},
-          {"codCTBTransf", "20456"},
-          {"codFonteCTBTransf", "118"}}},
+        {"CTB.CSV", "21", "MovimentacaoContaBancaria", Desde, 2018, MovimentacaoContaBancaria2018},
         {"CTB.CSV", "21", "MovimentacaoContaBancaria", 2019, Sempre,
-         {{"codCTB", "10234"},
-          {"codFontRecursos", "100"},
-          {"codReduzidoMOV", "1"},
-          {"tipoMovimentacao", "2"},
-          {"tipoEntrSaida", "06"},
-          {"dscOutrasMov", ""},
-          {"valorEntrSaida", "5000,00"},
-          {"codCTBTransf", "20456"},
-          {"codFonteCTBTransf", "118"}}},
-        {"CTB.CSV", "22", "ReceitaPorContaBancaria", Desde, 2018,
-         {{"codReduzidoMOV", "1"},
-          {"eDeducaoDeReceita", "2"},
-          {"identificadorDeducao", ""},
-          {"naturezaReceita", "11125001"},
-          {"vlrReceitaCont", "1200,00"}}},
+         Inserindo(MovimentacaoContaBancaria2018, "valorEntrSaida", {{"dscOutrasMov", ""}})},
+        {"CTB.CSV", "22", "ReceitaPorContaBancaria", Desde, 2018, ReceitaPorContaBancaria2018},
         {"CTB.CSV", "22", "ReceitaPorContaBancaria", 2019, Sempre,
-         {{"codReduzidoMOV", "1"},
-          {"eDeducaoDeReceita", "2"},
-          {"identificadorDeducao", ""},
-          {"naturezaReceita", "11125001"},
-          {"codFontRecursos", "100"},
-          {"vlrReceitaCont", "1200,00"}}},
+         Inserindo(ReceitaPorContaBancaria2018, "vlrReceitaCont", {{"codFontRecursos", "100"}})},
         {"CTB.CSV", "30", "SaldoBancarioAgentesArrecadadores", Desde, Sempre,
          {{"codOrgao", "02"},
           {"codAgenteArrecadador", "1"},
@@ -409,19 +462,9 @@ const std::vector<LayoutExecucao>& layoutsExecucao() {
           {"identificadorDeducao", ""},
           {"naturezaReceita", "11125001"},
           {"vlArrecadado", "1200,00"}}},
-        {"REC.CSV", "11", "ReceitaPorFonte", Desde, 2018,
-         {{"codReceita", "1"},
-          {"codFontRecursos", "100"},
-          {"CNPJOrgaoContribuinte", "12345678000190"},
-          {"vlArrecadadoFonte", "1200,00"}}},
+        {"REC.CSV", "11", "ReceitaPorFonte", Desde, 2018, ReceitaPorFonte2018},
         {"REC.CSV", "11", "ReceitaPorFonte", 2019, Sempre,
-         {{"codReceita", "1"},
-          {"codFontRecursos", "100"},
-          {"tipoDocumento", "2"},
-          {"nroDocumento", "12345678000190"}, // the contributor
-          {"nroConvenio", ""},
-          {"dataAssinatura", ""},
-          {"vlArrecadadoFonte", "1200,00"}}},
+         Trocando(ReceitaPorFonte2018, "CNPJOrgaoContribuinte", ContribuinteDesde2019("2", "12345678000190"))},
 
         {"ARC.CSV", "10", "CorrecaoReceita", Desde, Sempre,
          {{"codCorrecao", "1"},
@@ -432,32 +475,12 @@ const std::vector<LayoutExecucao>& layoutsExecucao() {
           {"identificadorDeducaoRecAcrescida", ""},
           {"naturezaReceitaAcrescida", "11125301"},
           {"vlReduzidoAcrescido", "80,00"}}},
-        {"ARC.CSV", "11", "RecReduzidasPorFonte", Desde, 2018,
-         {{"codCorrecao", "1"},
-          {"codFonteReduzida", "100"},
-          {"CNPJOrgaoContribuinte", ""},
-          {"vlReduzidoFonte", "80,00"}}},
+        {"ARC.CSV", "11", "RecReduzidasPorFonte", Desde, 2018, RecReduzidasPorFonte2018},
         {"ARC.CSV", "11", "RecReduzidasPorFonte", 2019, Sempre,
-         {{"codCorrecao", "1"},
-          {"codFonteReduzida", "100"},
-          {"tipoDocumento", ""},
-          {"nroDocumento", ""},
-          {"nroConvenio", ""},
-          {"dataAssinatura", ""},
-          {"vlReduzidoFonte", "80,00"}}},
-        {"ARC.CSV", "12", "RecAcrescidasPorFonte", Desde, 2018,
-         {{"codCorrecao", "1"},
-          {"codFonteAcrescida", "100"},
-          {"CNPJOrgaoContribuinte", ""},
-          {"vlAcrescidoFonte", "80,00"}}},
+         Trocando(RecReduzidasPorFonte2018, "CNPJOrgaoContribuinte", ContribuinteDesde2019("", ""))},
+        {"ARC.CSV", "12", "RecAcrescidasPorFonte", Desde, 2018, RecAcrescidasPorFonte2018},
         {"ARC.CSV", "12", "RecAcrescidasPorFonte", 2019, Sempre,
-         {{"codCorrecao", "1"},
-          {"codFonteAcrescida", "100"},
-          {"tipoDocumento", ""},
-          {"nroDocumento", ""},
-          {"nroConvenio", ""},
-          {"dataAssinatura", ""},
-          {"vlAcrescidoFonte", "80,00"}}},
+         Trocando(RecAcrescidasPorFonte2018, "CNPJOrgaoContribuinte", ContribuinteDesde2019("", ""))},
         {"ARC.CSV", "20", "EstornoReceita", Desde, Sempre,
          {{"codOrgao", "02"},
           {"codEstorno", "1"},
@@ -465,19 +488,10 @@ const std::vector<LayoutExecucao>& layoutsExecucao() {
           {"identificadorDeducao", ""},
           {"naturezaReceitaEstornada", "11125001"},
           {"vlEstornado", "60,00"}}},
-        {"ARC.CSV", "21", "EstornoReceitaPorFonte", Desde, 2018,
-         {{"codEstorno", "1"},
-          {"codFonteEstornada", "100"},
-          {"CNPJOrgaoContribuinte", "12345678000190"},
-          {"vlEstornadoFonte", "60,00"}}},
+        {"ARC.CSV", "21", "EstornoReceitaPorFonte", Desde, 2018, EstornoReceitaPorFonte2018},
         {"ARC.CSV", "21", "EstornoReceitaPorFonte", 2019, Sempre,
-         {{"codEstorno", "1"},
-          {"codFonteEstornada", "100"},
-          {"tipoDocumento", "2"},
-          {"nroDocumento", "12345678000190"},
-          {"nroConvenio", ""},
-          {"dataAssinatura", ""},
-          {"vlEstornadoFonte", "60,00"}}},
+         Trocando(EstornoReceitaPorFonte2018, "CNPJOrgaoContribuinte",
+                  ContribuinteDesde2019("2", "12345678000190"))},
     };
     return layouts;
 }

@@ -82,8 +82,22 @@ ResultadoIncorporacao LeituraDeArquivo::CarregarComMensagens() {
     return ResultadoIncorporacao::Concluida;
 }
 
+namespace {
+
+// The line as PreparoDaLinha says; `buffer` holds it when it is not a part of `bruta`.
+std::string_view Preparada(const std::string& bruta, PreparoDaLinha preparo, std::string& buffer) {
+    if (preparo == PreparoDaLinha::Aparada || (!bruta.empty() && bruta.back() == ';'))
+        return trimView(bruta);
+    buffer.assign(bruta);
+    buffer += ';';
+    return trimView(buffer);
+}
+
+} // namespace
+
 ResultadoIncorporacao LeituraDeArquivo::LerLinhas(
-    const std::function<void(std::string_view linha, std::size_t numero)>& porLinha) {
+    const std::function<void(std::string_view linha, std::size_t numero)>& porLinha, PreparoDaLinha preparo) {
+    std::string buffer;
     std::size_t numero = 0;
     for (const auto& linha : linhas_) {
         ++numero;
@@ -96,9 +110,10 @@ ResultadoIncorporacao LeituraDeArquivo::LerLinhas(
         dm_.AtualizaPositionBarra();
         dm_.AtualizaLabel(ProgressLabel::Qtd,
                           std::to_string(dm_.BarraPostion()) + " de " + std::to_string(dm_.BarraMax()));
-        const std::string_view LinhaLida = trimView(linha);
-        if (!LinhaLida.empty())
+        if (!trimView(linha).empty()) {
+            const std::string_view LinhaLida = Preparada(linha, preparo, buffer);
             NaLinha(nome_, numero, [&] { porLinha(LinhaLida, numero); });
+        }
     }
     return ResultadoIncorporacao::Concluida;
 }

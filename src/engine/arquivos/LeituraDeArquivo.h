@@ -23,17 +23,22 @@ bool VerificaArquivosNaPasta(DMIncorporacao& dm, const std::string& PastaPlanilh
                              std::span<const std::string> arquivos);
 
 // Runs `f` for line `numero` (counted from 1) of the file `arquivo`: a ConversionError that leaves
-// it carries the file and the line, unless an inner reader named them already.
+// it carries the file and the line, unless an inner reader named them already; a line already
+// named (a value kept from an earlier line of the file) stays.
 template <class F>
 void NaLinha(const std::string& arquivo, std::size_t numero, F&& f) {
     try {
         f();
     } catch (ConversionError& erro) {
         if (erro.arquivo().empty())
-            erro.definirLugar(arquivo, numero);
+            erro.definirLugar(arquivo, erro.linha() != 0 ? erro.linha() : numero);
         throw;
     }
 }
+
+// How a line reaches the driver: trimmed (the trial balance); or, for the execution files, with ";"
+// appended when it does not end in one and then trimmed, so that its last field is closed.
+enum class PreparoDaLinha { Aparada, TerminadaEmPontoEVirgula };
 
 // One file of a remittance as a driver reads it, the same for both kinds:
 //   LeituraDeArquivo leitura(dm, caminho, "Arquivo Atual: BALANCETE.CSV - ");
@@ -57,10 +62,11 @@ public:
     // The line loop over the loaded file, in file order. Before every line: when CancelarInc is set,
     // the label shows the cancel text and the loop ends (Cancelada). Then InfoInc shows `preInfo`
     // (from the first line on), the bar advances by one and QtdInc shows "<position> de <maximum>";
-    // the line, trimmed, goes to `porLinha` with its number (an empty one is skipped); then the
-    // window's events may be let through. A ConversionError from `porLinha` names the file and the
-    // line (NaLinha); any error passes.
-    ResultadoIncorporacao LerLinhas(const std::function<void(std::string_view linha, std::size_t numero)>& porLinha);
+    // the line, prepared as `preparo` says, goes to `porLinha` with its number (a blank one is
+    // skipped). A ConversionError from `porLinha` names the file and the line (NaLinha); any error
+    // passes.
+    ResultadoIncorporacao LerLinhas(const std::function<void(std::string_view linha, std::size_t numero)>& porLinha,
+                                    PreparoDaLinha preparo = PreparoDaLinha::Aparada);
 
     // The file's name without its folder, as found on disk.
     const std::string& NomeDoArquivo() const { return nome_; }

@@ -41,20 +41,6 @@ const RotinaDeSalvamento& RotinaDe(Salvamento salvamento) {
     return *std::ranges::find(Rotinas, salvamento, &RotinaDeSalvamento::salvamento);
 }
 
-// The line as the importers receive it: ";" appended when it does not end in one, then trimmed.
-// Its record type is the text before the first ";", as it stands.
-struct LinhaPreparada {
-    explicit LinhaPreparada(const std::string& bruta) : texto(bruta) {
-        if (texto.empty() || texto.back() != ';')
-            texto += ';';
-        dados = trimView(texto);
-        tipo = dados.substr(0, dados.find(';'));
-    }
-    std::string texto;
-    std::string_view dados;
-    std::string_view tipo;
-};
-
 } // namespace
 
 DriverExecucao::DriverExecucao(DMIncorporacao& dm, const DescricaoAno& descricao)
@@ -139,15 +125,18 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
         if (tipo.arquivo == arquivo)
             tiposDoArquivo.push_back(&tipo);
     const int ano = descricao_.ano;
-    return leitura.LerLinhas([&](std::string_view, std::size_t numero) {
-        const LinhaPreparada linha(leitura.Linhas()[numero - 1]);
-        const auto tipo = std::ranges::find(tiposDoArquivo, linha.tipo, &TipoRegistroExecucao::tipo);
+    // Each line comes trimmed and ending in ";"; its record type is the text before the first ";",
+    // as it stands.
+    const auto porLinha = [&](std::string_view dados, std::size_t numero) {
+        const std::string_view tipoDaLinha = dados.substr(0, dados.find(';'));
+        const auto tipo = std::ranges::find(tiposDoArquivo, tipoDaLinha, &TipoRegistroExecucao::tipo);
         if (tipo == tiposDoArquivo.end())
             return; // a record type the file does not list is passed over silently
-        const Registro registro(linha.dados, (*tipo)->colunas(ano), aviso);
+        const Registro registro(dados, (*tipo)->colunas(ano), aviso, numero);
         if ((*tipo)->importador != nullptr)
             (*tipo)->importador(importacao, registro);
-    });
+    };
+    return leitura.LerLinhas(porLinha, PreparoDaLinha::TerminadaEmPontoEVirgula);
 }
 
 // After every file: the auxiliary registers, then the file's group, in the run's transaction (a

@@ -92,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "restaurado; incorpore o mês novamente."},
         CasoInterrompido{OperacaoMarcada::Desincorporacao,
                          "A desincorporação do mês de Junho da entidade 1 foi interrompida. O banco de dados foi "
-                         "restaurado; desincorpore o mês novamente."}));
+                         "restaurado; desincorpore o mês novamente."}),
+    [](const testing::TestParamInfo<CasoInterrompido>& info) {
+        return info.param.operacao == OperacaoMarcada::Incorporacao ? "Incorporacao" : "Desincorporacao";
+    });
 
 TEST_F(ExecucaoInterrompida, ARunOfAConnectionStillOpenIsLeftAloneAndNoRunOrUndoStartsBeside) {
     auto outra = outraEstacao();

@@ -322,7 +322,8 @@ TEST_P(DetalhesPorAno, GeneratedMonthEndToEnd) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, DetalhesPorAno, ::testing::Values(2017, 2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, DetalhesPorAno, ::testing::Values(2017, 2018, 2019),
+                         ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace tce::test

@@ -157,7 +157,7 @@ TEST_P(SalvamentosPorAno, AfterEveryFileTheAuxiliaryRegistersThenTheFilesGroup) 
     EXPECT_EQ(salvamentos, esperados);
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, SalvamentosPorAno, testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, SalvamentosPorAno, testing::Values(2018, 2019), testing::PrintToStringParamName());
 
 // ---- Cancel ----
 

@@ -110,13 +110,15 @@ TEST_P(EmpenhoLiquidacaoFimAFim, LiquidationCancellationPointsAtTheLiquidationAn
               ano() >= 2019 ? Linhas{} : parcelas);
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, EmpenhoLiquidacaoFimAFim, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, EmpenhoLiquidacaoFimAFim, ::testing::Values(2018, 2019),
+                         ::testing::PrintToStringParamName());
 
 class NumeroInvalidoFimAFim : public ::testing::TestWithParam<int> {};
 
 // A liquidation whose commitment number is no number ends the run through the engine's error
-// path, naming the file and line; the month's transaction is rolled back, so the commitments the
-// earlier group saved are gone too; the triggers are on again and the lock date is set.
+// path, naming the file and the line of the header record where the number stands; the month's
+// transaction is rolled back, so the commitments the earlier group saved are gone too; the
+// triggers are on again and the lock date is set.
 TEST_P(NumeroInvalidoFimAFim, EndsTheRunWithTheFileAndLineAndKeepsTheMonthAsItWas) {
     const int ano = GetParam();
     AmbienteExecucao ambiente(ano);
@@ -126,7 +128,7 @@ TEST_P(NumeroInvalidoFimAFim, EndsTheRunWithTheFileAndLineAndKeepsTheMonthAsItWa
     lqd.registros.at(3).com("nroEmpenho", "6OOOO2");
     ambiente.escreverMes(mes);
     ambiente.ui.expectMessage("Houve erros na incorporação! Entrar em Contato com suporte!\r\n'6OOOO2' is not a "
-                              "valid integer value\r\rArquivo: LQD.CSV\rLinha: 5\r\nO mês foi mantido como estava "
+                              "valid integer value\r\rArquivo: LQD.CSV\rLinha: 4\r\nO mês foi mantido como estava "
                               "antes da incorporação.");
     EXPECT_EQ(ambiente.incorporar(6), ResultadoIncorporacao::Falhou);
     EXPECT_EQ(ambiente.contar("SELECT COUNT(*) FROM DESPES WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"), 0);
@@ -135,7 +137,8 @@ TEST_P(NumeroInvalidoFimAFim, EndsTheRunWithTheFileAndLineAndKeepsTheMonthAsItWa
     EXPECT_EQ(ambiente.trava(), "30/06/" + std::to_string(ano));
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, NumeroInvalidoFimAFim, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, NumeroInvalidoFimAFim, ::testing::Values(2018, 2019),
+                         ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace tce::test

@@ -79,7 +79,7 @@ TEST_P(ExecucaoFimAFim, AGeneratedMonthRunsFromIncorporarToTheEndMessage) {
     EXPECT_TRUE(amb.gatilhosInativos().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, ExecucaoFimAFim, testing::Values(2019, 2018));
+INSTANTIATE_TEST_SUITE_P(Anos, ExecucaoFimAFim, testing::Values(2019, 2018), testing::PrintToStringParamName());
 
 } // namespace
 } // namespace tce::test

@@ -370,7 +370,7 @@ std::string NomeDoCaso(const testing::TestParamInfo<CasoInterrompido>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, MesInterrompido, testing::ValuesIn(CasosInterrompidos()), NomeDoCaso);
 
-INSTANTIATE_TEST_SUITE_P(Anos, ExecucaoMesCompleto, testing::Values(2019, 2018));
+INSTANTIATE_TEST_SUITE_P(Anos, ExecucaoMesCompleto, testing::Values(2019, 2018), testing::PrintToStringParamName());
 
 // The generated 2019 month through the Firebird server of test.sh (`Servidor` set in TAVO.INI).
 TEST(ExecucaoMesCompletoNoServidor, RunsTheMonthThroughTheServer) {

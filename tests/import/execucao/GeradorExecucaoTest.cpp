@@ -260,7 +260,7 @@ TEST_P(MesGerado, DatesLieInTheMonthAndTheClosingIsDatedInDecember) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, MesGerado, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, MesGerado, ::testing::Values(2018, 2019), ::testing::PrintToStringParamName());
 
 // ---- Keys across the files ----
 
@@ -370,7 +370,7 @@ TEST_P(ChavesDoMes, ATransferIsWrittenFromBothAccountsWithTheSameAmount) {
     EXPECT_EQ(saidas, entradas);
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, ChavesDoMes, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, ChavesDoMes, ::testing::Values(2018, 2019), ::testing::PrintToStringParamName());
 
 // ---- The sized month ----
 

@@ -192,7 +192,7 @@ TEST_P(BancoSemeado, WithholdingsAndExtraPaymentsFindTheirKindAndFicha) {
     EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM TIPO_EXTRA WHERE CODIGO_TCE = ?", {"1050"}), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, BancoSemeado, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, BancoSemeado, ::testing::Values(2018, 2019), ::testing::PrintToStringParamName());
 
 TEST(SementeExecucao, TheSizedMonthsSeedLoadsWithEveryBudgetLine) {
     const MesExecucao mes = mesExecucaoDeTamanho(2019, 6, 200);

@@ -35,13 +35,13 @@ constexpr ConsultaMarcada ConsultasMarcadas[] = {
 };
 
 // The auxiliary registers, read whole and indexed on their codes.
-struct Registro {
+struct RegistroAuxiliar {
     std::unique_ptr<db::CachedTable> ConsultasExecucao::*consulta;
     const char* sql;
     const char* indice;
 };
 
-constexpr Registro Registros[] = {
+constexpr RegistroAuxiliar RegistrosAuxiliares[] = {
     {&ConsultasExecucao::qTabPoder, "SELECT * FROM TABPODER", "PODER"},
     {&ConsultasExecucao::qFoninduso, "SELECT * FROM FONINDUSO", "FONINDUSO"},
     {&ConsultasExecucao::qFongrupo, "SELECT * FROM FONGRUPO", "FONGRUPO"},
@@ -106,7 +106,7 @@ void ConsultasExecucao::preparaQuerys(db::Attachment& conexao, db::Transaction& 
     qViewliq->addIndex(IndiceNumsub, "PKEMP;NUMSUB");
     qDessub->addIndex(IndiceNumsub, "PKEMP;NUMSUB");
 
-    for (const Registro& r : Registros) {
+    for (const RegistroAuxiliar& r : RegistrosAuxiliares) {
         auto& consulta = this->*r.consulta;
         consulta = std::make_unique<db::CachedTable>(conexao);
         consulta->open(transacao, r.sql);
@@ -203,7 +203,7 @@ void ConsultasExecucao::CancelarPendentes() {
         return;
     for (const ConsultaMarcada& c : ConsultasMarcadas)
         (this->*c.consulta)->cancelUpdates();
-    for (const Registro& r : Registros)
+    for (const RegistroAuxiliar& r : RegistrosAuxiliares)
         (this->*r.consulta)->cancelUpdates();
     qExtra->cancelUpdates();
     qTipoExtra->cancelUpdates();

@@ -3,7 +3,7 @@
 
 // The importers of the execution files, one per record type that does more than read its columns,
 // by family. Each follows the common rules of RegrasRegistro.h; the header records clear the
-// record context (LimpaCampos) right after their columns are read.
+// record context and start their group (IniciaGrupo) right after their columns are read.
 namespace tce::execucao {
 
 // EMP.CSV and ANL.CSV: commitments, reinforcements and cancellations (ImportadoresEmpenho.cpp).

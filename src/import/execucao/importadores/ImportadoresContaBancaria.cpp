@@ -106,8 +106,8 @@ void acrescentaTransferencia(Importacao& imp, const ContaDaTransferencia& origem
 } // namespace
 
 // CTB 20: the balance of an account per source; only clears the record context.
-void SaldoContaBancariaPorFonte(Importacao& imp, const Registro&) {
-    imp.ctx.LimpaCampos();
+void SaldoContaBancariaPorFonte(Importacao& imp, const Registro& r) {
+    imp.ctx.IniciaGrupo(r.numero());
 }
 
 // CTB 21: a movement of an account. A transfer ("05" or "06") between two bank accounts of the

@@ -15,6 +15,7 @@
 #include "import/execucao/registro/MensagemExecucao.h"
 #include "import/execucao/registro/Registro.h"
 #include "import/execucao/registro/RegrasRegistro.h"
+#include "import/execucao/registro/ValoresDoCabecalho.h"
 
 namespace tce::execucao {
 
@@ -86,7 +87,7 @@ void GravaDerivada(Importacao& imp, const db::Row& empenho, const LinhaDerivada&
 
 void Empenho(Importacao& imp, const Registro& r) {
     ContextoRegistro& c = imp.ctx;
-    c.LimpaCampos();
+    c.IniciaGrupo(r.numero());
     DivideUnidade(c, r[1], r[2]);
     c.funcaoAux = r[3];
     c.subfuncaoAux = r[4];
@@ -114,8 +115,8 @@ void EmpenhoPorFonte(Importacao& imp, const Registro& r) {
         imp.LOG(FichaNaoEncontrada(r[2], imp.CodigoEntidade, c));
         return;
     }
-    const int nempg = Numero(c.nroEmpenhoAux);
-    const db::Value data = DataDoRegistro(c.dtEmpenhoAux);
+    const int nempg = NumeroDoCabecalho(c, c.nroEmpenhoAux);
+    const db::Value data = DataDoCabecalho(c, c.dtEmpenhoAux);
     const Money valor = Valor(r[4]);
     const int codif = imp.credores.ExisteRegistro12_EMP(r[1], r[2], imp.run.cnpjEntidadeIncorporacao,
                                                         *imp.conjuntos.qLocaliza5);
@@ -135,7 +136,7 @@ void EmpenhoPorCredor(Importacao& imp, const Registro& r) {
 
 void ReforcoEmpenho(Importacao& imp, const Registro& r) {
     ContextoRegistro& c = imp.ctx;
-    c.LimpaCampos();
+    c.IniciaGrupo(r.numero());
     DivideUnidade(c, r[1], r[2]);
     DivideFonte(c, r[7]);
     imp.consultas.salvaDespes();
@@ -149,7 +150,7 @@ void ReforcoEmpenho(Importacao& imp, const Registro& r) {
 
 void EmpAnulacao(Importacao& imp, const Registro& r) {
     ContextoRegistro& c = imp.ctx;
-    c.LimpaCampos();
+    c.IniciaGrupo(r.numero());
     DivideUnidade(c, r[1], r[2]);
     c.nroEmpenhoAux = NumeroTexto(r[3]);
     c.dtEmpenhoAux = r[4];
@@ -161,13 +162,15 @@ void EmpAnulacaoPorFonte(Importacao& imp, const Registro& r) {
     ContextoRegistro& c = imp.ctx;
     DivideFonte(c, r[4]);
     imp.consultas.salvaDespes();
-    const db::Row* empenho = ProcuraEmpenho(imp, Numero(c.nroEmpenhoAux), DataDoRegistro(c.dtEmpenhoAux));
+    const db::Row* empenho =
+        ProcuraEmpenho(imp, NumeroDoCabecalho(c, c.nroEmpenhoAux), DataDoCabecalho(c, c.dtEmpenhoAux));
     if (empenho == nullptr) {
         imp.LOG(EmpenhoNaoEncontrado("Arquivo ANL: ", c.nroEmpenhoAux, Data(c.dtEmpenhoAux), imp.CodigoEntidade,
                                         c));
         return;
     }
-    GravaDerivada(imp, *empenho, {true, Numero(c.nroEmpenhoAux), DataDoRegistro(c.dtAnulaEmpAux), -Valor(r[5])});
+    GravaDerivada(imp, *empenho, {true, NumeroDoCabecalho(c, c.nroEmpenhoAux), DataDoCabecalho(c, c.dtAnulaEmpAux),
+                                 -Valor(r[5])});
 }
 
 } // namespace tce::execucao

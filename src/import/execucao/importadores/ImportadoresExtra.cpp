@@ -1,6 +1,7 @@
 #include "import/execucao/importadores/Importadores.h"
 #include "import/execucao/registro/CamposRegistro.h"
 #include "import/execucao/importadores/DocumentoBancario.h"
+#include "import/execucao/importadores/OrdensDePagamento.h"
 
 #include <optional>
 #include <string>
@@ -43,16 +44,6 @@ int inteiroOuZero(std::string_view texto) {
     }
 }
 
-// The creditor of a new order: the creditor whose document (AUDESP_NUMERO) is `documento`, or
-// the entity's own CNPJ when it is blank; 0, the placeholder creditor, when there is none.
-std::int64_t credorDaOrdem(Importacao& imp, const std::string& documento) {
-    const std::string& chave = documento.empty() ? imp.run.cnpjEntidadeIncorporacao : documento;
-    ConjuntoConsulta& qLocaliza5 = *imp.conjuntos.qLocaliza5;
-    qLocaliza5.garantirIndice("AUDESP_NUMERO", "AUDESP_NUMERO");
-    const db::Row* credor = qLocaliza5.procurar("AUDESP_NUMERO", {db::Value(chave)});
-    return credor == nullptr ? 0 : (*credor)["CODIF"].asInteger();
-}
-
 // The product's organ type of the entity as its power code; '' when the entity has no row.
 std::string poderDaEntidade(Importacao& imp) {
     db::Query qAux(imp.conexao);
@@ -77,43 +68,14 @@ void divideUnidadeExtra(Importacao& imp, std::string_view codUnidadeSub) {
     }
 }
 
-std::string mensagemFicha(const Importacao& imp, std::string_view arquivo, const std::string& codigoTipo) {
-    const ContextoRegistro& ctx = imp.ctx;
-    return "Arquivo " + std::string(arquivo) +
-           ": \r\nNão foi encontrada na base uma ficha extra com as seguintes informações: \r\nEntidade: " +
-           entidadeTexto(imp) + ", " + "\r\n" + "Iduso (Fonte de Recurso): " + ctx.fonindusoAux + ", " +
-           "Grupo (Fonte de Recurso): " + ctx.fongrupoAux + ", " + "Código (Fonte de Recurso): " + ctx.foncodigoAux +
-           ", " + "\r\n" + "Grupo (Código de Aplic.): " + ctx.vingrupoAux + ", " +
-           "Código (Código de Aplic.): " + ctx.vincodigoAux + ", " + "\r\n" + "Vinculada a um “Tipo da Extra” de código: " +
-           codigoTipo + "." + "\r\n";
-}
-
 // The values of an extra-budgetary payment's order, shared by its commitment, liquidation and
 // parcel.
 struct OrdemExtra {
-    int ORDPG = 0;
     db::Value DATAE;
-    std::int64_t CODIF = 0;
+    db::Value CODIF;
     std::string PRODU;
     Money VALOR;
 };
-
-void acrescentaOrdpag(Importacao& imp, const OrdemExtra& ordem, const std::string& nroOP) {
-    TabelaMarcada& q = *imp.consultas.qOrdpag;
-    q.append();
-    q.setField("ORDPG", ordem.ORDPG);
-    q.setField("ORDPGSEQ", ordem.ORDPG);
-    q.setField("ORDPG_TCE", nroOP);
-    q.setField("EMPRESA", imp.CodigoEntidade);
-    q.setField("DATAE", ordem.DATAE);
-    q.setField("VENCI", ordem.DATAE);
-    q.setField("DTPAG", ordem.DATAE);
-    q.setField("CODIF", ordem.CODIF);
-    q.setField("PRODU", ordem.PRODU);
-    q.setField("COMP", "N");
-    q.setField("VALOR", ordem.VALOR);
-    q.setField("DESCO", Money{});
-}
 
 void acrescentaDespes(Importacao& imp, const OrdemExtra& ordem, int pkemp, int nempg, int ficha) {
     ContextoRegistro& ctx = imp.ctx;
@@ -175,40 +137,13 @@ void acrescentaDessub(Importacao& imp, const OrdemExtra& ordem, int pkemp) {
     q.setField("VADEM", ordem.VALOR);
 }
 
-void acrescentaSubord(Importacao& imp, int pkemp, int numsub, int ordpg) {
-    TabelaMarcada& q = *imp.consultas.qSubOrd;
-    q.append();
-    q.setField("PKEMP", pkemp);
-    q.setField("NUMSUB", numsub);
-    q.setField("ORDPG", ordpg);
-    q.setField("COMP", "N");
-}
-
-// The withholding's description, as the ficha search is told it (the search does not use it).
-std::string descricaoDaRetencao(const Registro& r) {
-    const std::string& tipo = r[2];
-    if (tipo == "0001") return "INSS";
-    if (tipo == "0002") return "RPPS";
-    if (tipo == "0003") return "IRRF";
-    if (tipo == "0004") return "ISS";
-    return r[3];
-}
-
-// The court code of an extra-budgetary kind, as text ('' when the kind has none).
-std::string codigoTceDoTipo(Importacao& imp, const std::string& codigoTipo) {
-    db::Query qAux(imp.conexao);
-    qAux.open(imp.transacao, "SELECT CODIGO_TCE FROM TIPO_EXTRA WHERE CODIGO = ?",
-              {db::Value(StrToInt(codigoTipo))});
-    return qAux.isEmpty() ? "" : qAux.field("CODIGO_TCE").asText();
-}
-
 } // namespace
 
 // EXT 10: a kind of extra-budgetary item. A code that none of the kinds bound to the entity's
 // fichas carries is added to TIPO_EXTRA and saved at once; a kind added so is bound to no ficha,
 // so a later record with the same code adds it again.
 void Extra(Importacao& imp, const Registro& r) {
-    imp.ctx.LimpaCampos();
+    imp.ctx.IniciaGrupo(r.numero());
     ConsultasExecucao& c = imp.consultas;
     TabelaMarcada& q = *c.qTipoExtra;
     if (!q.hasIndex("CODIGO_TCE"))
@@ -235,7 +170,7 @@ void Extra(Importacao& imp, const Registro& r) {
 void PagamentosExtra(Importacao& imp, const Registro& r) {
     ContextoRegistro& ctx = imp.ctx;
     ContextoExecucao& run = imp.run;
-    ctx.LimpaCampos();
+    ctx.IniciaGrupo(r.numero());
     divideUnidadeExtra(imp, r[5]);
     DivideFonte(ctx, r[2]);
     ctx.nroOpAux = r[4];
@@ -253,7 +188,7 @@ void PagamentosExtra(Importacao& imp, const Registro& r) {
                                                 ctx.fongrupoAux, ctx.foncodigoAux, ctx.vingrupoAux,
                                                 ctx.vincodigoAux, "EXTRA - INCORPORAÇÃO", tipo);
     if (ficha.empty()) {
-        imp.LOG(mensagemFicha(imp, "EXT", codEXT));
+        imp.LOG(MensagemFichaExtra(imp, "EXT", codEXT));
         return;
     }
 
@@ -261,16 +196,15 @@ void PagamentosExtra(Importacao& imp, const Registro& r) {
     ordem.DATAE = DataDoRegistro(r[6]);
     ordem.VALOR = Valor(r[9]);
     ordem.PRODU = r[10];
-    ordem.CODIF = credorDaOrdem(imp, r[8]);
+    ordem.CODIF = CredorDaOrdem(imp, r[8]);
     const int numeroFicha = StrToInt(ficha);
 
-    ordem.ORDPG = ++run.PK_Ordpag;
-    acrescentaOrdpag(imp, ordem, r[4]);
+    const int ordpg = AcrescentaOrdem(imp, {r[4], ordem.DATAE, db::Value(ordem.PRODU), ordem.CODIF, ordem.VALOR});
     const int pkemp = ++run.PK_Despes;
     acrescentaDespes(imp, ordem, pkemp, ++run.MAX_Nempg, numeroFicha);
     acrescentaViewliq(imp, ordem, pkemp);
     acrescentaDessub(imp, ordem, pkemp);
-    acrescentaSubord(imp, pkemp, 1, ordem.ORDPG);
+    AcrescentaVinculo(imp, pkemp, 1, ordpg);
     ctx.ext30Aceito = true;
 }
 
@@ -328,39 +262,7 @@ void Retencoes(Importacao& imp, const Registro& r) {
         return;
     ctx.vlRetencaoAux = r[4];
 
-    ConsultasExecucao& c = imp.consultas;
-    const std::string& tipoRetencao = r[2];
-    const std::string tipo = Existe_TipoExtra(c, "", tipoRetencao);
-    if (tipo.empty()) {
-        imp.LOG("Arquivo EXT: \r\nNão foi encontrada na base um “Tipo da Extra” com as seguintes informações: "
-                   "\r\nTipo da Retenção: " +
-                   tipoRetencao + ", " +
-                   "Vinculado a uma ficha extra da Entidade: " + entidadeTexto(imp) + "." + "\r\n");
-        return;
-    }
-    const std::string codigoTce = codigoTceDoTipo(imp, tipo);
-    const std::string ficha =
-        Existe_FichaExtra(c, imp.CodigoEntidade, "R", ctx.fonindusoAux, ctx.fongrupoAux, ctx.foncodigoAux,
-                          ctx.vingrupoAux, ctx.vincodigoAux, descricaoDaRetencao(r), tipo);
-    if (ficha.empty()) {
-        imp.LOG(mensagemFicha(imp, "EXT", codigoTce));
-        return;
-    }
-    const Money valor = Valor(ctx.vlRetencaoAux);
-    const int numeroFicha = StrToInt(ficha);
-
-    TabelaMarcada& q = *c.qDescSub;
-    q.append();
-    q.setField("PKEMP", c.qSubOrd->field("PKEMP"));
-    q.setField("NUMSUB", c.qSubOrd->field("NUMSUB"));
-    q.setField("FICHA", numeroFicha);
-    q.setField("VALOR", valor);
-    q.setField("COMP", "N");
-    q.setField("CONTA", c.qCheqOrd->field("CONTA"));
-    q.setField("CONTAD", c.qCheqOrd->field("CONTAD"));
-
-    TabelaMarcada& ordpag = *c.qOrdpag;
-    ordpag.setField("DESCO", ordpag.field("DESCO").asMoney() + valor);
+    RetencaoDaOrdem(imp, r, "EXT");
 }
 
 // AEX 10: the cancellation of an extra-budgetary payment: the paid order of an extra-budgetary
@@ -368,7 +270,7 @@ void Retencoes(Importacao& imp, const Registro& r) {
 // bank document.
 void PagamentoExtraAnulado(Importacao& imp, const Registro& r) {
     ContextoRegistro& ctx = imp.ctx;
-    ctx.LimpaCampos();
+    ctx.IniciaGrupo(r.numero());
     DivideFonte(ctx, r[2]);
 
     const std::string& nroOP = r[3];
@@ -385,58 +287,7 @@ void PagamentoExtraAnulado(Importacao& imp, const Registro& r) {
     }
     const db::Value data = DataDoRegistro(r[7]);
     const Money anulado = -Valor(r[8]);
-    const int pkemp = static_cast<int>((*paga)["PKEMP"].asInteger());
-    const db::Value produ = (*paga)["PRODU"];
-    const db::Value codif = (*paga)["CODIF"];
-    const db::Value conta = (*paga)["CONTA"];
-    const db::Value contad = (*paga)["CONTAD"];
-    const db::Value numliq = (*paga)["NUMLIQ"];
-    const db::Value numsubPago = (*paga)["NUMSUB"];
-
-    ConsultasExecucao& c = imp.consultas;
-    const int numsub =
-        ProximoNumsub(*c.qDessub, pkemp, static_cast<int>((*paga)["MAX_NUMSUB_DESSUB"].asInteger()));
-    TabelaMarcada& dessub = *c.qDessub;
-    dessub.append();
-    dessub.setField("PKEMP", pkemp);
-    dessub.setField("NUMLIQ", numliq);
-    dessub.setField("NUMSUB", numsub);
-    dessub.setField("PARCELA", numsub);
-    dessub.setField("NUMSUBA", numsubPago);
-    dessub.setField("DATAE", data);
-    dessub.setField("VENCI", data);
-    dessub.setField("VADEM", anulado);
-    dessub.setField("ANULA", anulado);
-    dessub.setField("PRODU", produ);
-
-    const int ordpg = ++imp.run.PK_Ordpag;
-    TabelaMarcada& ordpag = *c.qOrdpag;
-    ordpag.append();
-    ordpag.setField("ORDPG", ordpg);
-    ordpag.setField("ORDPGSEQ", ordpg);
-    ordpag.setField("ORDPG_TCE", r[6]);
-    ordpag.setField("DATAE", data);
-    ordpag.setField("VENCI", data);
-    ordpag.setField("DTPAG", data);
-    ordpag.setField("COMP", "N");
-    ordpag.setField("PRODU", produ);
-    ordpag.setField("CODIF", codif);
-    ordpag.setField("EMPRESA", imp.CodigoEntidade);
-    ordpag.setField("VALOR", anulado);
-    ordpag.setField("DESCO", Money{});
-
-    acrescentaSubord(imp, pkemp, numsub, ordpg);
-
-    TabelaMarcada& cheqord = *c.qCheqOrd;
-    cheqord.append();
-    cheqord.setField("CHEQORD", 0);
-    cheqord.setField("ORDPG", ordpg);
-    cheqord.setField("CONTA", conta);
-    cheqord.setField("CONTAD", contad);
-    cheqord.setField("TIPODOCFINAN", db::Value::null());
-    cheqord.setField("CHEQN", db::Value::null());
-    cheqord.setField("VALOR", anulado);
-    cheqord.setField("COMP", "N");
+    AnulaOrdemPaga(imp, *paga, {r[6], data, anulado, (*paga)["PRODU"], std::nullopt});
 }
 
 } // namespace tce::execucao

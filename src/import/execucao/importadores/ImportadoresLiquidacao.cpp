@@ -13,6 +13,7 @@
 #include "import/execucao/registro/MensagemExecucao.h"
 #include "import/execucao/registro/Registro.h"
 #include "import/execucao/registro/RegrasRegistro.h"
+#include "import/execucao/registro/ValoresDoCabecalho.h"
 
 namespace tce::execucao {
 
@@ -85,7 +86,7 @@ int ParcelaDaLiquidacao(Importacao& imp, const ChaveLiquidacao& k, int numsubLiq
 
 void Liquidacao(Importacao& imp, const Registro& r) {
     ContextoRegistro& c = imp.ctx;
-    c.LimpaCampos();
+    c.IniciaGrupo(r.numero());
     DivideUnidade(c, r[2], r[3]);
     c.nroEmpenhoAux = r[5];
     c.dtEmpenhoAux = r[6];
@@ -102,15 +103,16 @@ void LiquidacaoPorFonte(Importacao& imp, const Registro& r) {
     // any other to a commitment on an ordinary line ("X"); the processed balances were liquidated
     // by RSP.CSV.
     const std::string rproc = imp.layout2019() ? (c.tpLiqAux == "2" ? "N" : "X") : "";
-    const db::Row* empenho = ProcuraEmpenho(imp, Numero(c.nroEmpenhoAux), DataDoRegistro(c.dtEmpenhoAux), rproc);
+    const db::Row* empenho =
+        ProcuraEmpenho(imp, NumeroDoCabecalho(c, c.nroEmpenhoAux), DataDoCabecalho(c, c.dtEmpenhoAux), rproc);
     if (empenho == nullptr) {
         imp.LOG(EmpenhoNaoEncontrado("Arquivo LQD: ", c.nroEmpenhoAux, Data(c.dtEmpenhoAux), imp.CodigoEntidade,
                                         c));
         return;
     }
-    const db::Value data = DataDoRegistro(c.dtLiqAux);
+    const db::Value data = DataDoCabecalho(c, c.dtLiqAux);
     const Money valor = Valor(r[3]);
-    const std::string numeroTce = imp.layout2019() ? std::string() : NumeroTexto(c.nroLiqAux);
+    const std::string numeroTce = imp.layout2019() ? std::string() : NumeroTextoDoCabecalho(c, c.nroLiqAux);
     const int pkemp = Inteiro((*empenho)["PKEMP"]);
     const db::Value produ = (*empenho)["PRODU"];
     const int numsub = ProximoNumsub(*imp.consultas.qViewliq, pkemp, Inteiro((*empenho)["NUMSUB_VIEWLIQ"]));
@@ -127,7 +129,7 @@ void LiquidacaoPorFonte(Importacao& imp, const Registro& r) {
 
 void LiqAnulacao(Importacao& imp, const Registro& r) {
     ContextoRegistro& c = imp.ctx;
-    c.LimpaCampos();
+    c.IniciaGrupo(r.numero());
     DivideUnidade(c, r[2], r[3]);
     c.nroEmpenhoAux = r[4];
     c.dtEmpenhoAux = r[5];
@@ -141,16 +143,16 @@ void LiqAnulacao(Importacao& imp, const Registro& r) {
 void LiqAnulacaoPorFonte(Importacao& imp, const Registro& r) {
     ContextoRegistro& c = imp.ctx;
     DivideFonte(c, r[2]);
-    const ChaveLiquidacao chave{Numero(c.nroEmpenhoAux), DataDoRegistro(c.dtEmpenhoAux), Numero(c.nroLiqAux),
-                                DataDoRegistro(c.dtLiqAux)};
+    const ChaveLiquidacao chave{NumeroDoCabecalho(c, c.nroEmpenhoAux), DataDoCabecalho(c, c.dtEmpenhoAux),
+                                NumeroDoCabecalho(c, c.nroLiqAux), DataDoCabecalho(c, c.dtLiqAux)};
     const db::Row* liquidacao = ProcuraLiquidacao(imp, chave);
     if (liquidacao == nullptr) {
         imp.LOG(LiquidacaoNaoEncontrada(imp.CodigoEntidade, c));
         return;
     }
-    const db::Value data = DataDoRegistro(c.dtAnulaLiqAux);
+    const db::Value data = DataDoCabecalho(c, c.dtAnulaLiqAux);
     const Money valor = -Valor(r[3]);
-    const std::string numeroTce = imp.layout2019() ? std::string() : NumeroTexto(c.nroLiqAux);
+    const std::string numeroTce = imp.layout2019() ? std::string() : NumeroTextoDoCabecalho(c, c.nroLiqAux);
     const int pkemp = Inteiro((*liquidacao)["PKEMP"]);
     const int numsubLiquidacao = Inteiro((*liquidacao)["NUMSUB"]);
     const int maiorParcela = Inteiro((*liquidacao)["NUMSUB_DESSUB"]);

@@ -1,6 +1,7 @@
 #include "import/execucao/importadores/Importadores.h"
 #include "import/execucao/registro/CamposRegistro.h"
 #include "import/execucao/importadores/DocumentoBancario.h"
+#include "import/execucao/importadores/OrdensDePagamento.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "import/execucao/registro/Registro.h"
 #include "import/execucao/importadores/RegistrosAuxiliares.h"
 #include "import/execucao/registro/RegrasRegistro.h"
+#include "import/execucao/registro/ValoresDoCabecalho.h"
 #include "import/execucao/importadores/SubContaBancaria.h"
 #include "import/execucao/importadores/TipoDocumentoFinanceiro.h"
 
@@ -49,7 +51,6 @@ constexpr std::string_view IndiceLiquidacao =
     "FONCODIGO;VINGRUPO;FONGRUPO;FONINDUSO;VINCODIGO";
 constexpr std::string_view IndiceLiquidacaoPorChave = "PKEMP;NUMSUB";
 constexpr std::string_view IndiceOrdemPaga = "TIPO;EMPRESA_INCORP;ORDPG_TCE";
-constexpr std::string_view IndiceCredor = "AUDESP_NUMERO";
 
 // ---- Small conversions ----
 
@@ -74,78 +75,11 @@ std::string MensagemContaBancaria(const Importacao& imp, const std::string& codC
                              "Entidade: " + Entidade(imp) + ", Conta: " + codCTB + ". "});
 }
 
-std::string MensagemTipoExtra(const Importacao& imp, const std::string& tipoRetencao) {
-    return LinhasDaMensagem({"Arquivo OPS: ",
-                             "Não foi encontrada na base um “Tipo da Extra” com as seguintes informações: ",
-                             "Tipo da Retenção: " + tipoRetencao + ", Vinculado a uma ficha extra da Entidade: " +
-                                 Entidade(imp) + "."});
-}
-
-std::string MensagemFichaExtra(const Importacao& imp, const std::string& codigoTceDoTipo) {
-    const ContextoRegistro& c = imp.ctx;
-    return LinhasDaMensagem({"Arquivo OPS: ",
-                             "Não foi encontrada na base uma ficha extra com as seguintes informações: ",
-                             "Entidade: " + Entidade(imp) + ", ", LinhaDaFonte(c),
-                             "Grupo (Código de Aplic.): " + c.vingrupoAux + ", Código (Código de Aplic.): " +
-                                 c.vincodigoAux + ", ",
-                             "Vinculada a um “Tipo da Extra” de código: " + codigoTceDoTipo + "."});
-}
-
 std::string MensagemOrdemPaga(const Importacao& imp) {
     return LinhasDaMensagem({"Arquivo AOP: ",
                              "Não foi encontrada na base nem na remessa atual uma ordem de pagamento com as "
                              "seguintes informações: ",
                              "Entidade: " + Entidade(imp) + ", Ordpg_TCE: " + imp.ctx.nroOpAux + "."});
-}
-
-// ---- The rows of a payment ----
-
-// What an ORDPAG row of a payment or of a cancellation holds besides its new key.
-struct OrdemPagamento {
-    std::string ORDPG_TCE;
-    db::Value data; // DATAE, VENCI and DTPAG
-    db::Value PRODU;
-    db::Value CODIF;
-    Money VALOR;
-};
-
-// Appends the ORDPAG row with the next key of the run (ORDPG = ORDPGSEQ) and returns the key.
-int AdicionaOrdem(Importacao& imp, const OrdemPagamento& ordem) {
-    const int ordpg = ++imp.run.PK_Ordpag;
-    TabelaMarcada& q = *imp.consultas.qOrdpag;
-    q.append();
-    q.setField("ORDPG", ordpg);
-    q.setField("ORDPGSEQ", ordpg);
-    q.setField("ORDPG_TCE", ordem.ORDPG_TCE);
-    q.setField("DATAE", ordem.data);
-    q.setField("VENCI", ordem.data);
-    q.setField("DTPAG", ordem.data);
-    q.setField("PRODU", ordem.PRODU);
-    q.setField("COMP", "N");
-    q.setField("CODIF", ordem.CODIF);
-    q.setField("EMPRESA", imp.CodigoEntidade);
-    q.setField("VALOR", ordem.VALOR);
-    q.setField("DESCO", Money());
-    return ordpg;
-}
-
-void AdicionaVinculo(Importacao& imp, const db::Value& pkemp, const db::Value& numsub, int ordpg) {
-    TabelaMarcada& q = *imp.consultas.qSubOrd;
-    q.append();
-    q.setField("PKEMP", pkemp);
-    q.setField("NUMSUB", numsub);
-    q.setField("ORDPG", ordpg);
-    q.setField("COMP", "N");
-}
-
-// The creditor of an order: the DESFOR row whose AUDESP_NUMERO is the creditor's document, or
-// the entity's CNPJ when the record gives none; 0 (the placeholder creditor) when not found.
-db::Value Credor(Importacao& imp) {
-    const std::string documento = trimText(imp.ctx.docFornecedorAux);
-    const std::string& chave = documento.empty() ? imp.run.cnpjEntidadeIncorporacao : documento;
-    imp.conjuntos.qLocaliza5->garantirIndice(IndiceCredor, IndiceCredor);
-    const db::Row* credor = imp.conjuntos.qLocaliza5->procurar(IndiceCredor, {chave});
-    return credor ? (*credor)["CODIF"] : db::Value(0);
 }
 
 // OPS 11's columns in the record context, in the order of the file.
@@ -193,13 +127,13 @@ void PagaParcela2018(Importacao& imp) {
         return;
     }
     const db::Row& parcela = *achada;
-    const OrdemPagamento ordem{c.nroOpAux, DataDoRegistro(c.dtPagamentoAux), parcela["PRODU"], Credor(imp),
-                               Valor(c.vlOpAux)};
+    const OrdemPagamento ordem{c.nroOpAux, DataDoRegistro(c.dtPagamentoAux), parcela["PRODU"],
+                               CredorDaOrdem(imp, c.docFornecedorAux), Valor(c.vlOpAux)};
     const db::Value pkemp = parcela["PKEMP"];
     const db::Value numsub = parcela["NUMSUB"];
     imp.ctx.achou = true;
-    const int ordpg = AdicionaOrdem(imp, ordem);
-    AdicionaVinculo(imp, pkemp, numsub, ordpg);
+    const int ordpg = AcrescentaOrdem(imp, ordem);
+    AcrescentaVinculo(imp, pkemp, numsub, ordpg);
 }
 
 // 2019: the liquidation that this import wrote for the entity, by commitment, liquidation, unit
@@ -219,8 +153,8 @@ void PagaLiquidacao2019(Importacao& imp) {
         return;
     }
     const db::Row& liquidacao = *achada;
-    const OrdemPagamento ordem{c.nroOpAux, DataDoRegistro(c.dtPagamentoAux), liquidacao["PRODU"], Credor(imp),
-                               Valor(c.vlOpAux)};
+    const OrdemPagamento ordem{c.nroOpAux, DataDoRegistro(c.dtPagamentoAux), liquidacao["PRODU"],
+                               CredorDaOrdem(imp, c.docFornecedorAux), Valor(c.vlOpAux)};
     const std::string numliqTce = NumeroTexto(c.nroLiqAux);
     const db::Value pkemp = liquidacao["PKEMP"];
     const db::Value numliq = liquidacao["NUMSUB"];
@@ -240,8 +174,8 @@ void PagaLiquidacao2019(Importacao& imp) {
     q.setField("VADEM", ordem.VALOR);
     q.setField("PRODU", ordem.PRODU);
 
-    const int ordpg = AdicionaOrdem(imp, ordem);
-    AdicionaVinculo(imp, pkemp, numsub, ordpg);
+    const int ordpg = AcrescentaOrdem(imp, ordem);
+    AcrescentaVinculo(imp, pkemp, numsub, ordpg);
 }
 
 // The five source codes of the bank sub-account of OPS 12, as the record context keeps them.
@@ -251,25 +185,6 @@ void GuardaFonteBancaria(ContextoRegistro& ctx, const FonteRecurso& f) {
     ctx.fongrupoCTBAux = f.FONGRUPO;
     ctx.fonindusoCTBAux = f.FONINDUSO;
     ctx.vincodigoCTBAux = f.VINCODIGO;
-}
-
-// The description of a withholding for the ficha search: its name for the four codes of the
-// payroll withholdings, else the record's description.
-std::string DescricaoRetencao(const std::string& tipoRetencao, const std::string& descricaoRetencao) {
-    static constexpr std::pair<std::string_view, std::string_view> Nomes[] = {
-        {"0001", "INSS"}, {"0002", "RPPS"}, {"0003", "IRRF"}, {"0004", "ISS"}};
-    const std::string_view codigo = trimView(tipoRetencao);
-    for (const auto& [cod, nome] : Nomes)
-        if (codigo == cod)
-            return std::string(nome);
-    return descricaoRetencao;
-}
-
-// The audit-court code of an extra-budgetary type (TIPO_EXTRA.CODIGO = `codigo`), as text.
-std::string CodigoTceDoTipo(Importacao& imp, const std::string& codigo) {
-    db::Statement consulta(imp.conexao, "SELECT CODIGO_TCE FROM TIPO_EXTRA WHERE CODIGO = ?");
-    const std::optional<db::Row> linha = consulta.executeReturning(imp.transacao, {StrToInt(codigo)});
-    return linha ? (*linha)["CODIGO_TCE"].asText() : std::string();
 }
 
 // ---- AOP 11: which paid row a cancellation cancels ----
@@ -344,7 +259,7 @@ std::optional<db::Row> OrdemPagaCancelada(Importacao& imp) {
 
 // OPS 10: the header of a payment order. Clears the context and keeps the unit of the order.
 void Pagamento(Importacao& imp, const Registro& r) {
-    imp.ctx.LimpaCampos();
+    imp.ctx.IniciaGrupo(r.numero());
     DivideUnidade(imp.ctx, r[1], r[2]);
 }
 
@@ -402,44 +317,13 @@ void RetencoesCompensacoes(Importacao& imp, const Registro& r) {
     if (!c.achou || !c.achouConta)
         return;
 
-    const std::string& tipoRetencao = r[2];
-    const std::string tipo = Existe_TipoExtra(imp.consultas, "", tipoRetencao);
-    if (tipo.empty()) {
-        imp.LOG(MensagemTipoExtra(imp, tipoRetencao));
-        return;
-    }
-    const std::string ficha =
-        Existe_FichaExtra(imp.consultas, imp.CodigoEntidade, "R", c.fonindusoAux, c.fongrupoAux, c.foncodigoAux,
-                          c.vingrupoAux, c.vincodigoAux, DescricaoRetencao(tipoRetencao, r[3]), tipo);
-    if (ficha.empty()) {
-        imp.LOG(MensagemFichaExtra(imp, CodigoTceDoTipo(imp, tipo)));
-        return;
-    }
-
-    const Money valor = Valor(c.vlRetencaoAux);
-    const int numeroFicha = StrToInt(ficha);
-    const TabelaMarcada& vinculo = *imp.consultas.qSubOrd;
-    const TabelaMarcada& documento = *imp.consultas.qCheqOrd;
-    TabelaMarcada& ordem = *imp.consultas.qOrdpag;
-    const Money desconto = ordem.field("DESCO").asMoney() + valor;
-
-    TabelaMarcada& q = *imp.consultas.qDescSub;
-    q.append();
-    q.setField("PKEMP", vinculo.field("PKEMP"));
-    q.setField("NUMSUB", vinculo.field("NUMSUB"));
-    q.setField("FICHA", numeroFicha);
-    q.setField("VALOR", valor);
-    q.setField("COMP", "N");
-    q.setField("CONTA", documento.field("CONTA"));
-    q.setField("CONTAD", documento.field("CONTAD"));
-
-    ordem.setField("DESCO", desconto);
+    RetencaoDaOrdem(imp, r, "OPS");
 }
 
 // AOP 10: the header of a cancellation of a payment.
 void PagAnulacao(Importacao& imp, const Registro& r) {
     ContextoRegistro& c = imp.ctx;
-    c.LimpaCampos();
+    c.IniciaGrupo(r.numero());
     DivideUnidade(c, r[2], r[3]);
     c.nroOpAux = r[4];
     c.dtPagamentoAux = r[5];
@@ -464,37 +348,8 @@ void PagAnulacaoPorFonte(Importacao& imp, const Registro& r) {
     }
 
     const Money valor = -Valor(r[8]);
-    const db::Value data = DataDoRegistro(c.dtAnulaPagamentoAux);
-    const std::string numliqTce = NumeroTexto(r[5]);
-    const db::Value pkemp = (*paga)["PKEMP"];
-    const int numsub = ProximoNumsub(*imp.consultas.qDessub, static_cast<int>(pkemp.asInteger()),
-                                     static_cast<int>((*paga)["MAX_NUMSUB_DESSUB"].asInteger()));
-
-    TabelaMarcada& parcela = *imp.consultas.qDessub;
-    parcela.append();
-    parcela.setField("PKEMP", pkemp);
-    parcela.setField("NUMLIQ", (*paga)["NUMLIQ"]);
-    parcela.setField("NUMLIQ_TCE", numliqTce);
-    parcela.setField("NUMSUB", numsub);
-    parcela.setField("PARCELA", numsub);
-    parcela.setField("NUMSUBA", (*paga)["NUMSUB"]);
-    parcela.setField("DATAE", data);
-    parcela.setField("VENCI", data);
-    parcela.setField("VADEM", valor);
-    parcela.setField("ANULA", valor);
-    parcela.setField("PRODU", c.justifAnulaOPAux);
-
-    const int ordpg = AdicionaOrdem(imp, {c.nroAnulaOPAux, data, db::Value(c.justifAnulaOPAux), (*paga)["CODIF"], valor});
-    AdicionaVinculo(imp, pkemp, numsub, ordpg);
-
-    TabelaMarcada& documento = *imp.consultas.qCheqOrd;
-    documento.append();
-    documento.setField("CHEQORD", 0);
-    documento.setField("ORDPG", ordpg);
-    documento.setField("CONTA", (*paga)["CONTA"]);
-    documento.setField("CONTAD", (*paga)["CONTAD"]);
-    documento.setField("VALOR", valor);
-    documento.setField("COMP", "N");
+    const db::Value data = DataDoCabecalho(c, c.dtAnulaPagamentoAux);
+    AnulaOrdemPaga(imp, *paga, {c.nroAnulaOPAux, data, valor, db::Value(c.justifAnulaOPAux), NumeroTexto(r[5])});
 }
 
 } // namespace tce::execucao

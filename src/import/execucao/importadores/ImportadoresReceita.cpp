@@ -62,7 +62,7 @@ bool Deducao(const ContextoRegistro& ctx) { return ctx.eDeducaoAux == "1"; }
 // REC 10 and ARC 20: both keep columns 3 (eDeducaoDeReceita), 4 (identificadorDeducao) and
 // 5 (the nature) for their per-source records.
 void Cabecalho(Importacao& imp, const Registro& r) {
-    imp.ctx.LimpaCampos();
+    imp.ctx.IniciaGrupo(r.numero());
     imp.ctx.eDeducaoAux = r[3];
     imp.ctx.idDeducaoAux = r[4];
     imp.ctx.naturezaReceitaAux = r[5];

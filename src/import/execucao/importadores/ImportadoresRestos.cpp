@@ -14,6 +14,7 @@
 #include "import/execucao/registro/MensagemExecucao.h"
 #include "import/execucao/registro/Registro.h"
 #include "import/execucao/registro/RegrasRegistro.h"
+#include "import/execucao/registro/ValoresDoCabecalho.h"
 
 namespace tce::execucao {
 
@@ -53,9 +54,9 @@ struct Saldo {
 // gets its liquidation (VIEWLIQ NUMSUB 1) of 31 December of the year before.
 void GravaSaldo(Importacao& imp, const db::Value& ficha, const Saldo& saldo, std::string_view vlOriginalFonte) {
     ContextoRegistro& c = imp.ctx;
-    const int anoResto = Numero(c.exercicioEmpenhoAux);
-    const int nempg = Numero(c.nroEmpenhoAux);
-    const db::Value data = DataDoRegistro(c.dtEmpenhoAux);
+    const int anoResto = NumeroDoCabecalho(c, c.exercicioEmpenhoAux);
+    const int nempg = NumeroDoCabecalho(c, c.nroEmpenhoAux);
+    const db::Value data = DataDoCabecalho(c, c.dtEmpenhoAux);
     const Money original = Valor(vlOriginalFonte);
     const std::string catec = c.categoriaAux + "." + c.grupoAux + "." + c.modalidadeAux + "." + c.elementoAux + "." +
                               c.desdobroEmpenhoAux;
@@ -79,7 +80,7 @@ void GravaSaldo(Importacao& imp, const db::Value& ficha, const Saldo& saldo, std
 
 void Restos(Importacao& imp, const Registro& r) {
     ContextoRegistro& c = imp.ctx;
-    c.LimpaCampos();
+    c.IniciaGrupo(r.numero());
     DivideUnidade(c, r[2], r[3]);
     c.nroEmpenhoAux = NumeroTexto(r[5]);
     c.exercicioEmpenhoAux = r[6];

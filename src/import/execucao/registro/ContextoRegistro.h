@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -6,8 +7,8 @@ namespace tce::execucao {
 
 // The record context of the execution files: what a header record (mostly type 10) keeps for the
 // detail records of its group, and the flags that gate them. Every field is '' (and every flag
-// false) after LimpaCampos. The header records call LimpaCampos right after reading their
-// columns; the driver also clears the context at the start of every run and of every file, so a
+// false) after LimpaCampos. The header records call it (through IniciaGrupo) right after reading
+// their columns; the driver also clears the context at the start of every run and of every file, so a
 // detail record without its header never works on another group's values.
 struct ContextoRegistro {
     // Unit triple of the group (unit-code split).
@@ -51,8 +52,17 @@ struct ContextoRegistro {
     // An EXT 31 of the group was accepted; gates EXT 32.
     bool ext31Aceito = false;
 
+    // The line of the header record that started the group (0 before any): a value it left here
+    // that a later record cannot convert is reported on that line (ValoresDoCabecalho.h).
+    std::size_t linhaDoCabecalho = 0;
+
     // Every field '' and every flag false.
     void LimpaCampos() { *this = ContextoRegistro{}; }
+    // A header record starts its group: LimpaCampos, then its line (its number in the file).
+    void IniciaGrupo(std::size_t linha) {
+        LimpaCampos();
+        linhaDoCabecalho = linha;
+    }
 };
 
 } // namespace tce::execucao

@@ -2,7 +2,8 @@
 
 namespace tce::execucao {
 
-Registro::Registro(std::string_view linha, int colunas, const CsvMessageSink& aviso) : linha_(linha) {
+Registro::Registro(std::string_view linha, int colunas, const CsvMessageSink& aviso, std::size_t numero)
+    : linha_(linha), numero_(numero) {
     const CsvFields campos(linha_, &aviso);
     colunas_.reserve(static_cast<std::size_t>(colunas) + 1);
     // Column 0, the record type, is there in every line the driver hands over (it ends in ";").

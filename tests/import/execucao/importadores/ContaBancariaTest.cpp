@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     false}),
     [](const ::testing::TestParamInfo<CasoConversao>& info) { return info.param.nome; });
 
-INSTANTIATE_TEST_SUITE_P(Anos, ContaBancariaTest, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, ContaBancariaTest, ::testing::Values(2018, 2019), ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace tce::test

@@ -236,7 +236,7 @@ TEST_P(Empenhos, ReinforcementBetweenAHeaderAndItsSourcesClearsTheContext) {
         << banco.log()[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, Empenhos, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, Empenhos, ::testing::Values(2018, 2019), ::testing::PrintToStringParamName());
 
 // A number, an amount or a date that does not convert ends the run (ConversionError, which the
 // driver turns into the engine's error with the file and line) and leaves no row behind.

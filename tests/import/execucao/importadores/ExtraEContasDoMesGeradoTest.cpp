@@ -51,7 +51,8 @@ TEST_P(ExtraEContasDoMesGerado, GiveTheirRowsAndNoMessage) {
               Linhas{"10234-5|2|20456-7|4|5000|30" + junho});
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, ExtraEContasDoMesGerado, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, ExtraEContasDoMesGerado, ::testing::Values(2018, 2019),
+                         ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace tce::test

@@ -285,7 +285,17 @@ TEST_P(ExtraTest, TwoCancellationsOfOneOrderTakeTheNextParcelNumbersAndAnUnknown
     EXPECT_EQ(erros(), Linhas{MensagemSemPagamento("90009")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, ExtraTest, ::testing::Values(2018, 2019));
+// Where the database gives a bank document's kind and number defaults, the document of a
+// cancellation still has neither.
+TEST_P(ExtraTest, TheBankDocumentOfACancellationHasNoKindAndNoNumberWhateverTheDefaults) {
+    rodar({ext30("1001", "100", "90001"), ext31()}, {aex10("90001", "1", "50,00")},
+          "ALTER TABLE CHEQORD ALTER COLUMN TIPODOCFINAN SET DEFAULT 7;\n"
+          "ALTER TABLE CHEQORD ALTER COLUMN CHEQN SET DEFAULT 'S/N';\n");
+    EXPECT_EQ(resumo("SELECT TIPODOCFINAN, CHEQN, VALOR FROM CHEQORD ORDER BY ORDPG"),
+              (Linhas{"3|000123|430", "-|-|-50"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Anos, ExtraTest, ::testing::Values(2018, 2019), ::testing::PrintToStringParamName());
 
 // ---- EXT 30: the power of a unit of five characters ----
 
@@ -312,7 +322,8 @@ TEST_P(PoderDoPagamentoExtra, AUnitOfFiveCharactersAddsTheEntitysPowerWhenMissin
 }
 
 INSTANTIATE_TEST_SUITE_P(Unidades, PoderDoPagamentoExtra,
-                         ::testing::Values(CasoPoder{"02001", 1}, CasoPoder{"02003001", 0}, CasoPoder{"0200", 0}));
+                         ::testing::Values(CasoPoder{"02001", 1}, CasoPoder{"02003001", 0}, CasoPoder{"0200", 0}),
+                         [](const ::testing::TestParamInfo<CasoPoder>& info) { return "Unidade" + info.param.unidade; });
 
 } // namespace
 } // namespace tce::test

@@ -124,7 +124,7 @@ TEST_P(Liquidacoes, LiquidationNotFoundIsLoggedAndWritesNothing) {
     EXPECT_EQ(banco.log(), (Linhas{mensagem("9", "2005"), mensagem("7", "2105")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, Liquidacoes, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, Liquidacoes, ::testing::Values(2018, 2019), ::testing::PrintToStringParamName());
 
 // The commitment a liquidation of each kind finds: commitment 7 of 10/05 on source 100 exists on
 // an ordinary line (500), on the unprocessed earlier-years line (510) and on the processed one

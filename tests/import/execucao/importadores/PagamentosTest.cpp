@@ -249,7 +249,7 @@ protected:
     ImportacaoDePagamentos run{ano()};
 };
 
-INSTANTIATE_TEST_SUITE_P(Anos, Pagamentos, testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, Pagamentos, testing::Values(2018, 2019), testing::PrintToStringParamName());
 
 // ---- Orders, links, bank documents, withholdings ----
 
@@ -611,6 +611,29 @@ INSTANTIATE_TEST_SUITE_P(
         return std::get<1>(info.param).nome + std::string("_") + std::to_string(std::get<0>(info.param));
     });
 
+// A product database that gives a bank document's kind and number defaults.
+constexpr const char* DocumentoComPadroes = "ALTER TABLE CHEQORD ALTER COLUMN TIPODOCFINAN SET DEFAULT 7;\n"
+                                            "ALTER TABLE CHEQORD ALTER COLUMN CHEQN SET DEFAULT 'S/N';\n";
+
+TEST_P(Pagamentos, TheBankDocumentOfACancellationHasNoKindAndNoNumberWhateverTheDefaults) {
+    ImportacaoDePagamentos comPadroes(ano(), DocumentoComPadroes);
+    comPadroes.ordem("600001");
+    comPadroes.paga("600001", "100", "1500,00");
+    comPadroes.documento("1", "CH-1", "10234", "100", "1500,00");
+    comPadroes.importa("OPS.CSV");
+    comPadroes.anula("600001", "600801");
+    comPadroes.importa("AOP.CSV");
+
+    ASSERT_TRUE(comPadroes.log().empty()) << comPadroes.log().front();
+    EXPECT_EQ(comPadroes.linhas("SELECT CHEQN, VALOR FROM CHEQORD ORDER BY CHEQORD"),
+              (std::vector<std::string>{"CH-1|1500", "-|-200"}));
+    EXPECT_EQ(comPadroes.linhas("SELECT TIPODOCFINAN FROM CHEQORD WHERE VALOR < 0"), std::vector<std::string>{"-"});
+    // The defaults are there for a row that names neither column.
+    comPadroes.banco.conexao().execute("INSERT INTO CHEQORD (CHEQORD, VALOR) VALUES (9999, 1)");
+    EXPECT_EQ(comPadroes.linhas("SELECT TIPODOCFINAN, CHEQN FROM CHEQORD WHERE CHEQORD = 9999"),
+              std::vector<std::string>{"7|S/N"});
+}
+
 TEST_P(Pagamentos, ACancellationOfAnUnknownOrderIsLogged) {
     run.anula("0600001", "600801");
     run.importa("AOP.CSV");
@@ -770,7 +793,7 @@ TEST_P(PagamentosPeloDriver, TheFilesOfAMonthRunThroughTheDriverAndAgain) {
     EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESCON_DETALHE WHERE CONTA = '10234-5' AND VINGRUPO = '018'"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, PagamentosPeloDriver, testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, PagamentosPeloDriver, testing::Values(2018, 2019), testing::PrintToStringParamName());
 
 // The payments of a generated month (all fifteen files) find the liquidations its LQD.CSV and
 // RSP.CSV wrote: every order is written, linked, given its bank documents and marked paid, the

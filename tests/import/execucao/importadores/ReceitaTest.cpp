@@ -560,7 +560,8 @@ TEST_P(ContextoDaReceita, APerSourceRecordWithoutItsHeaderFindsNoFicha) {
     EXPECT_EQ(Resumos(amb.linhas("SELECT FICHA, VAREC FROM RECEIT")), std::vector<std::string>{"3001|150"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Receita, ContextoDaReceita, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Receita, ContextoDaReceita, ::testing::Values(2018, 2019),
+                         ::testing::PrintToStringParamName());
 
 // ---- Conversion errors ----
 
@@ -659,7 +660,8 @@ TEST_P(MesGeradoDaReceita, EveryRevenueLineIsBooked) {
     EXPECT_EQ(Erros(amb), erros);
 }
 
-INSTANTIATE_TEST_SUITE_P(Receita, MesGeradoDaReceita, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Receita, MesGeradoDaReceita, ::testing::Values(2018, 2019),
+                         ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace tce::test

@@ -79,7 +79,7 @@ TEST_P(Restos, UnitCodeOfEightCharactersGivesItsOwnParts) {
     EXPECT_EQ(banco.linhas("DESPES", "NEMPG, CODLO_ANT, FRC, VINGRUPO, FRG, FRI"), (Linhas{"48|020301|01|018|21|2"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Anos, Restos, ::testing::Values(2018, 2019));
+INSTANTIATE_TEST_SUITE_P(Anos, Restos, ::testing::Values(2018, 2019), ::testing::PrintToStringParamName());
 
 // An entity without one of the two earlier-years lines: the balances of that kind are reported
 // once for the run (the message names only the entity) and the other kind is still written.
