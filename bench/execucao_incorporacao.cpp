@@ -8,24 +8,36 @@
 // runs it as the window does (DMIncorporacao::Incorporar, execution kind). The rows it wrote are
 // then read back: the rows of the marked tables that carry the run's entity and month, and the
 // rows of the small registers the run may add to (creditors, sub-accounts, powers, sources) that
-// the fresh database does not hold. The floor inserts exactly those rows into a fresh copy of the
-// same database. Both databases get the marker columns before their clock starts (a database that
-// was incorporated into before has them), so neither time holds the one-off schema change.
+// the database before the run does not hold. The floor inserts exactly those rows into a copy of
+// the database as it stood before the run. Both databases get the marker columns before their
+// clock starts (a database that was incorporated into before has them), so neither time holds the
+// one-off schema change.
 //
-// Prints the lines per second, both times and their ratio for two sizes (the ratio should stay the
-// same: time grows linearly), the rows per table, and the peak memory. Each size is measured a few
-// times on fresh databases and the fastest engine and floor times are kept, since a shared machine
-// makes single runs vary by half.
+// Three cases per size:
+//   first    January into an empty year;
+//   twelfth  December into a year that already holds January to November of the same size (the
+//            eleven months are incorporated once by the engine and copied for every run);
+//   rerun    January again into a year that holds it already (the run removes it first); its
+//            floor is the first month's.
+// Each case runs five times (or as told) on fresh copies; a case's line gives the medians of the
+// engine's and the floor's times with their spread (fastest-slowest) and ends in the median of the
+// runs' ratios. Then the time per line of the largest size against the smallest (first month;
+// 1.00 is linear), the rows per table and the engine's resident peak.
 //
-//   execucao_incorporacao [commitments [repetitions]]   (default 5000 and 3; a tenth is measured too)
+//   execucao_incorporacao [sizes [runs [cases]]]
+//     sizes  commitments, comma-separated (default 5000,50000)
+//     runs   runs per case (default 5)
+//     cases  comma-separated of first, twelfth, rerun (default all three)
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -48,7 +60,6 @@ using namespace tce::test;
 namespace {
 
 constexpr int Ano = 2019;
-constexpr int MesDaRemessa = 6;
 constexpr int Entidade = 1;
 
 // The unmarked tables a run may append to: the placeholder creditor, sub-accounts found missing
@@ -126,10 +137,10 @@ bool MesmaLinha(const db::Row& a, const db::Row& b) {
 
 // What the run wrote: the marked tables' rows of the run's entity and month, then the rows of the
 // small registers that the fresh database (`antes`) does not hold as they are.
-std::vector<LinhasDaTabela> LinhasEscritas(db::Attachment& depois, db::Attachment& antes) {
+std::vector<LinhasDaTabela> LinhasEscritas(db::Attachment& depois, db::Attachment& antes, int mesDaRemessa) {
     std::vector<LinhasDaTabela> tabelas;
     char marcador[8];
-    std::snprintf(marcador, sizeof marcador, "%02d", MesDaRemessa);
+    std::snprintf(marcador, sizeof marcador, "%02d", mesDaRemessa);
     for (std::string_view tabela : TabelasMarcadas) {
         const std::string nome(tabela);
         tabelas.push_back({nome, true, Ler(depois, "SELECT * FROM " + nome + " WHERE " + std::string(ColunaEntidadeMarcador) +
@@ -201,8 +212,8 @@ Piso InserirPiso(db::Attachment& conexao, const std::vector<LinhasDaTabela>& tab
     return piso;
 }
 
+// One run of a case.
 struct Medida {
-    int empenhos = 0;
     int linhas = 0;
     std::vector<LinhasDaTabela> tabelas;
     std::string resultado;
@@ -224,31 +235,112 @@ const char* Texto(ResultadoIncorporacao r) {
     return "?";
 }
 
-// Runs the month through the engine on one workstation and returns what it wrote; the
-// workstation's fresh twin serves the floor.
-Medida Medir(int empenhos) {
+ParametrosIncorporacao ParametrosDoMes(EstacaoDeTrabalho& estacao, int mes) {
+    ParametrosIncorporacao parametros;
+    parametros.CodigoEntidade = Entidade;
+    parametros.AnoAbertura = Ano;
+    parametros.AnoAtual = Ano;
+    parametros.IncorporarMes = Mes::DoNumero(mes).value();
+    parametros.Tipo = TipoIncorporacao::Execucao;
+    parametros.PastaPlanilhas = estacao.pastaPlanilhas();
+    estacao.dm.CancelarInc = false;
+    return parametros;
+}
+
+// Writes the month's files into the workstation's incorporation folder and runs them.
+std::string Incorporar(EstacaoDeTrabalho& estacao, const MesExecucao& mes) {
+    std::filesystem::remove_all(estacao.pastaPlanilhas());
+    std::filesystem::create_directories(estacao.pastaPlanilhas());
+    escreverArquivosExecucao(estacao.pastaPlanilhas(), mes);
+    try {
+        return Texto(estacao.dm.Incorporar(ParametrosDoMes(estacao, mes.mes)));
+    } catch (const std::exception& erro) {
+        return std::string("error: ") + erro.what();
+    }
+}
+
+enum class Caso { Primeiro, Decimo, Repeticao };
+
+const char* NomeDoCaso(Caso caso) {
+    switch (caso) {
+    case Caso::Primeiro:
+        return "first month";
+    case Caso::Decimo:
+        return "twelfth month";
+    case Caso::Repeticao:
+        return "re-run";
+    }
+    return "?";
+}
+
+int MesDoCaso(Caso caso) { return caso == Caso::Decimo ? 12 : 1; }
+
+// The year database as it stands before the measured run of a case, made once per case and size
+// by the engine itself: empty for the first month, January to November for the twelfth, January
+// for the re-run. Empty path: the fresh database.
+struct AnoPreparado {
+    std::filesystem::path arquivo;   // the year with the months before the run
+    std::filesystem::path anterior;  // the year the floor inserts into (without the month itself)
+    ~AnoPreparado() {
+        std::error_code erro;
+        if (!arquivo.empty())
+            std::filesystem::remove(arquivo, erro);
+    }
+};
+
+std::filesystem::path ArquivoPreparado(int empenhos, Caso caso) {
+    return std::filesystem::temp_directory_path() /
+           ("execucao_incorporacao_" + std::to_string(::getpid()) + "_" + std::to_string(empenhos) + "_" +
+            std::to_string(static_cast<int>(caso)) + ".fdb");
+}
+
+void Preparar(AnoPreparado& ano, int empenhos, Caso caso, const std::string& semente) {
+    if (caso == Caso::Primeiro)
+        return;
+    JanelaMuda janela;
+    EstacaoDeTrabalho estacao(Ano, janela, semente);
+    const int ultimo = caso == Caso::Decimo ? 11 : 1;
+    for (int mes = 1; mes <= ultimo; ++mes) {
+        const MesExecucao remessa = mesExecucaoDeTamanho(Ano, mes, empenhos);
+        if (sqlSemente(remessa.semente) != semente)
+            std::fprintf(stderr, "month %d: its seed differs from the measured month's\n", mes);
+        const std::string resultado = Incorporar(estacao, remessa);
+        if (resultado != "Concluida")
+            std::fprintf(stderr, "preparing month %d of %d commitments: %s\n", mes, empenhos, resultado.c_str());
+    }
+    estacao.base.desconectar();
+    ano.arquivo = ArquivoPreparado(empenhos, caso);
+    std::filesystem::copy_file(estacao.arquivoAno(), ano.arquivo, std::filesystem::copy_options::overwrite_existing);
+    if (caso == Caso::Decimo)
+        ano.anterior = ano.arquivo;
+}
+
+void Restaurar(EstacaoDeTrabalho& estacao, const std::filesystem::path& arquivo) {
+    if (arquivo.empty())
+        return;
+    estacao.base.desconectar();
+    std::filesystem::copy_file(arquivo, estacao.arquivoAno(), std::filesystem::copy_options::overwrite_existing);
+}
+
+// Runs the month of the case through the engine on a workstation holding the prepared year and
+// returns what it wrote; a twin workstation (the year without the month) serves the floor.
+Medida Medir(const MesExecucao& mes, const std::string& semente, const AnoPreparado& ano) {
     JanelaMuda janela;
     Medida medida;
-    medida.empenhos = empenhos;
-    const MesExecucao mes = mesExecucaoDeTamanho(Ano, MesDaRemessa, empenhos);
     medida.linhas = LinhasDaRemessa(mes);
-    const std::string semente = sqlSemente(mes.semente);
 
     EstacaoDeTrabalho ambiente(Ano, janela, semente);
     EstacaoDeTrabalho vazio(Ano, janela, semente);
+    Restaurar(ambiente, ano.arquivo);
+    Restaurar(vazio, ano.anterior);
+    std::filesystem::remove_all(ambiente.pastaPlanilhas());
+    std::filesystem::create_directories(ambiente.pastaPlanilhas());
     escreverArquivosExecucao(ambiente.pastaPlanilhas(), mes);
     CriaCamposDB(ambiente.base);
     CriaCamposDB(vazio.base);
     ambiente.conexao(); // connected before the clock starts, as in the program
 
-    ParametrosIncorporacao parametros;
-    parametros.CodigoEntidade = Entidade;
-    parametros.AnoAbertura = Ano;
-    parametros.AnoAtual = Ano;
-    parametros.IncorporarMes = Mes::DoNumero(MesDaRemessa).value();
-    parametros.Tipo = TipoIncorporacao::Execucao;
-    parametros.PastaPlanilhas = ambiente.pastaPlanilhas();
-    ambiente.dm.CancelarInc = false;
+    const ParametrosIncorporacao parametros = ParametrosDoMes(ambiente, mes.mes);
     const bool zerado = ZerarPicoMemoria();
     const auto inicio = std::chrono::steady_clock::now();
     try {
@@ -261,42 +353,86 @@ Medida Medir(int empenhos) {
     const auto& erros = ambiente.dm.ListaDeErros();
     medida.inconsistencias = erros.size();
     if (!erros.empty()) {
-        const std::string& primeira = erros.front();
         std::string linha;
-        for (char c : primeira.substr(0, 120))
+        for (char c : erros.front().substr(0, 120))
             linha += c == '\r' || c == '\n' ? ' ' : c;
-        std::fprintf(stderr, "%d commitments: %zu inconsistencies, the first: %s\n", empenhos, erros.size(),
-                     linha.c_str());
+        std::fprintf(stderr, "%zu inconsistencies, the first: %s\n", erros.size(), linha.c_str());
     }
 
-    medida.tabelas = LinhasEscritas(ambiente.conexao(), vazio.conexao());
+    medida.tabelas = LinhasEscritas(ambiente.conexao(), vazio.conexao(), mes.mes);
     medida.piso = InserirPiso(vazio.conexao(), medida.tabelas);
     return medida;
 }
 
-// The fastest of `repeticoes` measurements of a size (engine and floor each at their fastest).
-Medida Melhor(int empenhos, int repeticoes) {
-    Medida melhor = Medir(empenhos);
-    for (int i = 1; i < repeticoes; ++i) {
-        Medida outra = Medir(empenhos);
-        melhor.motor = std::min(melhor.motor, outra.motor);
-        melhor.picoMotorKb = std::max(melhor.picoMotorKb, outra.picoMotorKb);
-        if (outra.piso.segundos < melhor.piso.segundos)
-            melhor.piso = outra.piso;
+double Mediana(std::vector<double> valores) {
+    std::sort(valores.begin(), valores.end());
+    const std::size_t n = valores.size();
+    return n % 2 ? valores[n / 2] : (valores[n / 2 - 1] + valores[n / 2]) / 2;
+}
+
+// The runs of one case and size.
+struct Resultado {
+    Caso caso = Caso::Primeiro;
+    int empenhos = 0;
+    std::vector<Medida> medidas;
+
+    std::vector<double> motores() const {
+        std::vector<double> v;
+        for (const auto& m : medidas)
+            v.push_back(m.motor);
+        return v;
     }
-    return melhor;
+    std::vector<double> pisos() const {
+        std::vector<double> v;
+        for (const auto& m : medidas)
+            v.push_back(m.piso.segundos);
+        return v;
+    }
+    std::vector<double> razoes() const {
+        std::vector<double> v;
+        for (const auto& m : medidas)
+            v.push_back(m.piso.segundos > 0 ? m.motor / m.piso.segundos : 0.0);
+        return v;
+    }
+    long pico() const {
+        long pico = -1;
+        for (const auto& m : medidas)
+            pico = std::max(pico, m.picoMotorKb);
+        return pico;
+    }
+    const Medida& primeira() const { return medidas.front(); }
+};
+
+Resultado MedirCaso(Caso caso, int empenhos, int execucoes) {
+    Resultado resultado{caso, empenhos, {}};
+    const MesExecucao mes = mesExecucaoDeTamanho(Ano, MesDoCaso(caso), empenhos);
+    const std::string semente = sqlSemente(mes.semente);
+    AnoPreparado ano;
+    Preparar(ano, empenhos, caso, semente);
+    for (int i = 0; i < execucoes; ++i)
+        resultado.medidas.push_back(Medir(mes, semente, ano));
+    return resultado;
 }
 
-void Imprimir(const Medida& m) {
-    const std::size_t linhasBanco = TotalDeLinhas(m.tabelas);
-    std::printf("%5d commitments, %6d lines -> %6zu rows (%s, %zu inconsistencies): engine %.3f s (%.0f lines/s), "
-                "floor %.3f s, ratio %.2f\n",
-                m.empenhos, m.linhas, linhasBanco, m.resultado.c_str(), m.inconsistencias, m.motor, m.linhas / m.motor,
-                m.piso.segundos, m.piso.segundos > 0 ? m.motor / m.piso.segundos : 0.0);
+void Imprimir(const Resultado& r) {
+    const Medida& m = r.primeira();
+    const auto motores = r.motores();
+    const auto pisos = r.pisos();
+    const auto razoes = r.razoes();
+    std::printf("%-13s %5d commitments, %6d lines -> %6zu rows (%s, %zu inconsistencies): "
+                "engine %.3f s (%.3f-%.3f, %.0f lines/s), floor %.3f s (%.3f-%.3f), ratios %.2f-%.2f, ratio %.2f\n",
+                NomeDoCaso(r.caso), r.empenhos, m.linhas, TotalDeLinhas(m.tabelas), m.resultado.c_str(),
+                m.inconsistencias, Mediana(motores), *std::min_element(motores.begin(), motores.end()),
+                *std::max_element(motores.begin(), motores.end()), m.linhas / Mediana(motores), Mediana(pisos),
+                *std::min_element(pisos.begin(), pisos.end()), *std::max_element(pisos.begin(), pisos.end()),
+                *std::min_element(razoes.begin(), razoes.end()), *std::max_element(razoes.begin(), razoes.end()),
+                Mediana(razoes));
+    std::fflush(stdout);
 }
 
-void ImprimirTabelas(const Medida& m) {
-    std::printf("rows per table (%d commitments):", m.empenhos);
+void ImprimirTabelas(const Resultado& r) {
+    const Medida& m = r.primeira();
+    std::printf("rows per table (%s, %d commitments):", NomeDoCaso(r.caso), r.empenhos);
     for (const auto& t : m.tabelas)
         if (!t.linhas.empty())
             std::printf(" %s %zu", t.tabela.c_str(), t.linhas.size());
@@ -305,27 +441,70 @@ void ImprimirTabelas(const Medida& m) {
         std::printf("register rows changed in place (left out of the floor): %zu\n", m.piso.recusadas);
 }
 
+std::vector<std::string> Partes(const std::string& texto) {
+    std::vector<std::string> partes;
+    std::size_t inicio = 0;
+    while (inicio <= texto.size()) {
+        const std::size_t fim = std::min(texto.find(',', inicio), texto.size());
+        if (fim > inicio)
+            partes.push_back(texto.substr(inicio, fim - inicio));
+        inicio = fim + 1;
+    }
+    return partes;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int empenhos = argc > 1 ? std::atoi(argv[1]) : 5000;
-    const int repeticoes = argc > 2 ? std::atoi(argv[2]) : 3;
-    if (empenhos < 10 || empenhos > 89999 || repeticoes < 1) {
-        std::fprintf(stderr, "usage: execucao_incorporacao [commitments: 10 to 89999 [repetitions: 1 or more]]\n");
+    std::vector<int> tamanhos;
+    for (const auto& parte : Partes(argc > 1 ? argv[1] : "5000,50000"))
+        tamanhos.push_back(std::atoi(parte.c_str()));
+    const int execucoes = argc > 2 ? std::atoi(argv[2]) : 5;
+    std::vector<Caso> casos;
+    for (const auto& parte : Partes(argc > 3 ? argv[3] : "first,twelfth,rerun")) {
+        if (parte == "first")
+            casos.push_back(Caso::Primeiro);
+        else if (parte == "twelfth")
+            casos.push_back(Caso::Decimo);
+        else if (parte == "rerun")
+            casos.push_back(Caso::Repeticao);
+        else
+            tamanhos.clear();
+    }
+    const bool valido = !tamanhos.empty() && !casos.empty() && execucoes >= 1 &&
+                        std::all_of(tamanhos.begin(), tamanhos.end(), [](int n) { return n >= 10 && n <= 89999; });
+    if (!valido) {
+        std::fprintf(stderr, "usage: execucao_incorporacao [sizes: 10 to 89999, comma-separated [runs: 1 or more "
+                             "[cases: first,twelfth,rerun]]]\n");
         return 2;
     }
-    const Medida pequena = Melhor(empenhos / 10, repeticoes);
-    const Medida grande = Melhor(empenhos, repeticoes);
-    Imprimir(pequena);
-    Imprimir(grande);
-    ImprimirTabelas(grande);
-    std::printf("time per line, %d vs %d commitments: %.2f (1.00 is linear)\n", empenhos, empenhos / 10,
-                (grande.motor / grande.linhas) / (pequena.motor / pequena.linhas));
-    std::printf("ratio, %d vs %d commitments: %.2f vs %.2f\n", empenhos, empenhos / 10,
-                grande.piso.segundos > 0 ? grande.motor / grande.piso.segundos : 0.0,
-                pequena.piso.segundos > 0 ? pequena.motor / pequena.piso.segundos : 0.0);
-    std::printf("peak memory: %ld KiB resident during the engine's run of %d lines (%ld KiB for %d lines), "
+    std::vector<Resultado> primeiros;
+    long pico = -1;
+    int linhasDoPico = 0;
+    for (int empenhos : tamanhos) {
+        for (Caso caso : casos) {
+            Resultado r = MedirCaso(caso, empenhos, execucoes);
+            Imprimir(r);
+            if (r.pico() > pico) {
+                pico = r.pico();
+                linhasDoPico = r.primeira().linhas;
+            }
+            if (caso == Caso::Primeiro) {
+                ImprimirTabelas(r);
+                primeiros.push_back(std::move(r));
+            }
+        }
+    }
+    if (primeiros.size() >= 2) {
+        const Resultado& menor = primeiros.front();
+        const Resultado& maior = primeiros.back();
+        std::printf("time per line, %d vs %d commitments (first month): %.2f (1.00 is linear)\n", maior.empenhos,
+                    menor.empenhos,
+                    (Mediana(maior.motores()) / maior.primeira().linhas) /
+                        (Mediana(menor.motores()) / menor.primeira().linhas));
+    }
+    std::printf("peak memory: %ld KiB resident during the engine's largest run (%d lines, %.0f bytes per line), "
                 "%ld KiB for the whole program\n",
-                grande.picoMotorKb, grande.linhas, pequena.picoMotorKb, pequena.linhas, PicoMemoriaKb());
+                pico, linhasDoPico, linhasDoPico > 0 ? pico * 1024.0 / linhasDoPico : 0.0, PicoMemoriaKb());
     return 0;
 }

@@ -228,6 +228,19 @@ void CachedTable::setField(std::size_t column, Value value) {
     fieldChanged(position, column);
 }
 
+void CachedTable::setFieldAt(std::size_t position, std::size_t column, Value value) {
+    if (position >= rows().size()) throw std::out_of_range("setFieldAt: no row at position " + std::to_string(position));
+    const Cursor saved = cursor();
+    setCurrentIndex(position);
+    try {
+        setField(column, std::move(value));
+    } catch (...) {
+        restoreCursor(saved);
+        throw;
+    }
+    restoreCursor(saved);
+}
+
 void CachedTable::applyChange(Transaction& transaction, Change& change) {
     Row& row = rows()[change.row];
     if (change.inserted) {

@@ -37,6 +37,8 @@ public:
     std::size_t fieldIndex(std::string_view name) const { return columns().at(name); }
     // The same as setField by name, for the field at `column` (a position fieldIndex gave).
     void setField(std::size_t column, Value value);
+    // The same for the row at `position` (in allRows' order); the current row stays.
+    void setFieldAt(std::size_t position, std::size_t column, Value value);
 
     // Rows appended or edited since the last successful apply.
     int changeCount() const;

@@ -88,6 +88,18 @@ protected:
     std::vector<Row>& rows() { return rows_; }
     std::size_t currentIndex() const { return current_; }
     void setCurrentIndex(std::size_t index) { current_ = index; bof_ = eof_ = false; }
+    // The current row with its begin and end flags, to be put back after a walk.
+    struct Cursor {
+        std::size_t current;
+        bool bof;
+        bool eof;
+    };
+    Cursor cursor() const { return {current_, bof_, eof_}; }
+    void restoreCursor(const Cursor& saved) {
+        current_ = saved.current;
+        bof_ = saved.bof;
+        eof_ = saved.eof;
+    }
     void rowAppended(std::size_t index);       // keeps the index and the filter in step
     void rowChanged(std::size_t index);        // after a field of a row changed
     void fieldChanged(std::size_t index, std::size_t column);  // the same, for one column

@@ -56,11 +56,6 @@ const char* const SqlExtra =
 const char* const SqlTipoExtra = "SELECT * FROM TIPO_EXTRA A INNER JOIN EXTRA B ON B.COD_TIPOEXTRA = A.CODIGO "
                                  "WHERE B.EMPRESA = ? AND A.CODTIPO <> 4 ORDER BY A.CODIGO, B.EXTRA";
 
-// The orders appended in the run are exactly the month's rows of the entity: the month's earlier
-// run was removed, in the same transaction, before this one started.
-const char* const SqlOrdensPagas =
-    "UPDATE ORDPAG SET COMP = 'S', DTPAG = DATAE WHERE EMPRESA_INCORP = ? AND MES_INCORP = ? AND COMP = 'N'";
-
 // The highest keys stored, of every entity: an aggregate gives one row.
 db::Row Maximos(db::Attachment& conexao, db::Transaction& transacao, const char* sql) {
     db::Statement consulta(conexao, sql);
@@ -136,8 +131,10 @@ void ConsultasExecucao::salvaLiq() { salvar({qViewliq.get()}); }
 void ConsultasExecucao::salvaDessub() { salvar({qDessub.get()}); }
 
 void ConsultasExecucao::salvaPagamentos() {
-    if (salvar({qOrdpag.get(), qDescSub.get(), qSubOrd.get(), qCheqOrd.get()}))
+    if (!falhou())
         marcaOrdensPagas();
+    if (salvar({qOrdpag.get(), qDescSub.get(), qSubOrd.get(), qCheqOrd.get()}))
+        listaOrdens();
 }
 
 void ConsultasExecucao::salvaFonte_CodAplicacao() {
@@ -183,9 +180,25 @@ void ConsultasExecucao::relataRecusa(const db::CachedTable& consulta, int recusa
                     TipoIconeMsg::Error);
 }
 
-// The orders of the run so far (applied rows stay in qOrdpag) are listed in filtroOrdpg and
-// marked paid by the markers of the run, not by an IN list (the database limits its length).
+// Every order of the run still open (COMP 'N') is marked paid in the cache before it is written,
+// so each order reaches the database once, already paid; the current row stays.
 void ConsultasExecucao::marcaOrdensPagas() {
+    const std::size_t comp = qOrdpag->fieldIndex("COMP");
+    const std::size_t dtpag = qOrdpag->fieldIndex("DTPAG");
+    const std::size_t datae = qOrdpag->fieldIndex("DATAE");
+    const auto& ordens = qOrdpag->allRows();
+    for (std::size_t i = 0; i < ordens.size(); ++i) {
+        const db::Value& aberta = ordens[i].at(comp);
+        if (aberta.isNull() || aberta.textView() != "N")
+            continue;
+        qOrdpag->setFieldAt(i, comp, db::Value("S"));
+        qOrdpag->setFieldAt(i, dtpag, ordens[i].at(datae));
+    }
+}
+
+// The orders of the run so far (applied rows stay in qOrdpag) listed in filtroOrdpg; the walk
+// leaves the last row current.
+void ConsultasExecucao::listaOrdens() {
     if (qOrdpag->isEmpty())
         return;
     std::string ordens;
@@ -193,7 +206,6 @@ void ConsultasExecucao::marcaOrdensPagas() {
         ordens += (ordens.empty() ? "" : ", ") + qOrdpag->field("ORDPG").asText();
     qOrdpag->last();
     run_.filtroOrdpg = std::move(ordens);
-    conexao_->execute(*transacao_, SqlOrdensPagas, {entidade_, qOrdpag->mesMarcador()});
 }
 
 // ---- Cancelling ----

@@ -44,9 +44,9 @@ public:
     void salvaDespes();             // qDespes
     void salvaLiq();                // qViewliq
     void salvaDessub();             // qDessub
-    // qOrdpag, qDescSub, qSubOrd, qCheqOrd; then, when the save did not fail and qOrdpag holds
-    // rows, the run's orders are marked paid (COMP 'S', DTPAG = DATAE) by the run's markers
-    // (EMPRESA_INCORP, MES_INCORP, COMP 'N'), and filtroOrdpg lists them.
+    // The run's orders still open (COMP 'N') marked paid in the cache (COMP 'S', DTPAG = DATAE),
+    // then qOrdpag, qDescSub, qSubOrd, qCheqOrd; when the save did not fail and qOrdpag holds
+    // rows, filtroOrdpg lists them.
     void salvaPagamentos();
     void salvaFonte_CodAplicacao(); // qFoninduso, qFongrupo, qFoncodigo, qVingrupo, qVincodigo
     void salvaUnidade();            // qTabPoder
@@ -87,8 +87,10 @@ private:
     bool salvar(std::initializer_list<db::CachedTable*> consultas);
     // The refused rows of `consulta` reported.
     void relataRecusa(const db::CachedTable& consulta, int recusadas);
-    // Orders appended in the run marked paid (COMP 'S', DTPAG = DATAE).
+    // The orders of the run still open marked paid in the cache (COMP 'S', DTPAG = DATAE).
     void marcaOrdensPagas();
+    // filtroOrdpg: the ORDPG of every order of the run.
+    void listaOrdens();
 
     DMIncorporacao& dm_;
     ContextoExecucao& run_;

@@ -258,11 +258,17 @@ TEST_F(ConsultasExecucaoTest, TwoThousandOrdersAreMarkedPaid) {
     EXPECT_EQ(ordens.rfind(std::to_string(primeira) + ", " + std::to_string(primeira + 1) + ", ", 0), 0u);
     EXPECT_EQ(q().qOrdpag->field("ORDPG").asInteger(), primeira + 1999); // the last row is current
 
-    // A later payment save marks every order of the run again, whether or not it had rows pending.
-    banco.conexao().execute(banco.transacao, "UPDATE ORDPAG SET COMP = 'N', DTPAG = NULL WHERE ORDPG = ?", {primeira});
+    // An order of the run opened again after its save is written paid again by the next save.
+    ASSERT_TRUE(q().qOrdpag->locate("ORDPG", {primeira}));
+    q().qOrdpag->setField("COMP", "N");
+    q().qOrdpag->setField("DATAE", "19/03/2019");
+    const int nova = acrescentaOrdem();
     q().salvaPagamentos();
-    EXPECT_EQ(banco.numero("SELECT COUNT(*) FROM ORDPAG WHERE ORDPG = ? AND COMP = 'S' AND DTPAG = DATAE", {primeira}),
-              1);
+    EXPECT_EQ(banco.numero("SELECT COUNT(*) FROM ORDPAG WHERE ORDPG IN (?, ?) AND COMP = 'S' AND DTPAG = DATAE",
+                           {primeira, nova}),
+              2);
+    EXPECT_EQ(banco.numero("SELECT COUNT(*) FROM ORDPAG WHERE ORDPG = ? AND DTPAG = '19.03.2019'", {primeira}), 1);
+    EXPECT_EQ(q().qOrdpag->field("ORDPG").asInteger(), nova); // the last row is current
 }
 
 TEST_F(ConsultasExecucaoTest, ANewExtraBudgetaryKindGoesToTipoExtraOnly) {
