@@ -6,6 +6,7 @@
 #include "common/TrimText.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/IncorporacaoCancelada.h"
+#include "engine/arquivos/LinhasDoArquivo.h"
 
 namespace tce {
 
@@ -54,18 +55,30 @@ ResultadoIncorporacao LeituraDeArquivo::Carregar() {
         if (dm_.CancelarInc)
             throw IncorporacaoCancelada{};
     };
-    std::optional<std::vector<std::string>> linhas;
     try {
-        linhas = dm_.CarregarArquivo(caminho_, passo);
+        linhas_ = LinhasDoArquivo(caminho_, passo);
     } catch (const IncorporacaoCancelada&) {
         dm_.MostrarCancelamento();
         return ResultadoIncorporacao::Cancelada;
+    } catch (const std::exception&) {
+        return CarregarComMensagens();
     }
-    if (!linhas)
-        return ResultadoIncorporacao::Falhou;
-    linhas_ = std::move(*linhas);
     dm_.ResetaProgresso(static_cast<int>(linhas_.size()));
     dm_.AtualizaPositionBarra();
+    return ResultadoIncorporacao::Concluida;
+}
+
+// A file that is missing or cannot be read is neither counted nor loaded, and the user is told of
+// both: the count's message (the bar reset to its default maximum, as for a count of -1), then
+// the load's message.
+ResultadoIncorporacao LeituraDeArquivo::CarregarComMensagens() {
+    linhas_.clear();
+    dm_.ResetaProgresso(dm_.QuantidadeDeLinhas(caminho_));
+    dm_.AtualizaPositionBarra();
+    std::optional<std::vector<std::string>> linhas = dm_.CarregarArquivo(caminho_);
+    if (!linhas)
+        return ResultadoIncorporacao::Falhou;
+    linhas_ = std::move(*linhas); // readable by now after all
     return ResultadoIncorporacao::Concluida;
 }
 

@@ -54,8 +54,9 @@ public:
     LeituraDeArquivo(DMIncorporacao& dm, std::string caminho, std::string preInfo);
 
     // Loads the file whole, once. Concluida: the progress is reset to its number of lines
-    // (ResetaProgresso) and advanced once. Falhou: it is missing or unreadable, after
-    // CarregarArquivo's message. Cancelada: the user stopped the load.
+    // (ResetaProgresso) and advanced once. Falhou: it is missing or unreadable, after both
+    // messages of such a file: QuantidadeDeLinhas's (the bar reset to a maximum of 100) and
+    // CarregarArquivo's. Cancelada: the user stopped the load.
     ResultadoIncorporacao Carregar();
 
     // The line loop over the loaded file, in file order. Before every line: when CancelarInc is set,
@@ -74,6 +75,8 @@ public:
     const std::vector<std::string>& Linhas() const { return linhas_; }
 
 private:
+    ResultadoIncorporacao CarregarComMensagens();
+
     DMIncorporacao& dm_;
     std::string caminho_;
     std::string nome_;

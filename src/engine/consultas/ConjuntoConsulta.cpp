@@ -52,19 +52,29 @@ void ConjuntoConsulta::ler() {
     // The count is taken before the read: a write that a read could miss is never counted as seen.
     const std::uint64_t escritas = conexao_.writeCount();
     if (sqlDaExecucao_.empty()) {
-        consulta_.open(sql_, parametros_);
+        abrir(sql_, parametros_);
         anteriores_ = consulta_.allRows().size();
     } else {
-        consulta_.open(sqlDeOutros_, parametrosDaExecucao_);
+        abrir(sqlDeOutros_, parametrosDaExecucao_);
         anteriores_ = consulta_.allRows().size();
-        consulta_.replaceRowsFrom(anteriores_, sqlDaExecucao_, parametrosDaExecucao_);
+        lerDaExecucao();
     }
     escritasAoLer_ = escritas;
 }
 
+void ConjuntoConsulta::abrir(const std::string& sql, const db::Params& parametros) {
+    if (transacao_)
+        consulta_.open(*transacao_, sql, parametros);
+    else
+        consulta_.open(sql, parametros);
+}
+
 void ConjuntoConsulta::lerDaExecucao() {
     const std::uint64_t escritas = conexao_.writeCount();
-    consulta_.replaceRowsFrom(anteriores_, sqlDaExecucao_, parametrosDaExecucao_);
+    if (transacao_)
+        consulta_.replaceRowsFrom(*transacao_, anteriores_, sqlDaExecucao_, parametrosDaExecucao_);
+    else
+        consulta_.replaceRowsFrom(anteriores_, sqlDaExecucao_, parametrosDaExecucao_);
     escritasAoLer_ = escritas;
 }
 

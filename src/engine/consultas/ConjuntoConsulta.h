@@ -7,6 +7,8 @@
 #include "db/Attachment.h"
 #include "db/Query.h"
 
+namespace tce::db { class Transaction; }
+
 namespace tce {
 
 // A look-up set: the rows of one select on one connection, fetched once and searched in memory
@@ -42,6 +44,11 @@ public:
     // ORDER BY (or the end), where the narrowed selects extend it.
     void crescerComAExecucao(std::vector<std::string> aliases, int entidade, std::string mes);
 
+    // Reads through `transacao` (an active transaction of the set's connection) from the next read
+    // on, so the set sees what was written in it; without one it reads what is committed. The
+    // transaction must outlive the reads.
+    void lerPor(db::Transaction& transacao) { transacao_ = &transacao; }
+
     // Reads the rows now.
     void ler();
     // Reads them again only when they were never read or the connection wrote since the last
@@ -64,10 +71,13 @@ private:
     void exigirLido() const;
     // The rows of the run read again after the rows that stood before it.
     void lerDaExecucao();
+    // Opens the query through the set's transaction, if any.
+    void abrir(const std::string& sql, const db::Params& parametros);
 
     db::Attachment& conexao_;
     std::string sql_;
     db::Params parametros_;
+    db::Transaction* transacao_ = nullptr;
     db::Query consulta_;
     std::uint64_t escritasAoLer_ = 0;
     // With the run's markers: the select narrowed to the run's rows, its parameters, and the

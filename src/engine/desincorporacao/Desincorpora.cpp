@@ -50,21 +50,20 @@ db::Params ParametrosDoComando(std::string_view comando, int entidade, const std
     return parametros;
 }
 
+} // namespace
+
 // The one place where the undo opens a transaction: the statements take effect together or not
 // at all.
-template <std::size_t N>
-void ExecutaEmUmaTransacao(db::Attachment& conexao, const std::array<const char*, N>& comandos, int entidade,
-                           const std::string& mes) {
+void Desincorpora(db::Attachment& conexao, int entidade, int mes) {
     db::Transaction transacao(conexao);
-    for (const char* comando : comandos)
-        conexao.execute(transacao, comando, ParametrosDoComando(comando, entidade, mes));
+    Desincorpora(conexao, transacao, entidade, mes);
     transacao.commit();
 }
 
-} // namespace
-
-void Desincorpora(db::Attachment& conexao, int entidade, int mes) {
-    ExecutaEmUmaTransacao(conexao, ComandosDesincorpora, entidade, Mes::DoNumero(mes).value().marcador());
+void Desincorpora(db::Attachment& conexao, db::Transaction& transacao, int entidade, int mes) {
+    const std::string marcador = Mes::DoNumero(mes).value().marcador();
+    for (const char* comando : ComandosDesincorpora)
+        conexao.execute(transacao, comando, ParametrosDoComando(comando, entidade, marcador));
 }
 
 } // namespace tce

@@ -2,7 +2,7 @@
 
 namespace tce {
 
-namespace db { class Attachment; }
+namespace db { class Attachment; class Transaction; }
 
 // Removes what the execution import wrote for entity `entidade` and month `mes` (1-13): the rows
 // of the marked tables whose EMPRESA_INCORP is the entity and MES_INCORP the month as two digits,
@@ -25,5 +25,8 @@ namespace db { class Attachment; }
 // (the error, a db::DbError, is thrown after the rollback). A month holding nothing of the program
 // changes nothing.
 void Desincorpora(db::Attachment& conexao, int entidade, int mes);
+// The same eighteen statements inside `transacao` (a transaction of `conexao`), which the caller
+// commits or rolls back: an execution run removes the month's earlier run in its own transaction.
+void Desincorpora(db::Attachment& conexao, db::Transaction& transacao, int entidade, int mes);
 
 } // namespace tce

@@ -69,7 +69,7 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (const std::exception& erro) {
-        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dm.ExercicioAtual, dataTrava);
         dm.DispararMsg(std::string("Ocorreu algum erro na Desincorporação! Entre em contato com o suporte!\r\n") +
                            erro.what(),
                        TipoIconeMsg::Error);

@@ -14,6 +14,7 @@
 #include "engine/DMIncorporacao.h"
 #include "engine/zip/ExtracaoZip.h"
 #include "engine/IncorporacaoCancelada.h"
+#include "engine/MesMantido.h"
 #include "engine/MesPosteriorIncorporado.h"
 #include "engine/RotinasIncorporacao.h"
 
@@ -270,6 +271,12 @@ void ControladorIncorporacao::MostrarFimDaIncorporacao(Mes mes) {
     MostrarLOG();
 }
 
+// A cancelled run ended without writing anything of itself: no end message, no apportionment.
+void ControladorIncorporacao::MostrarCancelamento() {
+    dm_.DispararMsg(std::string(TextoIncorporacaoCancelada) + "\r\n" + TextoMesMantido, TipoIconeMsg::Information);
+    MostrarLOG();
+}
+
 void ControladorIncorporacao::MostrarLOG() {
     fila_.executar([this] {
         if (dm_.ListaDeErros().empty())
@@ -358,6 +365,10 @@ void ControladorIncorporacao::ExecutarIncorporacao(const ParametrosIncorporacao&
         resultado = rotinas_.Incorporar(parametros);
     if (resultado == ResultadoIncorporacao::Falhou) {
         MostrarLOG(); // the run showed its error; the reason a database gave is on the list
+        return;
+    }
+    if (resultado == ResultadoIncorporacao::Cancelada) {
+        MostrarCancelamento();
         return;
     }
     MostrarFimDaIncorporacao(parametros.IncorporarMes);

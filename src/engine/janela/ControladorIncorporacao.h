@@ -89,6 +89,7 @@ private:
     bool RecusadoPorMesPosterior(int codigoEntidade, const PeriodoRateio& periodo);
     ResultadoIncorporacao PrepararPasta(const std::string& pastaPlanilhas, const std::string& zip);
     void MostrarFimDaIncorporacao(Mes mes);
+    void MostrarCancelamento();
     // The error list on the LOG tab, when it holds a text.
     void MostrarLOG();
     void OferecerRateio(const PeriodoRateio& periodo);

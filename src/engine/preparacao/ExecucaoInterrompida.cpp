@@ -6,7 +6,6 @@
 #include "engine/Mes.h"
 #include "engine/janela/UserInterface.h"
 #include "engine/preparacao/DataTrava.h"
-#include "engine/preparacao/Geradores.h"
 #include "engine/preparacao/RestauraBase.h"
 
 namespace tce {
@@ -27,8 +26,7 @@ std::string QualExecucao(const MarcaDeExecucao& marca) {
 }
 
 void Repara(db::Attachment& conexao, UserInterface& ui, const MarcaDeExecucao& marca) {
-    AjustaGeradores(conexao, marca.exercicio);
-    RestauraBaseAposErro(conexao, marca.entidade, DataDaTrava(marca.mes, marca.exercicio));
+    RestauraBaseAposErro(conexao, marca.entidade, marca.exercicio, DataDaTrava(marca.mes, marca.exercicio));
     ApagaMarca(conexao, marca.conexao);
     ui.showMessage(MensagemExecucaoInterrompida(marca), TipoIconeMsg::Warning);
 }

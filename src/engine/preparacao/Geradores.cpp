@@ -39,31 +39,51 @@ constexpr const char* SqlMaiorEmpenhoExtra =
     "and extract(year from datae) = ?";
 constexpr const char* SqlMaiorOrdem = "select coalesce(max(ordpg),0) as ordpg from ordpag";
 
-std::int64_t Valor(db::Attachment& conexao, const char* consulta, const db::Params& parametros = {}) {
-    return db::Statement(conexao, consulta).executeReturning(parametros)->at(0).asInteger();
-}
+// The statements of a re-alignment: in a transaction when one is given, otherwise each at once.
+struct Leitura {
+    db::Attachment& conexao;
+    db::Transaction* transacao;
+
+    std::int64_t valor(const char* consulta, const db::Params& parametros = {}) const {
+        db::Statement comando(conexao, consulta);
+        const auto linha = transacao ? comando.executeReturning(*transacao, parametros) : comando.executeReturning(parametros);
+        return linha->at(0).asInteger();
+    }
+    void executa(const char* sql, const db::Params& parametros = {}) const {
+        if (transacao)
+            conexao.execute(*transacao, sql, parametros);
+        else
+            conexao.execute(sql, parametros);
+    }
+};
 
 template <std::size_t N>
-void Realinha(db::Attachment& conexao, const std::array<Realinhamento, N>& passos) {
+void Realinha(const Leitura& leitura, const std::array<Realinhamento, N>& passos) {
     for (const Realinhamento& passo : passos)
-        db::restartGenerator(conexao, passo.gerador, Valor(conexao, passo.consulta));
+        db::restartGenerator(leitura.conexao, passo.gerador, leitura.valor(passo.consulta));
 }
 
-void RegravaContador(db::Attachment& conexao, int exercicio) {
-    conexao.execute("DELETE FROM GEN_ID_CONTAS");
-    const std::int64_t orcamentario = Valor(conexao, SqlMaiorEmpenhoOrcamentario, {exercicio});
-    const std::int64_t extra = Valor(conexao, SqlMaiorEmpenhoExtra, {exercicio});
-    const std::int64_t ordem = Valor(conexao, SqlMaiorOrdem);
-    conexao.execute("insert into gen_id_contas (nempg, ordpg, nempgex, nempgre, ordpgpk) values (?, ?, ?, 0, ?)",
+void RegravaContador(const Leitura& leitura, int exercicio) {
+    leitura.executa("DELETE FROM GEN_ID_CONTAS");
+    const std::int64_t orcamentario = leitura.valor(SqlMaiorEmpenhoOrcamentario, {exercicio});
+    const std::int64_t extra = leitura.valor(SqlMaiorEmpenhoExtra, {exercicio});
+    const std::int64_t ordem = leitura.valor(SqlMaiorOrdem);
+    leitura.executa("insert into gen_id_contas (nempg, ordpg, nempgex, nempgre, ordpgpk) values (?, ?, ?, 0, ?)",
                     {orcamentario, ordem, extra, ordem});
+}
+
+void Ajusta(const Leitura& leitura, int exercicio) {
+    Realinha(leitura, AntesDoContador);
+    RegravaContador(leitura, exercicio);
+    Realinha(leitura, DepoisDoContador);
 }
 
 } // namespace
 
-void AjustaGeradores(db::Attachment& conexao, int exercicio) {
-    Realinha(conexao, AntesDoContador);
-    RegravaContador(conexao, exercicio);
-    Realinha(conexao, DepoisDoContador);
+void AjustaGeradores(db::Attachment& conexao, int exercicio) { Ajusta({conexao, nullptr}, exercicio); }
+
+void AjustaGeradores(db::Attachment& conexao, db::Transaction& transacao, int exercicio) {
+    Ajusta({conexao, &transacao}, exercicio);
 }
 
 } // namespace tce

@@ -2,7 +2,7 @@
 
 namespace tce {
 
-namespace db { class Attachment; }
+namespace db { class Attachment; class Transaction; }
 
 // Re-aligns the product's key generators and its counter row GEN_ID_CONTAS with the highest keys
 // stored (all entities), so that the product's own later inserts continue above every row the
@@ -23,5 +23,10 @@ namespace db { class Attachment; }
 // next value, so each generator's next value lies above the stored keys (GEN_ORDCRE two above).
 // A failing statement throws db::DbError at once; the statements before it stay.
 void AjustaGeradores(db::Attachment& conexao, int exercicio);
+// The same with the highest keys read, and GEN_ID_CONTAS rewritten, inside `transacao` (a
+// transaction of `conexao`): the keys as the transaction sees them, such as an execution run's
+// after it removed the month's earlier run. The sequences still restart at once; should the
+// transaction be rolled back, the caller re-aligns them with what is stored.
+void AjustaGeradores(db::Attachment& conexao, db::Transaction& transacao, int exercicio);
 
 } // namespace tce

@@ -4,21 +4,27 @@
 
 #include "db/Attachment.h"
 #include "engine/preparacao/Gatilhos.h"
+#include "engine/preparacao/Geradores.h"
 #include "engine/preparacao/MarcaDeExecucao.h"
 #include "engine/preparacao/TravaEntidade.h"
 
 namespace tce {
 
-void RestauraBaseAposErro(db::Attachment& conexao, int entidade, const std::string& dataTrava) {
-    std::exception_ptr erroGatilhos;
-    try {
-        LIGA_TRIGGERS(conexao);
-    } catch (...) {
-        erroGatilhos = std::current_exception();
-    }
-    POE_TRAVA_ENTIDADE(conexao, "TRA", entidade, dataTrava);
-    if (erroGatilhos)
-        std::rethrow_exception(erroGatilhos);
+void RestauraBaseAposErro(db::Attachment& conexao, int entidade, int exercicio, const std::string& dataTrava) {
+    std::exception_ptr primeiroErro;
+    auto tenta = [&](auto&& passo) {
+        try {
+            passo();
+        } catch (...) {
+            if (!primeiroErro)
+                primeiroErro = std::current_exception();
+        }
+    };
+    tenta([&] { AjustaGeradores(conexao, exercicio); });
+    tenta([&] { LIGA_TRIGGERS(conexao); });
+    tenta([&] { POE_TRAVA_ENTIDADE(conexao, "TRA", entidade, dataTrava); });
+    if (primeiroErro)
+        std::rethrow_exception(primeiroErro);
     ApagaMarcaDestaConexao(conexao);
 }
 

@@ -1,7 +1,7 @@
 #include "import/execucao/DriverExecucao.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <stdexcept>
 
 #include "common/FileNameCase.h"
 #include "common/TrimText.h"
@@ -55,16 +55,21 @@ const std::vector<std::string>& DriverExecucao::arquivosExecucao() {
     return arquivos;
 }
 
-void DriverExecucao::preparaQuerys(const ParametrosIncorporacao& parametros) {
+void DriverExecucao::preparaQuerys(const ParametrosIncorporacao& parametros, db::Transaction& transacao) {
     run_.ErrosApply = 0;
-    consultas_.preparaQuerys(dm_.baseDados().ConexaoTAVO(), parametros.CodigoEntidade, parametros.IncorporarMes.numero());
+    transacao_ = &transacao;
+    consultas_.preparaQuerys(dm_.baseDados().ConexaoTAVO(), transacao, parametros.CodigoEntidade,
+                             parametros.IncorporarMes.numero());
 }
 
 void DriverExecucao::FimDaExecucao() {
     credores_.Limpar();
+    transacao_ = nullptr; // the run's transaction has ended
 }
 
 ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao& parametros) {
+    if (!transacao_)
+        throw std::logic_error("the execution driver runs only after preparaQuerys");
     // Nothing of an earlier run carries over: a detail record before its header finds an empty
     // context, fails its search and is logged, or is skipped by its gate flag.
     ctx_.LimpaCampos();
@@ -73,10 +78,11 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
 
     const CsvMessageSink aviso = [this](const std::string& texto) { dm_.DispararMsg(texto, TipoIconeMsg::Error); };
     db::Attachment& conexao = dm_.baseDados().ConexaoTAVO();
-    conjuntos_.Execucao_SQLs(conexao, parametros.CodigoEntidade, descricao_.ano);
+    conjuntos_.Execucao_SQLs(conexao, *transacao_, parametros.CodigoEntidade, descricao_.ano);
     conjuntos_.CrescerComAExecucao(parametros.CodigoEntidade, parametros.IncorporarMes.marcador());
     Importacao importacao{.LOG = [this](const std::string& texto) { dm_.LOG(texto); },
                           .conexao = conexao,
+                          .transacao = *transacao_,
                           .run = run_,
                           .ctx = ctx_,
                           .consultas = consultas_,
@@ -87,12 +93,14 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
                           .ano = descricao_.ano};
     for (const auto& arquivo : arquivosExecucao()) {
         if (lerArquivo(importacao, parametros.PastaPlanilhas, arquivo, aviso) == ResultadoIncorporacao::Cancelada) {
-            consultas_.CancelarPendentes(); // what earlier groups saved stays
+            consultas_.CancelarPendentes();
             return ResultadoIncorporacao::Cancelada;
         }
         salvarGrupo(arquivo);
+        if (consultas_.falhou())
+            return ResultadoIncorporacao::Falhou; // the month is rolled back: reading on is wasted
     }
-    return consultas_.falhou() ? ResultadoIncorporacao::Falhou : ResultadoIncorporacao::Concluida;
+    return ResultadoIncorporacao::Concluida;
 }
 
 // One file: loaded once (progress reset to its lines), read ahead where the driver needs it
@@ -102,14 +110,7 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
 ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const std::string& pasta,
                                                  const std::string& arquivo, const CsvMessageSink& aviso) {
     ctx_.LimpaCampos(); // a group never spans two files
-    const std::string caminho = findFileIgnoringCase(pasta, arquivo);
-    if (!std::filesystem::exists(caminho)) {
-        // Removed after the file check: the count's message, the bar at its default maximum, and
-        // the load's message below.
-        dm_.ResetaProgresso(dm_.QuantidadeDeLinhas(caminho));
-        dm_.AtualizaPositionBarra();
-    }
-    LeituraDeArquivo leitura(dm_, caminho, PrefixoInfo + arquivo + " - ");
+    LeituraDeArquivo leitura(dm_, findFileIgnoringCase(pasta, arquivo), PrefixoInfo + arquivo + " - ");
     if (const ResultadoIncorporacao carga = leitura.Carregar(); carga != ResultadoIncorporacao::Concluida)
         return carga == ResultadoIncorporacao::Cancelada ? carga : ResultadoIncorporacao::Concluida;
 
@@ -139,9 +140,9 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
     return leitura.LerLinhas(porLinha, PreparoDaLinha::TerminadaEmPontoEVirgula);
 }
 
-// After every file: the auxiliary registers, then the file's group, each routine in a
-// transaction of its own (a routine with nothing pending applies nothing). The label says so
-// while they are saved, and names the file read again afterwards, as after its lines.
+// After every file: the auxiliary registers, then the file's group, in the run's transaction (a
+// routine with nothing pending applies nothing). The label says so while they are saved, and
+// names the file read again afterwards, as after its lines.
 void DriverExecucao::salvarGrupo(const std::string& arquivo) {
     dm_.AtualizaLabel(ProgressLabel::Info, "Gravando no banco de dados: " + arquivo + " - ");
     auto executar = [&](const char* nome, void (ConsultasExecucao::*salvar)()) {

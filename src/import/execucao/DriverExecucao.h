@@ -14,7 +14,7 @@
 #include "import/execucao/importadores/CredoresEmpenho.h"
 #include "import/execucao/LayoutExecucao.h"
 
-namespace tce { class DMIncorporacao; struct DescricaoAno; }
+namespace tce { class DMIncorporacao; struct DescricaoAno; namespace db { class Transaction; } }
 
 namespace tce::execucao {
 
@@ -28,11 +28,14 @@ public:
     DriverExecucao(DMIncorporacao& dm, const DescricaoAno& descricao);
     ~DriverExecucao();
 
-    // Opens the cached queries of the run and reads the key counters (ErrosApply back to 0).
-    void preparaQuerys(const ParametrosIncorporacao& parametros);
-    // Reads the fifteen files of `parametros.PastaPlanilhas` (checked by the caller). Concluida,
-    // Cancelada (the pending rows forgotten; what earlier groups saved stays) or Falhou (a save
-    // was refused: the month was removed and the user told).
+    // Opens the cached queries of the run and reads the key counters (ErrosApply back to 0). The
+    // run reads and writes in `transacao` (a transaction of the product connection, which the
+    // caller commits or rolls back after the run and which outlives it).
+    void preparaQuerys(const ParametrosIncorporacao& parametros, db::Transaction& transacao);
+    // Reads the fifteen files of `parametros.PastaPlanilhas` (checked by the caller), in the
+    // transaction handed to preparaQuerys. Concluida, Cancelada (the pending rows forgotten) or
+    // Falhou (a save was refused and the user told; no file after it is read). Only after
+    // Concluida is the transaction to be committed.
     ResultadoIncorporacao IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao& parametros);
     // The end of a run: the creditor index is freed.
     void FimDaExecucao();
@@ -62,6 +65,7 @@ private:
     CredoresEmpenho credores_;
     std::span<const TipoRegistroExecucao> tipos_;
     AoSalvar aoSalvar_;
+    db::Transaction* transacao_ = nullptr;
 
     ResultadoIncorporacao lerArquivo(Importacao& importacao, const std::string& pasta, const std::string& arquivo,
                                      const CsvMessageSink& aviso);

@@ -5,6 +5,7 @@
 
 #include "common/ConversionError.h"
 #include "db/Attachment.h"
+#include "db/Transaction.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/preparacao/DataTrava.h"
@@ -13,6 +14,7 @@
 #include "engine/preparacao/Gatilhos.h"
 #include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Geradores.h"
+#include "engine/MesMantido.h"
 #include "engine/ModuloAno.h"
 #include "engine/preparacao/PatchEsquema.h"
 #include "engine/preparacao/RestauraBase.h"
@@ -41,19 +43,31 @@ bool PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
     return true;
 }
 
-// The month itself, from the removal of its earlier run to the lock date.
+// The month in one transaction, from the removal of its earlier run to the orders marked paid,
+// committed once when the driver completed; a cancel or a refused row rolls it back, and so does
+// an error (the transaction's object ends with it). Before the driver the generators follow the
+// keys as the transaction sees them (the earlier run removed), so a run gives the same keys as a
+// run after an undo; afterwards they are re-aligned with what is stored: the new month, or the
+// month as it was after a rollback (the error path and the repair of a killed run do the same).
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, const ParametrosIncorporacao& parametros,
                                    const std::string& dataTrava) {
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
-    Desincorpora(conexao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
-    driver.preparaQuerys(parametros);
-    AjustaGeradores(conexao, parametros.AnoAtual);
-    const ResultadoIncorporacao resultado = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+    ResultadoIncorporacao resultado = ResultadoIncorporacao::Falhou;
+    {
+        db::Transaction transacao(conexao);
+        Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
+        driver.preparaQuerys(parametros, transacao);
+        AjustaGeradores(conexao, transacao, parametros.AnoAtual);
+        resultado = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+        if (resultado == ResultadoIncorporacao::Concluida)
+            transacao.commit();
+        else
+            transacao.rollback(); // the month as it was
+    }
     AjustaGeradores(conexao, parametros.AnoAtual);
     LIGA_TRIGGERS(conexao);
     POE_TRAVA_ENTIDADE(conexao, TravaGeral, parametros.CodigoEntidade, dataTrava);
     EncerraExecucaoMarcada(conexao);
-    // Every save group committed or rolled back its own transaction: none is left open here.
     return resultado;
 }
 
@@ -95,7 +109,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (...) {
-        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
         throw;
     }
 
@@ -104,11 +118,11 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     } catch (const FatalStartupError&) {
         throw;
     } catch (const std::exception& erro) {
-        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dataTrava);
-        dm.DispararMsg(TextoErroExecucao + TextoDoErro(erro), TipoIconeMsg::Error);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
+        dm.DispararMsg(TextoErroExecucao + TextoDoErro(erro) + "\r\n" + TextoMesMantido, TipoIconeMsg::Error);
         return ResultadoIncorporacao::Falhou;
     } catch (...) {
-        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dataTrava);
+        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
         throw;
     }
 }

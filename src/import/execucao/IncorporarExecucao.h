@@ -18,17 +18,20 @@ class DriverExecucao;
 //    holds the database the user is told and the run ends with Falhou, nothing written), the
 //    entity marked as incorporated (TABEMPRESA.INCORPORADO 'S'), the entity's lock date cleared,
 //    the product's triggers switched off.
-// 3. The month's earlier run of the entity removed, the driver's cached queries prepared
-//    (preparaQuerys), the generators re-aligned, the driver run
-//    (IncorporacaoExecucaoOrcamentariaExtra), the generators re-aligned again, the triggers
-//    switched on, the lock date set to the month's last day (31 December for month 13) and the
-//    run's mark removed. The driver's result is the
-//    run's: Concluida, Cancelada, or Falhou after a refused save.
-// 4. An error in step 2 or 3: whatever transaction it left is rolled back, the triggers are
-//    switched on, the lock date set and the mark removed (each at once); an error of step 3 is
-//    then shown as "Houve erros na incorporação! Entrar em Contato com suporte!\r\n" followed by
-//    its text (a conversion error with its file and line) and the run ends with Falhou; an error
-//    of step 2 leaves for the global handler. What earlier save groups committed stays.
+// 3. In one transaction: the month's earlier run of the entity removed, the driver's cached
+//    queries prepared (preparaQuerys), the generators re-aligned with the keys the transaction
+//    sees, the driver
+//    run (IncorporacaoExecucaoOrcamentariaExtra); the transaction is committed when the driver
+//    completed (Concluida) and rolled back otherwise (Cancelada; Falhou after a refused save),
+//    which leaves the month exactly as it was. Then the generators re-aligned again with what is
+//    stored, the triggers switched on, the lock date set to the month's last day (31 December for
+//    month 13) and the run's mark removed. The driver's result is the run's.
+// 4. An error in step 2 or 3: the month's transaction is rolled back, the generators re-aligned,
+//    the triggers switched on, the lock date set and the mark removed (each at once); an error of
+//    step 3 is then shown as "Houve erros na incorporação! Entrar em Contato com suporte!\r\n"
+//    followed by its text (a conversion error with its file and line), "\r\n" and "O mês foi
+//    mantido como estava antes da incorporação.", and the run ends with Falhou; an error of step 2
+//    leaves for the global handler.
 // The driver's FimDaExecucao runs at the end of every run that passed step 1.
 ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, DriverExecucao& driver,
                                          const ParametrosIncorporacao& parametros);

@@ -34,6 +34,8 @@ const std::string kExecucao = "Execução Orçamentária e Extras ( ACOMPANHAMEN
 
 constexpr int Balancete = 0;
 constexpr int Execucao = 1;
+const std::string TextoCancelada =
+    "Incorporação cancelada pelo usuário!\r\nO mês foi mantido como estava antes da incorporação.";
 
 const std::string kSemMes = "Selecione um mês antes de realizar a incorporação!";
 const std::string kSemEntidade = "Selecione a entidade que será incorporada!";
@@ -397,14 +399,25 @@ TEST_F(ControladorIncorporacaoTest, AFailedRunEndsWithItsErrorAndWithoutTheEndMe
     }
 }
 
-TEST_F(ControladorIncorporacaoTest, ACancelledRunStillShowsTheEndMessage) {
-    escolher(5, 0, Balancete, remessa(6));
-    ui.answers = {true};
-    rotinas.resultado = ResultadoIncorporacao::Cancelada;
-    ui.expectMessage("Fim da incorporação do mês de Junho");
-    c.btnIncorporarClick();
-    c.AguardarTrabalho();
-    EXPECT_EQ(1u, rotinas.incorporar.size());
+// A cancelled run of either kind says so and that the month was kept; it never says the month
+// ended and never offers the apportionment. The LOG tab shows what was logged until then.
+TEST_F(ControladorIncorporacaoTest, ACancelledRunSaysTheMonthWasKeptWithoutEndMessageOrApportionment) {
+    for (const int tipo : {Balancete, Execucao}) {
+        form.aba = AbaIncorporacao::Incorporacao;
+        escolher(5, 0, tipo, remessa(6));
+        ui.answers = {true}; // the confirmation only: an apportionment question would fail the test
+        rotinas.resultado = ResultadoIncorporacao::Cancelada;
+        rotinas.durante = [&] { dm.LOG("lido antes do cancelamento"); };
+        ui.expectMessage(TextoCancelada);
+        c.btnIncorporarClick();
+        c.AguardarTrabalho();
+        EXPECT_EQ(std::vector<std::string>{TextoCancelada}, ui.messageTexts()) << tipo;
+        EXPECT_EQ(ui.messages.at(0).kind, TipoIconeMsg::Information);
+        EXPECT_EQ(std::vector<std::string>{"lido antes do cancelamento"}, form.log);
+        EXPECT_EQ(AbaIncorporacao::LOG, form.aba);
+        EXPECT_TRUE(rotinas.chamadas.empty()) << "no apportionment after a cancelled run";
+        ui.messages.clear();
+    }
 }
 
 // ---- The window stays alive while the folder is prepared ----
@@ -501,7 +514,8 @@ class CancelaNoPreparo : public ControladorIncorporacaoTest,
                          public testing::WithParamInterface<CasoCancelaPreparo> {};
 
 // "Cancelar" pressed while old files are deleted or the ZIP is extracted stops the run as a cancel
-// during the lines does: Incorporar is not called, the label says so, the end message follows.
+// during the lines does: Incorporar is not called, the label says so, and the window says that
+// the run was cancelled and the month kept (no end message).
 TEST_P(CancelaNoPreparo, StopsTheRunLikeACancelDuringTheLines) {
     const fs::path pasta = pastaDaRemessa(6);
     if (GetParam().arquivoAntigo) {
@@ -511,7 +525,7 @@ TEST_P(CancelaNoPreparo, StopsTheRunLikeACancelDuringTheLines) {
     }
     escolher(5, 0, Balancete, RemessaGrande(ambiente.raiz() / "remessas"));
     ui.answers = {true};
-    ui.expectMessage("Fim da incorporação do mês de Junho");
+    ui.expectMessage(TextoCancelada);
     ui.onSetLabel = [&](ProgressLabel rotulo, const std::string& texto) {
         if (rotulo == ProgressLabel::Info && texto.starts_with("Descompactando a remessa: "))
             dm.CancelarInc = true; // pressed while the folder is prepared

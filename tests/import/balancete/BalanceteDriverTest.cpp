@@ -499,17 +499,20 @@ TEST(ArquivoBalancete, MissingFileChangesNothing) {
     EXPECT_TRUE(amb.ui.messages[0].text.starts_with("Não foi possível encontrar o arquivo: "));
 }
 
-// A BALANCETE.CSV that is there but cannot be loaded (here a folder of that name) is loaded once:
-// one message, and the run fails with the month as it was.
-TEST(ArquivoBalancete, AFileThatCannotBeLoadedFailsTheRunWithOneMessage) {
+// A BALANCETE.CSV that is there but cannot be read (here a folder of that name): the count's
+// message with the bar reset to a maximum of 100, then the load's message; the run fails with the
+// month as it was.
+TEST(ArquivoBalancete, AFileThatCannotBeReadGivesBothMessagesAndResetsTheBar) {
     AmbienteBalancete amb(2019);
     Semear(amb.conexao());
     std::filesystem::create_directories(amb.pastaPlanilhas() + "BALANCETE.CSV");
-    amb.ui.expectMessages(1);
+    amb.ui.expectMessages(2);
     EXPECT_EQ(amb.incorporar(2), ResultadoIncorporacao::Falhou);
     EXPECT_EQ(Antigas(amb, 1), TodasAntigas);
-    ASSERT_EQ(amb.ui.messages.size(), 1u);
-    EXPECT_TRUE(amb.ui.messages[0].text.starts_with("Não foi possível carregar as informações do arquivo: "));
+    ASSERT_EQ(amb.ui.messages.size(), 2u);
+    EXPECT_TRUE(amb.ui.messages[0].text.starts_with("Não foi possível verificar a quantidade de linhas do arquivo: "));
+    EXPECT_TRUE(amb.ui.messages[1].text.starts_with("Não foi possível carregar as informações do arquivo: "));
+    EXPECT_EQ(amb.ui.maximum, 100);
 }
 
 } // namespace

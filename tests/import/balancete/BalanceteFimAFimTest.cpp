@@ -146,13 +146,16 @@ TEST(BalanceteFimAFim, ARefusedSaveEndsWithItsErrorAndTheReasonOnTheLogTab) {
     EXPECT_FALSE(janela.controlador.emExecucao());
 }
 
-// Cancel pressed while BALANCETE.CSV is being loaded: nothing is read or written, the window ends
-// as after a cancel during the lines.
+const std::string TextoCancelada =
+    "Incorporação cancelada pelo usuário!\r\nO mês foi mantido como estava antes da incorporação.";
+
+// Cancel pressed while BALANCETE.CSV is being loaded: nothing is read or written, the window says
+// so as after a cancel during the lines.
 TEST(BalanceteFimAFim, CancelWhileTheFileIsLoadedStopsTheRun) {
     AmbienteBalancete amb(2019);
     Janela janela(amb, PastaDados(amb), 3, 0, {{"18", "111", movimento("1,00", "0,00")}});
     amb.ui.answers = {true};
-    amb.ui.expectMessage("Fim da incorporação do mês de Março");
+    amb.ui.expectMessage(TextoCancelada);
     amb.ui.onSetLabel = [&](ProgressLabel rotulo, const std::string& texto) {
         // The label names the file while it is loaded.
         if (rotulo == ProgressLabel::Info && texto == "Arquivo Atual: BALANCETE.CSV - ")
@@ -166,7 +169,7 @@ TEST(BalanceteFimAFim, CancelWhileTheFileIsLoadedStopsTheRun) {
     EXPECT_EQ(amb.ui.position, 0) << "no line was read";
 }
 
-TEST(BalanceteFimAFim, CancelDuringTheRunWritesNothingAndTheWindowStillEnds) {
+TEST(BalanceteFimAFim, CancelDuringTheRunWritesNothingAndTheWindowSaysTheMonthWasKept) {
     AmbienteBalancete amb(2019);
     db::Statement(amb.conexao(), "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, IE) "
                                  "VALUES (1, 1, 'ANTIGA', '31.03.2019', 1, 0, 4)")
@@ -175,7 +178,7 @@ TEST(BalanceteFimAFim, CancelDuringTheRunWritesNothingAndTheWindowStillEnds) {
                   {{"18", "111", movimento("1,00", "0,00")}, {"10", "222", movimento("2,00", "0,00")}});
 
     amb.ui.answers = {true};
-    amb.ui.expectMessage("Fim da incorporação do mês de Março");
+    amb.ui.expectMessage(TextoCancelada);
     amb.ui.onSetLabel = [&](ProgressLabel rotulo, const std::string&) {
         if (rotulo == ProgressLabel::Qtd && amb.ui.qtdLabel == "2 de 2")
             amb.dm.CancelarInc = true; // "Cancelar" pressed while the file is being read

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "engine/consultas/TabelasMarcadas.h"
 #include "generator/GeradorExecucao.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
@@ -22,21 +23,21 @@ public:
         : ambiente(ano, ScriptDoBanco(ano, scriptExtra)) {}
 
     // The cached queries of a run of entity 1 and month `mes`.
-    void prepara(int mes = 3) { consultas.preparaQuerys(conexao(), 1, mes); }
+    void prepara(int mes = 3) { consultas.preparaQuerys(conexao(), transacao, 1, mes); }
 
     db::Attachment& conexao() { return ambiente.conexao(); }
 
     // The integer of the select's first column (a count, a maximum).
     std::int64_t numero(std::string_view sql, const db::Params& parametros = {}) {
         db::Query consulta(conexao());
-        consulta.open(sql, parametros);
+        consulta.open(transacao, sql, parametros);
         return consulta.isEmpty() ? -1 : consulta.currentRow().at(0).asInteger();
     }
 
     // The text of the select's first column ("" for NULL or no row).
     std::string texto(std::string_view sql, const db::Params& parametros = {}) {
         db::Query consulta(conexao());
-        consulta.open(sql, parametros);
+        consulta.open(transacao, sql, parametros);
         return consulta.isEmpty() ? std::string() : consulta.currentRow().at(0).asText();
     }
 
@@ -48,6 +49,9 @@ public:
     }
 
     AmbienteBalancete ambiente;
+    // The run's transaction: the queries and sets read and write in it, and so do the checks
+    // above, which thus see what the run wrote before any commit.
+    db::Transaction transacao{conexao()};
     execucao::ContextoExecucao run;
     execucao::ConsultasExecucao consultas{ambiente.dm, run};
     execucao::ConjuntosExecucao conjuntos;

@@ -61,9 +61,10 @@ std::string Texto(const db::Value& valor) {
 }
 
 // Each row of the select as its values joined by "|".
-std::vector<std::string> Resumos(db::Attachment& conexao, const std::string& sql, const db::Params& parametros) {
+std::vector<std::string> Resumos(db::Attachment& conexao, db::Transaction& transacao, const std::string& sql,
+                                 const db::Params& parametros) {
     db::Query consulta(conexao);
-    consulta.open(sql, parametros);
+    consulta.open(transacao, sql, parametros);
     std::vector<std::string> resultado;
     for (consulta.first(); !consulta.eof(); consulta.next()) {
         std::string texto;
@@ -88,8 +89,8 @@ std::string DataDoArquivo(std::string_view ddmm, int ano) { return std::string(d
 BancoDeImportadores::BancoDeImportadores(int ano)
     : ambiente(ano, AmbienteExecucao::Marcadores::NoTemplate, ScriptDeMaio(ano)), ano_(ano) {
     consultas = std::make_unique<execucao::ConsultasExecucao>(ambiente.dm, run);
-    consultas->preparaQuerys(conexao(), Entidade, Junho);
-    conjuntos.Execucao_SQLs(conexao(), Entidade, ano);
+    consultas->preparaQuerys(conexao(), transacao, Entidade, Junho);
+    conjuntos.Execucao_SQLs(conexao(), transacao, Entidade, ano);
     run.cnpjEntidadeIncorporacao = CnpjEntidade;
 }
 
@@ -97,7 +98,7 @@ BancoDeImportadores::~BancoDeImportadores() = default;
 
 execucao::Importacao BancoDeImportadores::imp() {
     return {[this](const std::string& texto) { ambiente.dm.LOG(texto); },
-            conexao(), run, ctx, *consultas, conjuntos, credores, Entidade, *Mes::DoNumero(Junho), ano_};
+            conexao(), transacao, run, ctx, *consultas, conjuntos, credores, Entidade, *Mes::DoNumero(Junho), ano_};
 }
 
 void BancoDeImportadores::importar(std::string_view arquivo, const std::vector<std::string>& linhas) {
@@ -140,7 +141,7 @@ void BancoDeImportadores::linha(std::string_view arquivo, std::string_view texto
 }
 
 std::vector<std::string> BancoDeImportadores::linhas(std::string_view tabela, std::string_view colunas) {
-    return Resumos(conexao(),
+    return Resumos(conexao(), transacao,
                    "SELECT " + std::string(colunas) + " FROM " + std::string(tabela) +
                        " WHERE EMPRESA_INCORP = ? AND MES_INCORP = ? ORDER BY " + OrdemDaChave(tabela),
                    {Entidade, "06"});
@@ -148,7 +149,7 @@ std::vector<std::string> BancoDeImportadores::linhas(std::string_view tabela, st
 
 std::vector<std::string> BancoDeImportadores::linhasDoEmpenho(std::string_view tabela, std::string_view colunas,
                                                                int pkemp) {
-    return Resumos(conexao(),
+    return Resumos(conexao(), transacao,
                    "SELECT " + std::string(colunas) + " FROM " + std::string(tabela) + " WHERE PKEMP = ? ORDER BY " +
                        OrdemDaChave(tabela),
                    {pkemp});

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/Transaction.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
 #include "import/execucao/consultas/ConsultasExecucao.h"
 #include "import/execucao/ContextoExecucao.h"
@@ -65,6 +66,9 @@ public:
     int ano() const { return ano_; }
 
     AmbienteExecucao ambiente;
+    // The run's transaction: the queries, sets and importers read and write in it, and so do the
+    // checks above (linhas, linhasDoEmpenho).
+    db::Transaction transacao{conexao()};
     execucao::ContextoExecucao run;
     execucao::ContextoRegistro ctx;
     std::unique_ptr<execucao::ConsultasExecucao> consultas;

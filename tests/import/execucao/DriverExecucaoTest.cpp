@@ -3,10 +3,12 @@
 // a file, short lines, a file removed after the check, and what is read ahead of the lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "db/Transaction.h"
 #include "engine/IncorporacaoCancelada.h"
 #include "generator/GeradorExecucao.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
@@ -185,7 +187,7 @@ void LiquidacaoDeTeste(Importacao& importacao, const Registro& registro) {
         MotorDoCancelamento()->CancelarInc = true;
 }
 
-TEST_F(DriverExecucao, ACancelInTheMiddleOfAFileForgetsItsRowsKeepsEarlierGroupsAndSavesNothingMore) {
+TEST_F(DriverExecucao, ACancelInTheMiddleOfAFileForgetsItsRowsRollsTheMonthBackAndSavesNothingMore) {
     auto tabela = Tabela(Gravar, 1);
     Substituir(tabela, "EMP.CSV", "10", EmpenhoDeTeste);
     Substituir(tabela, "LQD.CSV", "10", LiquidacaoDeTeste);
@@ -199,7 +201,8 @@ TEST_F(DriverExecucao, ACancelInTheMiddleOfAFileForgetsItsRowsKeepsEarlierGroups
     EXPECT_EQ(salvamentos.back(), "RSP.CSV salvaDessub"); // nothing saved after the cancel
     EXPECT_EQ(amb.ui.infoLabel, TextoIncorporacaoCancelada);
     EXPECT_FALSE(amb.driver().consultas().qViewliq->hasChanges());
-    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESPES WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"), 1);
+    // The earlier group's commitment was saved in the month's transaction, which the cancel rolls back.
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESPES WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"), 0);
     EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM VIEWLIQ"), 0);
     // The frame ends as after a complete run.
     EXPECT_TRUE(amb.gatilhosInativos().empty());
@@ -212,7 +215,7 @@ void EmpenhoRecusado(Importacao& importacao, const Registro& registro) {
     importacao.consultas.qDespes->setField("TPEM", "XXX");
 }
 
-TEST_F(DriverExecucao, ARefusedSaveEndsTheRunAsFailedAfterTheRemainingFiles) {
+TEST_F(DriverExecucao, ARefusedSaveEndsTheRunAsFailedWithoutReadingTheRemainingFiles) {
     auto tabela = Tabela(Gravar, 1);
     Substituir(tabela, "EMP.CSV", "10", EmpenhoRecusado);
     amb.driver().definirTiposRegistro(tabela);
@@ -220,7 +223,7 @@ TEST_F(DriverExecucao, ARefusedSaveEndsTheRunAsFailedAfterTheRemainingFiles) {
     amb.ui.allowMessages(true); // the save names the refused table
 
     EXPECT_EQ(amb.incorporar(6), ResultadoIncorporacao::Falhou);
-    EXPECT_EQ(Gravados(), (std::vector<std::string>{"10;E;x; (1/2019)", "21;ARC; (1/2019)"}));
+    EXPECT_EQ(Gravados(), (std::vector<std::string>{"10;E;x; (1/2019)"}));
     EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESPES"), 0);
     EXPECT_TRUE(amb.gatilhosInativos().empty());
     EXPECT_EQ(amb.trava(), "30/06/2019");
@@ -292,23 +295,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Files and what is read ahead ----
 
-TEST_F(DriverExecucao, AFileRemovedAfterTheCheckShowsBothMessagesAndTheRunGoesOn) {
-    const auto tabela = Tabela(Gravar, 1);
-    amb.driver().definirTiposRegistro(tabela);
-    amb.escreverArquivos({{"ANL.CSV", {"11;ANL"}}, {"ARC.CSV", {"21;ARC"}}});
-    amb.removerArquivo("ANL.CSV");
-    const std::string caminho = amb.pastaPlanilhas() + "ANL.CSV";
-    const std::string dica = "\r\"" + caminho + "\"\r\rVerifique se o arquivo existe na pasta informada e as permissões "
-                             "de acesso da pasta e do arquivo. E execute o sistema como \"Administrador\"!";
-    amb.ui.expectMessage("Não foi possível verificar a quantidade de linhas do arquivo: " + dica);
-    amb.ui.expectMessage("Não foi possível carregar as informações do arquivo: " + dica);
+// A file removed after the check, or one that is there and cannot be read (a folder of its name),
+// gives both messages; it contributes no lines and the run goes on.
+TEST_F(DriverExecucao, AFileMissingOrUnreadableShowsBothMessagesAndTheRunGoesOn) {
+    for (const bool pasta : {false, true}) {
+        Gravados().clear();
+        amb.ui.messages.clear();
+        const auto tabela = Tabela(Gravar, 1);
+        amb.driver().definirTiposRegistro(tabela);
+        amb.escreverArquivos({{"ANL.CSV", {"11;ANL"}}, {"ARC.CSV", {"21;ARC"}}});
+        amb.removerArquivo("ANL.CSV");
+        const std::string caminho = amb.pastaPlanilhas() + "ANL.CSV";
+        if (pasta)
+            std::filesystem::create_directories(caminho);
+        const std::string dica = "\r\"" + caminho + "\"\r\rVerifique se o arquivo existe na pasta informada e as "
+                                 "permissões de acesso da pasta e do arquivo. E execute o sistema como "
+                                 "\"Administrador\"!";
+        amb.ui.expectMessage("Não foi possível verificar a quantidade de linhas do arquivo: " + dica);
+        amb.ui.expectMessage("Não foi possível carregar as informações do arquivo: " + dica);
 
-    // The driver alone: the frame's check would have stopped the run.
-    const ParametrosIncorporacao parametros = amb.parametros(6);
-    amb.driver().preparaQuerys(parametros);
-    EXPECT_EQ(amb.driver().IncorporacaoExecucaoOrcamentariaExtra(parametros), ResultadoIncorporacao::Concluida);
-    EXPECT_EQ(Gravados(), std::vector<std::string>{"21;ARC; (1/2019)"});
-    EXPECT_EQ(amb.ui.messages.at(0).kind, TipoIconeMsg::Error);
+        // The driver alone: the frame's check would have stopped the run.
+        const ParametrosIncorporacao parametros = amb.parametros(6);
+        db::Transaction transacao(amb.conexao());
+        amb.driver().preparaQuerys(parametros, transacao);
+        EXPECT_EQ(amb.driver().IncorporacaoExecucaoOrcamentariaExtra(parametros), ResultadoIncorporacao::Concluida);
+        EXPECT_EQ(Gravados(), std::vector<std::string>{"21;ARC; (1/2019)"}) << pasta;
+        EXPECT_EQ(amb.ui.messages.at(0).kind, TipoIconeMsg::Error);
+        std::filesystem::remove(caminho);
+    }
 }
 
 // EMP 11 asks for the creditor of its commitment; EMP 10 fills the context, EMP 11 and ANL 11

@@ -116,10 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Anos, EmpenhoLiquidacaoFimAFim, ::testing::Values(2018,
 class NumeroInvalidoFimAFim : public ::testing::TestWithParam<int> {};
 
 // A liquidation whose commitment number is no number ends the run through the engine's error
-// path, naming the file and the line of the header record where the number stands; the
-// commitments saved before stay, the liquidations of the file are not written, the triggers are
-// on again and the lock date is set.
-TEST_P(NumeroInvalidoFimAFim, EndsTheRunWithTheFileAndLineAndKeepsTheEarlierGroups) {
+// path, naming the file and the line of the header record where the number stands; the month's
+// transaction is rolled back, so the commitments the earlier group saved are gone too; the
+// triggers are on again and the lock date is set.
+TEST_P(NumeroInvalidoFimAFim, EndsTheRunWithTheFileAndLineAndKeepsTheMonthAsItWas) {
     const int ano = GetParam();
     AmbienteExecucao ambiente(ano);
     MesExecucao mes = MesDaFamilia(ano);
@@ -128,12 +128,11 @@ TEST_P(NumeroInvalidoFimAFim, EndsTheRunWithTheFileAndLineAndKeepsTheEarlierGrou
     lqd.registros.at(3).com("nroEmpenho", "6OOOO2");
     ambiente.escreverMes(mes);
     ambiente.ui.expectMessage("Houve erros na incorporação! Entrar em Contato com suporte!\r\n'6OOOO2' is not a "
-                              "valid integer value\r\rArquivo: LQD.CSV\rLinha: 4");
+                              "valid integer value\r\rArquivo: LQD.CSV\rLinha: 4\r\nO mês foi mantido como estava "
+                              "antes da incorporação.");
     EXPECT_EQ(ambiente.incorporar(6), ResultadoIncorporacao::Falhou);
-    EXPECT_EQ(ambiente.contar("SELECT COUNT(*) FROM DESPES WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"), 10);
-    // 2019: only the processed balance's liquidation, saved with RSP.CSV.
-    EXPECT_EQ(ambiente.contar("SELECT COUNT(*) FROM VIEWLIQ WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"),
-              ano >= 2019 ? 1 : 0);
+    EXPECT_EQ(ambiente.contar("SELECT COUNT(*) FROM DESPES WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"), 0);
+    EXPECT_EQ(ambiente.contar("SELECT COUNT(*) FROM VIEWLIQ WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '06'"), 0);
     EXPECT_TRUE(ambiente.gatilhosInativos().empty());
     EXPECT_EQ(ambiente.trava(), "30/06/" + std::to_string(ano));
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/EstadoDoEsquema.h"
 #include "import/execucao/JanelaExecucao.h"
 #include "engine/consultas/TabelasMarcadas.h"
 #include "import/execucao/LinhaDoArquivo.h"
@@ -213,6 +214,7 @@ TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore
     janela.form.log.clear();
     janela.controlador.btnIncorporarClick();
     janela.controlador.AguardarTrabalho();
+    janela.controlador.AguardarTrabalho();
     EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(ano()));
     EXPECT_EQ(LinhasEscolhidas(amb), LinhasEscolhidasEsperadas(ano()));
     EXPECT_EQ(LinhasDoMes(amb), linhasDoMes);
@@ -230,9 +232,9 @@ TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore
 }
 
 // A transfer the database refuses when the run applies its rows (a check added here allows at
-// most 1.000,00): the run ends as failed, the month is removed and the user is told by an error,
-// not by the end message.
-TEST_P(ExecucaoMesCompleto, ARefusedRowAtApplyRemovesTheMonthAndTellsTheUser) {
+// most 1.000,00): the run ends as failed, nothing of the month is stored and the user is told by
+// an error, not by the end message.
+TEST_P(ExecucaoMesCompleto, ARefusedRowAtApplyStoresNothingOfTheMonthAndTellsTheUser) {
     AmbienteExecucao amb(ano(), AmbienteExecucao::Marcadores::NoTemplate,
                          "ALTER TABLE TRANSFERENCIA ADD CONSTRAINT CK_TRANSFERENCIA_TESTE CHECK (VALOR <= 1000);\n");
     JanelaExecucao janela(amb, mesExecucao(ano(), 6));
@@ -253,37 +255,120 @@ TEST_P(ExecucaoMesCompleto, ARefusedRowAtApplyRemovesTheMonthAndTellsTheUser) {
     EXPECT_TRUE(amb.gatilhosInativos().empty());
 }
 
-// "Cancelar" pressed as OPS.CSV begins: the groups saved before stay, nothing after is written.
-TEST_P(ExecucaoMesCompleto, ACancelBetweenFilesKeepsTheEarlierGroupsAndNothingAfter) {
-    AmbienteExecucao amb(ano());
-    amb.escreverMes(mesExecucao(ano(), 6));
-    amb.ui.onSetLabel = [&](ProgressLabel rotulo, const std::string& texto) {
-        if (rotulo == ProgressLabel::Info && texto.starts_with("Arquivo Atual: OPS.CSV"))
-            amb.dm.CancelarInc = true;
-    };
-    EXPECT_EQ(amb.incorporar(6), ResultadoIncorporacao::Cancelada);
-    EXPECT_EQ(ContagensDoMes(amb), ContagensAte(ano(), "OPS.CSV"));
-    EXPECT_TRUE(amb.gatilhosInativos().empty());
-    EXPECT_EQ(amb.trava(), "30/06/" + std::to_string(ano()));
+// What a run that does not complete must leave as it found it: every row of the marked tables, the
+// creditors, sub-accounts and GEN_ID_CONTAS, the generators' values, the triggers' states and the
+// value constraints.
+struct EstadoDaBase {
+    Linhas linhas;
+    std::map<std::string, std::int64_t> geradores;
+    std::map<std::string, bool> gatilhos;
+    std::map<std::string, std::string> restricoes;
+    bool operator==(const EstadoDaBase&) const = default;
+};
+
+EstadoDaBase Estado(AmbienteExecucao& amb) {
+    EstadoDaBase estado{Instantaneo(amb), {}, GatilhosInativos(amb.conexao()), RestricoesDeValor(amb.conexao())};
+    for (const char* sql : {"SELECT * FROM DESFOR", "SELECT * FROM DESCON_DETALHE", "SELECT * FROM GEN_ID_CONTAS"})
+        for (std::string& linha : resumoLinhas(amb, sql))
+            estado.linhas.push_back(sql + (" " + linha));
+    for (const char* gerador : {"GEN_DESPES", "GEN_DESSUB", "GEN_ORDPAG", "GEN_CHEQORD", "GEN_ORDCRE", "GEN_ORDCAI",
+                                "GEN_RECEIT", "GEN_TIPO_EXTRA_ID", "GEN_TRANSFERENCIA"})
+        estado.geradores[gerador] = amb.contar(std::string("SELECT GEN_ID(") + gerador + ", 0) FROM RDB$DATABASE");
+    return estado;
 }
 
-// An extra-budgetary payment whose amount is no number: the run ends naming EXT.CSV and the
-// line; the groups of the files before stay, the triggers are on and the lock date is set.
-TEST_P(ExecucaoMesCompleto, AConversionErrorInAMiddleFileNamesFileAndLineAndKeepsTheEarlierGroups) {
-    AmbienteExecucao amb(ano());
-    MesExecucao mes = mesExecucao(ano(), 6);
-    auto& ext = mes.arquivo("EXT.CSV").registros;
-    const auto pagamento = std::find_if(ext.begin(), ext.end(), [](const RegistroExecucao& r) { return r.tipo() == "30"; });
-    ASSERT_NE(pagamento, ext.end());
-    pagamento->com("vlOP", "abc");
-    const auto linha = std::to_string(pagamento - ext.begin() + 1);
-    amb.escreverMes(mes);
-    amb.ui.expectMessage(TextoErro + "'abc' is not a valid floating point value\r\rArquivo: EXT.CSV\rLinha: " + linha);
-    EXPECT_EQ(amb.incorporar(6), ResultadoIncorporacao::Falhou);
-    EXPECT_EQ(ContagensDoMes(amb), ContagensAte(ano(), "EXT.CSV"));
+// How a run of the month is interrupted after a complete earlier run of it.
+enum class Interrupcao { CancelEntreArquivos, CancelNumSalvamento, RecusaNoUltimoGrupo, ConversaoNoUltimoArquivo };
+
+struct CasoInterrompido {
+    int ano;
+    Interrupcao interrupcao;
+};
+
+class MesInterrompido : public testing::TestWithParam<CasoInterrompido> {};
+
+// However the second run of June ends early, the month is exactly the complete June of the first
+// run, and so are the generators, triggers and constraints; the window shows neither the end
+// message nor the apportionment offer.
+TEST_P(MesInterrompido, LeavesTheMonthAsItWasWithoutEndMessageOrApportionment) {
+    const auto [ano, interrupcao] = GetParam();
+    AmbienteExecucao amb(ano);
+    MesExecucao mes = mesExecucao(ano, 6);
+    JanelaExecucao janela(amb, mes);
+    amb.ui.answers = {true, false};
+    EsperarFim(amb);
+    janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
+    ASSERT_EQ(ContagensDoMes(amb), ContagensEsperadas(ano));
+    const EstadoDaBase antes = Estado(amb);
+
+    amb.ui.messages.clear();
+    amb.ui.answers = {true}; // the confirmation only: an apportionment question would fail the test
+    const std::string cancelada =
+        "Incorporação cancelada pelo usuário!\r\nO mês foi mantido como estava antes da incorporação.";
+    switch (interrupcao) {
+    case Interrupcao::CancelEntreArquivos:
+        amb.ui.onSetLabel = [&](ProgressLabel rotulo, const std::string& texto) {
+            if (rotulo == ProgressLabel::Info && texto.starts_with("Arquivo Atual: OPS.CSV"))
+                amb.dm.CancelarInc = true;
+        };
+        amb.ui.expectMessage(cancelada);
+        break;
+    case Interrupcao::CancelNumSalvamento:
+        amb.driver().definirAoSalvar([&](const std::string& arquivo, std::string_view rotina) {
+            if (arquivo == "AOP.CSV" && rotina == "salvaPagamentos")
+                amb.dm.CancelarInc = true; // pressed while the group is written: seen at the next line
+        });
+        amb.ui.expectMessage(cancelada);
+        break;
+    case Interrupcao::RecusaNoUltimoGrupo:
+        amb.conexao().execute("ALTER TABLE RECEIT ADD CONSTRAINT CK_RECEIT_TESTE CHECK (VAREC <= 1000)");
+        amb.ui.allowMessages(true);
+        break;
+    case Interrupcao::ConversaoNoUltimoArquivo: {
+        auto& arc = mes.arquivo("ARC.CSV").registros;
+        const auto estorno = std::find_if(arc.rbegin(), arc.rend(), [](const RegistroExecucao& r) { return r.tipo() == "21"; });
+        ASSERT_NE(estorno, arc.rend());
+        estorno->com("codFonteEstornada", "1x0"); // a source is always converted
+        remessaExecucao(janela.pastaDados, mes);  // the remittance ZIP again, with the bad line
+        amb.ui.allowMessages(true);
+        break;
+    }
+    }
+    janela.form.log.clear();
+    janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
+
+    if (interrupcao == Interrupcao::RecusaNoUltimoGrupo)
+        amb.conexao().execute("ALTER TABLE RECEIT DROP CONSTRAINT CK_RECEIT_TESTE");
+    for (const auto& mensagem : amb.ui.messageTexts())
+        EXPECT_FALSE(mensagem.starts_with("Fim da incorporação")) << mensagem;
+    ASSERT_FALSE(amb.ui.messages.empty());
+    EXPECT_NE(amb.ui.messages.front().text.find("O mês foi mantido como estava antes da incorporação."),
+              std::string::npos)
+        << amb.ui.messages.front().text;
+    EXPECT_TRUE(Estado(amb) == antes);
+    EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(ano));
     EXPECT_TRUE(amb.gatilhosInativos().empty());
-    EXPECT_EQ(amb.trava(), "30/06/" + std::to_string(ano()));
+    EXPECT_EQ(amb.trava(), "30/06/" + std::to_string(ano));
 }
+
+std::vector<CasoInterrompido> CasosInterrompidos() {
+    std::vector<CasoInterrompido> casos;
+    for (const int ano : {2018, 2019})
+        for (const Interrupcao i : {Interrupcao::CancelEntreArquivos, Interrupcao::CancelNumSalvamento,
+                                    Interrupcao::RecusaNoUltimoGrupo, Interrupcao::ConversaoNoUltimoArquivo})
+            casos.push_back({ano, i});
+    return casos;
+}
+
+std::string NomeDoCaso(const testing::TestParamInfo<CasoInterrompido>& info) {
+    static const char* const nomes[] = {"CancelBetweenFiles", "CancelInASave", "RefusedRowInTheLastGroup",
+                                        "ConversionErrorInTheLastFile"};
+    return nomes[static_cast<int>(info.param.interrupcao)] + std::string("_") + std::to_string(info.param.ano);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, MesInterrompido, testing::ValuesIn(CasosInterrompidos()), NomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(Anos, ExecucaoMesCompleto, testing::Values(2019, 2018), testing::PrintToStringParamName());
 

@@ -23,6 +23,7 @@ using execucao::Registro;
 using execucao::TipoRegistroExecucao;
 
 const std::string TextoErro = "Houve erros na incorporação! Entrar em Contato com suporte!\r\n";
+const std::string MesMantido = "\r\nO mês foi mantido como estava antes da incorporação.";
 
 // The triggers the year schema creates inactive; a run switches them on with the others.
 const std::vector<std::string> CriadosInativos = {"TI_DESCSUB_DESCO", "TI_TRANSFENTIDADE", "TU_DESCSUB",
@@ -115,14 +116,15 @@ TEST(IncorporarExecucao, AConversionErrorRollsBackSwitchesTheTriggersOnSetsTheLo
     amb.driver().definirTiposRegistro(tabela);
     amb.escreverArquivos({{"LQD.CSV", {"10;1", "11;abc"}}});
 
-    amb.ui.expectMessage(TextoErro + "'abc' is not a valid integer value\r\rArquivo: LQD.CSV\rLinha: 2");
+    amb.ui.expectMessage(TextoErro + "'abc' is not a valid integer value\r\rArquivo: LQD.CSV\rLinha: 2" + MesMantido);
     EXPECT_EQ(amb.incorporar(6), ResultadoIncorporacao::Falhou);
     EXPECT_EQ(amb.ui.messages.at(0).kind, TipoIconeMsg::Error);
     EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESPES"), 0); // the open transaction rolled back
     EXPECT_TRUE(amb.gatilhosInativos().empty());
     EXPECT_EQ(amb.trava(), "30/06/2019");
     EXPECT_EQ(amb.incorporado(), "S");
-    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESFOR WHERE CODIF = 0"), 1); // what ran before stays
+    // The placeholder creditor was inserted in the month's transaction: it went with the rollback.
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESFOR WHERE CODIF = 0"), 0);
 }
 
 TEST(IncorporarExecucao, ADatabaseErrorInsideTheRunIsShownWithTheDatabasesReason) {

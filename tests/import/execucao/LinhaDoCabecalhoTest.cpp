@@ -54,7 +54,8 @@ TEST_P(ValorDoCabecalho, IsReportedWithTheHeadersLine) {
     ASSERT_EQ(ambiente.ui.messages.size(), 1u);
     const std::string& texto = ambiente.ui.messages.front().text;
     EXPECT_NE(texto.find("'" + std::string(caso.valor).substr(0, 2)), std::string::npos) << texto;
-    EXPECT_TRUE(texto.ends_with("\r\rArquivo: " + std::string(caso.arquivo) + "\rLinha: " + std::to_string(linha)))
+    EXPECT_TRUE(texto.ends_with("\r\rArquivo: " + std::string(caso.arquivo) + "\rLinha: " + std::to_string(linha) +
+                                "\r\nO mês foi mantido como estava antes da incorporação."))
         << texto;
 }
 

@@ -121,8 +121,16 @@ const char* const SqlConvenios = "SELECT A.CONVENIO, A.NUMCONV, A.DTASSI FROM CA
 const char* const InsereCredorProvisorio =
     "INSERT INTO DESFOR (CODIF, NOME) VALUES (0, 'SEM FORNECEDOR - ACERTAR MANUALMENTE')";
 
-std::unique_ptr<ConjuntoConsulta> Abre(db::Attachment& conexao, std::string sql, db::Params parametros) {
+std::unique_ptr<ConjuntoConsulta> NaTransacao(db::Attachment& conexao, db::Transaction& transacao, std::string sql,
+                                        db::Params parametros = {}) {
     auto conjunto = std::make_unique<ConjuntoConsulta>(conexao, std::move(sql), std::move(parametros));
+    conjunto->lerPor(transacao);
+    return conjunto;
+}
+
+std::unique_ptr<ConjuntoConsulta> Abre(db::Attachment& conexao, db::Transaction& transacao, std::string sql,
+                                       db::Params parametros) {
+    auto conjunto = NaTransacao(conexao, transacao, std::move(sql), std::move(parametros));
     conjunto->ler();
     return conjunto;
 }
@@ -136,26 +144,26 @@ bool TemCredorProvisorio(const ConjuntoConsulta& credores) {
 
 } // namespace
 
-void ConjuntosExecucao::Execucao_SQLs(db::Attachment& conexao, int entidade, int ano) {
+void ConjuntosExecucao::Execucao_SQLs(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano) {
     const bool layout2019 = ano >= 2019;
-    qLocaliza = Abre(conexao, SqlFichas(), {entidade});
-    qLocaliza2 = Abre(conexao, SqlEmpenhos(layout2019), {entidade});
-    qLocaliza3 = Abre(conexao, SqlLiquidacoes(), {entidade});
-    qLocaliza4 = Abre(conexao, SqlParcelas(), {entidade});
+    qLocaliza = Abre(conexao, transacao, SqlFichas(), {entidade});
+    qLocaliza2 = Abre(conexao, transacao, SqlEmpenhos(layout2019), {entidade});
+    qLocaliza3 = Abre(conexao, transacao, SqlLiquidacoes(), {entidade});
+    qLocaliza4 = Abre(conexao, transacao, SqlParcelas(), {entidade});
 
-    qLocaliza5 = std::make_unique<ConjuntoConsulta>(conexao, SqlCredores);
+    qLocaliza5 = NaTransacao(conexao, transacao, SqlCredores);
     qLocaliza5->indice("AUDESP_NUMERO", "AUDESP_NUMERO");
     qLocaliza5->ler();
     if (!TemCredorProvisorio(*qLocaliza5)) {
-        conexao.execute(InsereCredorProvisorio); // autocommitted: it stays whatever the run does
+        conexao.execute(transacao, InsereCredorProvisorio); // kept or undone with the month
         qLocaliza5->ler();
     }
 
-    qLocaliza6 = Abre(conexao, SqlTiposDocumento, {});
-    qLocaliza7 = Abre(conexao, SqlContasBancarias, {entidade});
-    qLocaliza8 = Abre(conexao, SqlOrdensPagas, {entidade});
-    qLocaliza9 = Abre(conexao, SqlFichasReceita, {entidade, entidade});
-    qLocaliza10 = layout2019 ? Abre(conexao, SqlConvenios, {}) : nullptr;
+    qLocaliza6 = Abre(conexao, transacao, SqlTiposDocumento, {});
+    qLocaliza7 = Abre(conexao, transacao, SqlContasBancarias, {entidade});
+    qLocaliza8 = Abre(conexao, transacao, SqlOrdensPagas, {entidade});
+    qLocaliza9 = Abre(conexao, transacao, SqlFichasReceita, {entidade, entidade});
+    qLocaliza10 = layout2019 ? Abre(conexao, transacao, SqlConvenios, {}) : nullptr;
 }
 
 void ConjuntosExecucao::CrescerComAExecucao(int entidade, const std::string& mes) {

@@ -4,7 +4,7 @@
 
 #include "engine/consultas/ConjuntoConsulta.h"
 
-namespace tce::db { class Attachment; }
+namespace tce::db { class Attachment; class Transaction; }
 
 namespace tce::execucao {
 
@@ -20,8 +20,9 @@ class ConjuntosExecucao {
 public:
     // Opens qLocaliza .. qLocaliza9 (2019: .. qLocaliza10) for `entidade`, and makes sure the
     // placeholder creditor (DESFOR CODIF 0, "SEM FORNECEDOR - ACERTAR MANUALMENTE") exists,
-    // inserting it once when missing.
-    void Execucao_SQLs(db::Attachment& conexao, int entidade, int ano);
+    // inserting it once when missing. Every set reads, and the creditor is inserted, in the run's
+    // transaction `transacao` (on `conexao`), which must outlive the sets' reads.
+    void Execucao_SQLs(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano);
     // After Execucao_SQLs, before the run writes: the sets over the tables the run writes
     // (commitments, liquidations, parcels, paid orders) keep the rows they read and from then on
     // read again only the rows that carry the run's markers (entity and month "01".."13").

@@ -7,7 +7,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "engine/DMIncorporacao.h"
-#include "engine/desincorporacao/Desincorpora.h"
+#include "engine/MesMantido.h"
 #include "import/execucao/ContextoExecucao.h"
 
 namespace tce::execucao {
@@ -57,9 +57,9 @@ const char* const SqlTipoExtra = "SELECT * FROM TIPO_EXTRA A INNER JOIN EXTRA B 
                                  "WHERE B.EMPRESA = ? AND A.CODTIPO <> 4 ORDER BY A.CODIGO, B.EXTRA";
 
 // The highest keys stored, of every entity: an aggregate gives one row.
-db::Row Maximos(db::Attachment& conexao, const char* sql) {
+db::Row Maximos(db::Attachment& conexao, db::Transaction& transacao, const char* sql) {
     db::Statement consulta(conexao, sql);
-    return consulta.executeReturning().value();
+    return consulta.executeReturning(transacao).value();
 }
 
 int Inteiro(const db::Value& valor) { return static_cast<int>(valor.asInteger()); }
@@ -77,25 +77,26 @@ ConsultasExecucao::~ConsultasExecucao() = default;
 
 // ---- Preparing ----
 
-void ConsultasExecucao::preparaQuerys(db::Attachment& conexao, int entidade, int mes) {
+void ConsultasExecucao::preparaQuerys(db::Attachment& conexao, db::Transaction& transacao, int entidade, int mes) {
     conexao_ = &conexao;
+    transacao_ = &transacao;
     entidade_ = entidade;
     mes_ = mes;
     run_.ErrosApply = 0;
     run_.filtroOrdpg.clear();
 
     const db::Row despes =
-        Maximos(conexao, "SELECT COALESCE(MAX(PKEMP), 0) AS MAX_PK, COALESCE(MAX(NEMPG), 0) AS MAX_NEMPG FROM DESPES");
+        Maximos(conexao, transacao, "SELECT COALESCE(MAX(PKEMP), 0) AS MAX_PK, COALESCE(MAX(NEMPG), 0) AS MAX_NEMPG FROM DESPES");
     run_.PK_Despes = Inteiro(despes["MAX_PK"]);
     run_.MAX_Nempg = Inteiro(despes["MAX_NEMPG"]);
-    run_.PK_Ordpag = Inteiro(Maximos(conexao, "SELECT COALESCE(MAX(ORDPG), 0) AS MAX_PK FROM ORDPAG")["MAX_PK"]);
+    run_.PK_Ordpag = Inteiro(Maximos(conexao, transacao, "SELECT COALESCE(MAX(ORDPG), 0) AS MAX_PK FROM ORDPAG")["MAX_PK"]);
     run_.PK_TipoExtra =
-        Inteiro(Maximos(conexao, "SELECT COALESCE(MAX(A.CODIGO), 0) AS MAX_PK FROM TIPO_EXTRA A")["MAX_PK"]);
+        Inteiro(Maximos(conexao, transacao, "SELECT COALESCE(MAX(A.CODIGO), 0) AS MAX_PK FROM TIPO_EXTRA A")["MAX_PK"]);
 
     for (const ConsultaMarcada& c : ConsultasMarcadas) {
         auto& consulta = this->*c.consulta;
         consulta = std::make_unique<TabelaMarcada>(conexao, c.tabela, entidade, mes);
-        consulta->open(c.sql);
+        consulta->open(transacao, c.sql);
     }
     qViewliq->addIndex(IndiceNumsub, "PKEMP;NUMSUB");
     qDessub->addIndex(IndiceNumsub, "PKEMP;NUMSUB");
@@ -103,19 +104,19 @@ void ConsultasExecucao::preparaQuerys(db::Attachment& conexao, int entidade, int
     for (const RegistroAuxiliar& r : RegistrosAuxiliares) {
         auto& consulta = this->*r.consulta;
         consulta = std::make_unique<db::CachedTable>(conexao);
-        consulta->open(r.sql);
+        consulta->open(transacao, r.sql);
         consulta->setIndexFields(r.indice);
     }
 
     qExtra = std::make_unique<db::CachedTable>(conexao);
-    qExtra->open(SqlExtra, {entidade});
+    qExtra->open(transacao, SqlExtra, {entidade});
     qTipoExtra = std::make_unique<TabelaMarcada>(conexao, "TIPO_EXTRA", entidade, mes);
     releTipoExtra();
 }
 
 void ConsultasExecucao::releTipoExtra() {
     exigirPreparadas();
-    qTipoExtra->open(SqlTipoExtra, {entidade_});
+    qTipoExtra->open(*transacao_, SqlTipoExtra, {entidade_});
 }
 
 void ConsultasExecucao::exigirPreparadas() const {
@@ -151,38 +152,31 @@ void ConsultasExecucao::salvaTabelasAuxiliares() {
     salvaTipoExtra();
 }
 
-// Pending rows of the queries are applied in one transaction, every row tried; the first query
-// with a refused row ends the routine: the transaction is rolled back and the month removed.
-// Nothing pending starts no transaction, and after a refusal no save of the run writes anything.
+// Pending rows of the queries are applied in the run's transaction, every row tried; the first
+// query with a refused row ends the routine and the user is told. After a refusal no save of the
+// run writes anything: the run ends and its transaction is rolled back.
 bool ConsultasExecucao::salvar(std::initializer_list<db::CachedTable*> consultas) {
     exigirPreparadas();
     if (falhou())
         return false;
-    std::unique_ptr<db::Transaction> transacao;
     for (db::CachedTable* consulta : consultas) {
         if (!consulta->hasChanges())
             continue;
-        if (!transacao)
-            transacao = std::make_unique<db::Transaction>(*conexao_);
-        if (const int recusadas = consulta->applyUpdates(*transacao); recusadas > 0) {
+        if (const int recusadas = consulta->applyUpdates(*transacao_); recusadas > 0) {
             run_.ErrosApply += recusadas;
-            transacao->rollback();
-            desfazMes(*consulta, recusadas);
+            relataRecusa(*consulta, recusadas);
             return false;
         }
     }
-    if (transacao)
-        transacao->commit();
     return true;
 }
 
-void ConsultasExecucao::desfazMes(const db::CachedTable& consulta, int recusadas) {
-    Desincorpora(*conexao_, entidade_, mes_);
+void ConsultasExecucao::relataRecusa(const db::CachedTable& consulta, int recusadas) {
     const std::string linha = TextoDoErro(db::firstTableOfSelect(consulta.sql()), recusadas, consulta.lastApplyError());
     dm_.LOG(linha);
-    dm_.DispararMsg("Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não foi realizada "
-                    "e o que ela já havia gravado deste mês foi removido!\r\r" +
-                        linha + "\r\rPor favor entre em contato com o suporte.",
+    dm_.DispararMsg(std::string("Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não foi "
+                                "realizada!\r\r") +
+                        linha + "\r\r" + TextoMesMantido + "\r\rPor favor entre em contato com o suporte.",
                     TipoIconeMsg::Error);
 }
 

@@ -9,7 +9,7 @@
 
 namespace tce {
 class DMIncorporacao;
-namespace db { class Attachment; }
+namespace db { class Attachment; class Transaction; }
 }
 
 namespace tce::execucao {
@@ -17,16 +17,16 @@ namespace tce::execucao {
 struct ContextoExecucao;
 
 // The cached queries of an execution run: the importers append (and edit) rows in memory, and the
-// save routines write a file's group of tables after the file, each routine in a transaction of
-// its own. Rows appended to the marked tables carry the run's entity and month.
+// save routines write a file's group of tables after the file, all in the run's one transaction,
+// which the run commits once at its end. Rows appended to the marked tables carry the run's
+// entity and month.
 //
-// The shared save rule: when a routine's queries hold pending rows, they are applied in one
-// transaction, every row tried. When the database refuses any row, the transaction is rolled
-// back, the month is removed from the marked tables (Desincorpora, in a transaction of its own),
-// the user is shown an error naming the table and the database's reason (the LOG gets the same
-// line), ErrosApply counts the refused rows and every later save of the run does nothing. A
-// routine with nothing pending starts no transaction. After a successful save the applied rows
-// stay in their query as saved rows, so later searches and the NUMSUB rule see them.
+// The shared save rule: pending rows are applied in the run's transaction, every row tried. When
+// the database refuses any row, the user is shown an error naming the table and the database's
+// reason and that the month was kept as it was (the LOG gets the same line), ErrosApply counts the
+// refused rows and every later save of the run does nothing: the run then ends and rolls its
+// transaction back. After a successful save the applied rows stay in their query as saved rows, so
+// later searches and the NUMSUB rule see them.
 class ConsultasExecucao {
 public:
     ConsultasExecucao(DMIncorporacao& dm, ContextoExecucao& run);
@@ -34,9 +34,11 @@ public:
 
     // Opens every query for the run of `entidade` and month `mes` (1-13) on `conexao`, discarding
     // what an earlier run left, reads the key counters (PK_Despes, MAX_Nempg, PK_Ordpag,
-    // PK_TipoExtra) into the run context and sets ErrosApply back to 0. qExtra and qTipoExtra are
-    // ordered by their keys (EXTRA; CODIGO, then EXTRA), so a search takes the lowest.
-    void preparaQuerys(db::Attachment& conexao, int entidade, int mes);
+    // PK_TipoExtra) into the run context and sets ErrosApply back to 0. Everything reads and
+    // writes in the run's transaction `transacao`, which must outlive the run's saves. qExtra and
+    // qTipoExtra are ordered by their keys (EXTRA; CODIGO, then EXTRA), so a search takes the
+    // lowest.
+    void preparaQuerys(db::Attachment& conexao, db::Transaction& transacao, int entidade, int mes);
 
     // The save routines (each applies its queries in this order).
     void salvaDespes();             // qDespes
@@ -60,7 +62,7 @@ public:
 
     // Forgets the pending rows of every query (a cancelled run).
     void CancelarPendentes();
-    // A save of the run was refused (and the month removed).
+    // A save of the run was refused (and the user told).
     bool falhou() const;
 
     // The named index "NUMSUB" over "PKEMP;NUMSUB" that qViewliq and qDessub keep over every row of
@@ -83,8 +85,8 @@ private:
     void exigirPreparadas() const;
     // The shared save rule over `consultas`, in their order; false when a row was refused.
     bool salvar(std::initializer_list<db::CachedTable*> consultas);
-    // The refused rows of `consultas` reported and the month removed.
-    void desfazMes(const db::CachedTable& consulta, int recusadas);
+    // The refused rows of `consulta` reported.
+    void relataRecusa(const db::CachedTable& consulta, int recusadas);
     // The orders of the run still open marked paid in the cache (COMP 'S', DTPAG = DATAE).
     void marcaOrdensPagas();
     // filtroOrdpg: the ORDPG of every order of the run.
@@ -93,6 +95,7 @@ private:
     DMIncorporacao& dm_;
     ContextoExecucao& run_;
     db::Attachment* conexao_ = nullptr;
+    db::Transaction* transacao_ = nullptr;
     int entidade_ = 0;
     int mes_ = 1;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/Mes.h"
 
-namespace tce::db { class Attachment; }
+namespace tce::db { class Attachment; class Transaction; }
 
 namespace tce::execucao {
 
@@ -20,13 +20,15 @@ class Registro;
 using RegistroDeInconsistencia = std::function<void(const std::string& texto)>;
 
 // Everything an importer of the execution files works with, for one run of one entity and month:
-// the inconsistency list (LOG), the product connection (for the statements an importer runs
-// itself, such as a sub-account insert), the run's counters and CNPJ, the record context, the
-// cached queries and their save routines, the look-up sets, the creditor index of EMP.CSV, and
-// the run's entity, month and exercise year.
+// the inconsistency list (LOG), the product connection and the run's one transaction (every
+// statement an importer runs itself, such as a sub-account insert or a read, runs in it, so it
+// sees what the run wrote), the run's counters and CNPJ, the record context, the cached queries
+// and their save routines, the look-up sets, the creditor index of EMP.CSV, and the run's entity,
+// month and exercise year.
 struct Importacao {
     RegistroDeInconsistencia LOG;
     db::Attachment& conexao;
+    db::Transaction& transacao;
     ContextoExecucao& run;
     ContextoRegistro& ctx;
     ConsultasExecucao& consultas;

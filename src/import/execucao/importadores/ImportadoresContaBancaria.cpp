@@ -137,11 +137,12 @@ void MovimentacaoContaBancaria(Importacao& imp, const Registro& r) {
         logContaNaoEncontrada(imp, codCTBTransf);
         return;
     }
-    const std::optional<std::int64_t> contadA = SubContaBancaria(imp.conexao, qLocaliza7, *contaA, fonteDaConta(ctx));
+    const std::optional<std::int64_t> contadA =
+        SubContaBancaria(imp.conexao, imp.transacao, qLocaliza7, *contaA, fonteDaConta(ctx));
     if (!fonteDaOutraContaDada)
         return;
     const std::optional<std::int64_t> contadB =
-        SubContaBancaria(imp.conexao, qLocaliza7, *contaB, fonteDaOutraConta(ctx));
+        SubContaBancaria(imp.conexao, imp.transacao, qLocaliza7, *contaB, fonteDaOutraConta(ctx));
     if (!contadA || !contadB)
         return;
 

@@ -47,7 +47,7 @@ int inteiroOuZero(std::string_view texto) {
 // The product's organ type of the entity as its power code; '' when the entity has no row.
 std::string poderDaEntidade(Importacao& imp) {
     db::Query qAux(imp.conexao);
-    qAux.open("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?", {imp.CodigoEntidade});
+    qAux.open(imp.transacao, "SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?", {imp.CodigoEntidade});
     if (qAux.isEmpty())
         return "";
     return PegaTipoOrgao(static_cast<int>(qAux.field("TIPO").asInteger()));
@@ -240,7 +240,7 @@ void MovimOrdemPagamentoExtra(Importacao& imp, const Registro& r) {
 
     const db::Value dtlan = DataDoRegistro(ctx.dtEmissaoDocAux);
     const std::optional<std::int64_t> contad =
-        SubContaBancaria(imp.conexao, qLocaliza7, *conta,
+        SubContaBancaria(imp.conexao, imp.transacao, qLocaliza7, *conta,
                          {ctx.fonindusoCTBAux, ctx.fongrupoCTBAux, ctx.foncodigoCTBAux, ctx.vingrupoCTBAux,
                           ctx.vincodigoCTBAux});
     const std::optional<std::int64_t> tipoDocumento =

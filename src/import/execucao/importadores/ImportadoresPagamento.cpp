@@ -301,7 +301,7 @@ void MovimentacaoOrdemPag(Importacao& imp, const Registro& r) {
     const Money valor = Valor(c.vlDocOPAux);
     const db::Value ordpg = imp.consultas.qOrdpag->field("ORDPG");
     const std::optional<std::int64_t> contad = SubContaBancaria(
-        imp.conexao, *imp.conjuntos.qLocaliza7, *conta,
+        imp.conexao, imp.transacao, *imp.conjuntos.qLocaliza7, *conta,
         FonteSubConta{fonte.FONINDUSO, fonte.FONGRUPO, fonte.FONCODIGO, fonte.VINGRUPO, fonte.VINCODIGO});
 
     AnexaDocumentoBancario(*imp.consultas.qCheqOrd, *conta, ordpg, dataEmissao, contad, tipoDocumento,

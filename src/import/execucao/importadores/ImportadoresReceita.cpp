@@ -135,7 +135,7 @@ std::optional<ContaBancaria> LocalizaCaixa(Importacao& imp) {
 db::Value SubContaDoCaixa(Importacao& imp, const ContaBancaria& caixa) {
     const ContextoRegistro& c = imp.ctx;
     const std::optional<std::int64_t> contad =
-        SubContaBancaria(imp.conexao, *imp.conjuntos.qLocaliza7, caixa,
+        SubContaBancaria(imp.conexao, imp.transacao, *imp.conjuntos.qLocaliza7, caixa,
                          {c.fonindusoAux, c.fongrupoAux, c.foncodigoAux, c.vingrupoAux, c.vincodigoAux},
                          RazaoDaReceita(c, caixa));
     return contad ? db::Value(*contad) : db::Value::null();

@@ -97,7 +97,7 @@ void Restos(Importacao& imp, const Registro& r) {
 void RestosPorFonte(Importacao& imp, const Registro& r) {
     DivideFonte(imp.ctx, r[2]);
     db::Query fichas(imp.conexao);
-    fichas.open(SqlFichasRestos, {imp.CodigoEntidade});
+    fichas.open(imp.transacao, SqlFichasRestos, {imp.CodigoEntidade});
     for (const Saldo& saldo : {Saldo{true, Valor(r[4])}, Saldo{false, Valor(r[5])}}) {
         if (saldo.valor <= Money{})
             continue;

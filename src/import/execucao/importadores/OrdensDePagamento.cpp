@@ -48,7 +48,7 @@ std::string DescricaoDaRetencao(std::string_view tipoRetencao, const std::string
 // ('' when the kind has none).
 std::string CodigoTceDoTipo(Importacao& imp, const std::string& codigoTipo) {
     db::Statement consulta(imp.conexao, "SELECT CODIGO_TCE FROM TIPO_EXTRA WHERE CODIGO = ?");
-    const std::optional<db::Row> linha = consulta.executeReturning({StrToInt(codigoTipo)});
+    const std::optional<db::Row> linha = consulta.executeReturning(imp.transacao, {StrToInt(codigoTipo)});
     return linha ? (*linha)["CODIGO_TCE"].asText() : std::string();
 }
 

@@ -45,7 +45,8 @@ std::optional<ContaBancaria> LocalizaContaBancaria(ConjuntoConsulta& qLocaliza7,
                          textoAparado(*linha, "BALCO"), textoAparado(*linha, "BALCO_TCE")};
 }
 
-std::optional<std::int64_t> SubContaBancaria(db::Attachment& conexao, ConjuntoConsulta& qLocaliza7,
+std::optional<std::int64_t> SubContaBancaria(db::Attachment& conexao, db::Transaction& transacao,
+                                             ConjuntoConsulta& qLocaliza7,
                                              const ContaBancaria& conta, const FonteSubConta& fonte,
                                              const std::optional<std::string>& balcoTavo) {
     db::Params chave{db::Value(conta.CONTA)};
@@ -58,7 +59,7 @@ std::optional<std::int64_t> SubContaBancaria(db::Attachment& conexao, ConjuntoCo
 
     if (auto contad = procuraSubConta(qLocaliza7, indice, chave))
         return contad;
-    conexao.execute(InsereSubConta, {db::Value(conta.CONTA), db::Value(conta.NOME_COMPLETO),
+    conexao.execute(transacao, InsereSubConta, {db::Value(conta.CONTA), db::Value(conta.NOME_COMPLETO),
                                      db::Value(balcoTavo ? *balcoTavo : conta.BALCO), db::Value(conta.BALCO_TCE),
                                      db::Value(fonte.foninduso), db::Value(fonte.fongrupo),
                                      db::Value(fonte.foncodigo), db::Value(fonte.vingrupo),

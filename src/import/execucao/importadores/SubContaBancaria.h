@@ -6,7 +6,7 @@
 
 namespace tce {
 class ConjuntoConsulta;
-namespace db { class Attachment; }
+namespace db { class Attachment; class Transaction; }
 }
 
 namespace tce::execucao {
@@ -40,13 +40,14 @@ std::optional<ContaBancaria> LocalizaContaBancaria(ConjuntoConsulta& qLocaliza7,
 // The sub-account look-up-or-insert: the CONTAD of the sub-account of `conta` for `fonte` in
 // qLocaliza7 (re-read first when something was written since it was read), searched by CONTA and
 // the five codes (and by BALCO_TAVO when `balcoTavo` is given). When there is none, a
-// DESCON_DETALHE row is inserted at once on `conexao`, outside any transaction of the run, with
+// DESCON_DETALHE row is inserted on `conexao` in the run's transaction `transacao`, with
 // CONTAD 0 (the database gives the number), the account's number and full name, `balcoTavo` or
 // else the account's BALCO as BALCO_TAVO, its court ledger code, the five codes, VINTIPO '110'
 // and zero balances, all bound as parameters; the set is re-read and searched again. Nothing
 // when the sub-account is still missing. The inserted row carries no incorporation markers: the
-// undo of a month keeps it.
-std::optional<std::int64_t> SubContaBancaria(db::Attachment& conexao, ConjuntoConsulta& qLocaliza7,
+// undo of a month keeps it (a run that is rolled back does not).
+std::optional<std::int64_t> SubContaBancaria(db::Attachment& conexao, db::Transaction& transacao,
+                                             ConjuntoConsulta& qLocaliza7,
                                              const ContaBancaria& conta, const FonteSubConta& fonte,
                                              const std::optional<std::string>& balcoTavo = std::nullopt);
 

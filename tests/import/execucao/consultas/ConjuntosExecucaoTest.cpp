@@ -44,7 +44,7 @@ protected:
     ConjuntosExecucaoTest() : banco(GetParam(), MovimentoAnterior) {}
 
     ConjuntoConsulta& abre(std::unique_ptr<ConjuntoConsulta> ConjuntosExecucao::*conjunto) {
-        banco.conjuntos.Execucao_SQLs(banco.conexao(), 1, GetParam());
+        banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, GetParam());
         return *(banco.conjuntos.*conjunto);
     }
 
@@ -109,7 +109,7 @@ TEST_P(ConjuntosExecucaoTest, CommitmentsOfEarlierRunsCarryTheirLineUnitSourceAn
 }
 
 TEST_P(ConjuntosExecucaoTest, LiquidationsParcelsAndPaidOrdersAreFoundWithTheirCommitment) {
-    banco.conjuntos.Execucao_SQLs(banco.conexao(), 1, GetParam());
+    banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, GetParam());
     ConjuntoConsulta& liquidacoes = *banco.conjuntos.qLocaliza3;
     liquidacoes.garantirIndice("LIQUIDACAO", "EMPRESA_INCORP;NEMPG;DATAE_EMPENHO;LIQSEQ_ORDCRONOL");
     const db::Row* liquidacao = liquidacoes.procurar("LIQUIDACAO", {1, 7, "10/02/2019", "2"});
@@ -138,7 +138,7 @@ TEST_P(ConjuntosExecucaoTest, LiquidationsParcelsAndPaidOrdersAreFoundWithTheirC
 }
 
 TEST_P(ConjuntosExecucaoTest, CreditorsDocumentKindsAccountsRevenueAndAgreements) {
-    banco.conjuntos.Execucao_SQLs(banco.conexao(), 1, GetParam());
+    banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, GetParam());
     const ConjuntosExecucao& c = banco.conjuntos;
 
     const db::Row* credor = c.qLocaliza5->procurar("AUDESP_NUMERO", {CnpjEntidadeExecucao});
@@ -182,18 +182,18 @@ TEST_P(ConjuntosExecucaoTest, CreditorsDocumentKindsAccountsRevenueAndAgreements
 TEST_P(ConjuntosExecucaoTest, ThePlaceholderCreditorIsInsertedOnce) {
     auto placeholders = [&] { return banco.numero("SELECT COUNT(*) FROM DESFOR WHERE CODIF = 0"); };
     ASSERT_EQ(placeholders(), 0);
-    banco.conjuntos.Execucao_SQLs(banco.conexao(), 1, GetParam());
+    banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, GetParam());
     EXPECT_EQ(placeholders(), 1);
     db::Query nome(banco.conexao());
-    nome.open("SELECT NOME, AUDESP_NUMERO FROM DESFOR WHERE CODIF = 0");
+    nome.open(banco.transacao, "SELECT NOME, AUDESP_NUMERO FROM DESFOR WHERE CODIF = 0");
     EXPECT_EQ(nome.field("NOME").asText(), "SEM FORNECEDOR - ACERTAR MANUALMENTE");
     EXPECT_TRUE(nome.field("AUDESP_NUMERO").isNull());
     // The set was read again after the insert: the placeholder is among its rows.
     EXPECT_EQ(banco.conjuntos.qLocaliza5->linhas().front()["CODIF"].asInteger(), 0);
 
     // A placeholder the user renamed is the placeholder still: the next run inserts none.
-    banco.conexao().execute("UPDATE DESFOR SET NOME = 'A CONFERIR' WHERE CODIF = 0");
-    banco.conjuntos.Execucao_SQLs(banco.conexao(), 1, GetParam());
+    banco.conexao().execute(banco.transacao, "UPDATE DESFOR SET NOME = 'A CONFERIR' WHERE CODIF = 0");
+    banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, GetParam());
     EXPECT_EQ(placeholders(), 1);
     EXPECT_EQ(banco.numero("SELECT COUNT(*) FROM DESFOR WHERE NOME = 'A CONFERIR'"), 1);
 }
@@ -230,7 +230,7 @@ INSERT INTO CADCONV (CONVENIO, NUMCONV, DTASSI) VALUES (8, '77/2019', '01.03.201
 
 class EmpatesDosConjuntosTest : public testing::Test {
 protected:
-    EmpatesDosConjuntosTest() : banco(2019, Empates) { banco.conjuntos.Execucao_SQLs(banco.conexao(), 1, 2019); }
+    EmpatesDosConjuntosTest() : banco(2019, Empates) { banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, 2019); }
 
     // The key column of the row that the search on `campos` with `chave` gives.
     std::int64_t chaveEncontrada(ConjuntoConsulta& conjunto, const char* campos, const db::Params& chave,
@@ -268,7 +268,7 @@ INSERT INTO RECORC_DEDUCOES (FICHA, CODRE_REF) VALUES (3101, '1.1.1.2.50.01.00')
 
 TEST(DeducoesDoConjuntoTest, ADeductionTakesTheRevenueFichaOfItsOwnEntity) {
     BancoDaExecucao banco(2019, Deducoes);
-    banco.conjuntos.Execucao_SQLs(banco.conexao(), 1, 2019); // two fichas of the code: the open does not fail
+    banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, 2019); // two fichas of the code: the open does not fail
     ConjuntoConsulta& receitas = *banco.conjuntos.qLocaliza9;
     receitas.garantirIndice("DEDUCAO", "DEDUCAO;IDDEDUCAO;FICHADEDUZ");
     const db::Row* deducao = receitas.procurar("DEDUCAO", {"1", "1.", 3101});

@@ -73,8 +73,12 @@ protected:
                             {mes});
     }
 
-    // The id of a new transaction: each autocommitted select runs in one of its own.
-    std::int64_t transacaoAtual() { return banco.numero("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"); }
+    // The integer of the select's first column as stored (committed), outside the run's transaction.
+    std::int64_t gravado(const char* sql) {
+        db::Query consulta(banco.conexao());
+        consulta.open(sql);
+        return consulta.currentRow().at(0).asInteger();
+    }
 
     void salvaTudo() {
         q().salvaTabelasAuxiliares();
@@ -116,14 +120,23 @@ TEST_F(ConsultasExecucaoTest, ThePreparationReadsTheCountersAndOpensTheQueries) 
     EXPECT_EQ(q().qDespes->field("MES_INCORP").asText(), "04");
 }
 
-TEST_F(ConsultasExecucaoTest, NothingPendingStartsNoTransaction) {
+// The saves write in the run's transaction, the registers and the order marking included, and
+// commit nothing: what they wrote is seen inside it and stored only when the run commits.
+TEST_F(ConsultasExecucaoTest, TheSavesWriteInTheRunsTransactionAndCommitNothing) {
     banco.prepara();
-    const std::int64_t antes = transacaoAtual();
-    const std::int64_t passo = transacaoAtual() - antes; // the select's own
+    acrescentaEmpenho(501);
+    acrescentaOrdem();
+    execucao::Existe_Foncodigo(q(), "77");
     salvaTudo();
-    EXPECT_EQ(transacaoAtual() - antes, 2 * passo);
     EXPECT_FALSE(q().falhou());
     EXPECT_TRUE(banco.ambiente.ui.messages.empty());
+    const char* const Escritas = "SELECT (SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '03') + "
+                                 "(SELECT COUNT(*) FROM ORDPAG WHERE MES_INCORP = '03' AND COMP = 'S') + "
+                                 "(SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '77') FROM RDB$DATABASE";
+    EXPECT_EQ(banco.numero(Escritas), 3);
+    EXPECT_EQ(gravado(Escritas), 0);
+    banco.transacao.commit();
+    EXPECT_EQ(gravado(Escritas), 3);
 }
 
 TEST_F(ConsultasExecucaoTest, AppendedRowsAreInsertedAndEditedRowsUpdatedByKey) {
@@ -160,7 +173,10 @@ TEST_F(ConsultasExecucaoTest, AppendedRowsAreInsertedAndEditedRowsUpdatedByKey) 
     EXPECT_EQ(doMes("RECEIT") + doMes("ORDCRE"), 2);
 }
 
-TEST_F(ConsultasExecucaoTest, ARefusedRowUndoesTheMonthAndEveryLaterSaveDoesNothing) {
+// A refused row stops every later save of the run; the run's transaction, which the run then
+// rolls back, takes the whole month with it: what earlier groups saved and the good rows of the
+// refused apply, the registers included. Month 2 stays.
+TEST_F(ConsultasExecucaoTest, ARefusedRowStopsEveryLaterSaveAndTheRollbackKeepsTheMonthAsItWas) {
     banco.prepara();
     const int pkemp = acrescentaEmpenho(601);
     q().salvaDespes();
@@ -174,17 +190,12 @@ TEST_F(ConsultasExecucaoTest, ARefusedRowUndoesTheMonthAndEveryLaterSaveDoesNoth
     acrescentaLiquidacao(pkemp, std::nullopt);
     q().salvaLiq();
 
-    // Every row was tried; the good one was rolled back with them.
+    // Every row was tried.
     EXPECT_EQ(banco.run.ErrosApply, 2);
     EXPECT_TRUE(q().falhou());
-    EXPECT_EQ(banco.numero("SELECT COUNT(*) FROM VIEWLIQ"), 0);
-    // The month is removed, the commitment an earlier group committed included; month 2 and the
-    // register (no markers) stay.
-    EXPECT_EQ(doMes("DESPES"), 0);
-    EXPECT_EQ(doMes("DESPES", "02"), 1);
-    EXPECT_EQ(banco.numero("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '77'"), 1);
 
-    // The user is told which table refused its rows and why; the LOG has the same line.
+    // The user is told which table refused its rows and why, and that the month was kept; the LOG
+    // has the same line.
     ASSERT_EQ(banco.ambiente.ui.messages.size(), 1u);
     const auto& mensagem = banco.ambiente.ui.messages.front();
     EXPECT_EQ(mensagem.kind, TipoIconeMsg::Error);
@@ -192,29 +203,39 @@ TEST_F(ConsultasExecucaoTest, ARefusedRowUndoesTheMonthAndEveryLaterSaveDoesNoth
     ASSERT_EQ(erros.size(), 1u);
     EXPECT_EQ(erros.front().rfind("O banco de dados recusou 2 registros da tabela VIEWLIQ: ", 0), 0u) << erros.front();
     EXPECT_NE(erros.front().find("NUMSUB"), std::string::npos) << erros.front(); // the database's reason
-    EXPECT_NE(mensagem.text.find(erros.front()), std::string::npos) << mensagem.text;
-    EXPECT_EQ(mensagem.text.rfind("Ocorreu um erro ao gravar a incorporação no banco de dados.", 0), 0u);
+    EXPECT_EQ(mensagem.text, "Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não foi "
+                             "realizada!\r\r" + erros.front() +
+                                 "\r\rO mês foi mantido como estava antes da incorporação.\r\rPor favor entre em "
+                                 "contato com o suporte.");
 
     // Nothing of the run is written any more.
     acrescentaEmpenho(602);
     acrescentaOrdem();
     execucao::Existe_Foncodigo(q(), "78");
     salvaTudo();
-    EXPECT_EQ(doMes("DESPES") + doMes("ORDPAG"), 0);
+    EXPECT_EQ(doMes("DESPES"), 1);
+    EXPECT_EQ(doMes("ORDPAG"), 0);
     EXPECT_EQ(banco.numero("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '78'"), 0);
-    EXPECT_EQ(banco.numero("SELECT COUNT(*) FROM ORDPAG WHERE COMP = 'S'"), 0);
     EXPECT_EQ(banco.ambiente.ui.messages.size(), 1u);
+
+    // The run's end rolls its transaction back: nothing of the month is stored.
+    banco.transacao.rollback();
+    EXPECT_EQ(gravado("SELECT COUNT(*) FROM DESPES WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '03'"), 0);
+    EXPECT_EQ(gravado("SELECT COUNT(*) FROM DESPES WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '02'"), 1);
+    EXPECT_EQ(gravado("SELECT COUNT(*) FROM VIEWLIQ"), 0);
+    EXPECT_EQ(gravado("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '77'"), 0);
 }
 
-TEST_F(ConsultasExecucaoTest, ARefusalInALaterQueryOfARoutineUndoesItsEarlierQueries) {
+TEST_F(ConsultasExecucaoTest, ARefusalInALaterQueryOfARoutineStopsTheRoutine) {
     banco.prepara();
     banco.ambiente.ui.expectMessages(1);
     execucao::Existe_Foninduso(q(), "7");
     execucao::Existe_Fongrupo(q(), "123"); // longer than FONGRUPO's two characters
+    execucao::Existe_Foncodigo(q(), "79");
     q().salvaFonte_CodAplicacao();
     EXPECT_TRUE(q().falhou());
     EXPECT_EQ(banco.run.ErrosApply, 1);
-    EXPECT_EQ(banco.numero("SELECT COUNT(*) FROM FONINDUSO WHERE FONINDUSO = '7'"), 0);
+    EXPECT_EQ(banco.numero("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '79'"), 0); // after the refusal
     ASSERT_EQ(banco.ambiente.dm.ListaDeErros().size(), 1u);
     EXPECT_EQ(banco.ambiente.dm.ListaDeErros().front().rfind("O banco de dados recusou 1 registro da tabela FONGRUPO: ", 0),
               0u);

@@ -248,7 +248,7 @@ TEST_P(ConversaoDaMovimentacao, EndsTheRunWithTheFileAndLineOrNot) {
     EXPECT_EQ(amb->incorporar(6), caso.falha ? ResultadoIncorporacao::Falhou : ResultadoIncorporacao::Concluida);
     const bool mostrouOLugar =
         !amb->ui.messages.empty() &&
-        amb->ui.messages.front().text.ends_with("\r\rArquivo: CTB.CSV\rLinha: 2");
+        amb->ui.messages.front().text.ends_with("\r\rArquivo: CTB.CSV\rLinha: 2\r\nO mês foi mantido como estava antes da incorporação.");
     EXPECT_EQ(mostrouOLugar, caso.falha);
     EXPECT_EQ(amb->contar("SELECT COUNT(*) FROM TRANSFERENCIA"), 0);
 }

@@ -142,7 +142,8 @@ TEST_P(ExtraTest, AKindNoFichaOfTheEntityCarriesIsAddedAtEveryRecordAndFoundByNo
     EXPECT_EQ(contar("SELECT COUNT(*) FROM ORDPAG"), 0);
 }
 
-TEST_P(ExtraTest, ANewKindIsSavedAtOnceAndStaysWhenTheRunEndsOnAnAmountThatIsNoNumber) {
+// The kind EXT 10 saves at once goes with the month's rollback when a later line ends the run.
+TEST_P(ExtraTest, ANewKindIsRolledBackWithTheMonthWhenTheRunEndsOnAnAmountThatIsNoNumber) {
     amb_ = std::make_unique<AmbienteExecucao>(ano());
     amb_->ui.allowMessages(true);
     amb_->escreverArquivos({{"EXT.CSV",
@@ -150,8 +151,9 @@ TEST_P(ExtraTest, ANewKindIsSavedAtOnceAndStaysWhenTheRunEndsOnAnAmountThatIsNoN
                               ext30("1001", "100", "90002", "02001", CnpjInss, "abc")}}});
     EXPECT_EQ(amb_->incorporar(6), ResultadoIncorporacao::Falhou);
     ASSERT_EQ(amb_->ui.messages.size(), 1u);
-    EXPECT_TRUE(amb_->ui.messages[0].text.ends_with("\r\rArquivo: EXT.CSV\rLinha: 3")) << amb_->ui.messages[0].text;
-    EXPECT_EQ(resumo("SELECT CODIGO, CODIGO_TCE FROM TIPO_EXTRA WHERE CODIGO > 2"), Linhas{"3|1050"});
+    EXPECT_TRUE(amb_->ui.messages[0].text.ends_with("\r\rArquivo: EXT.CSV\rLinha: 3\r\nO mês foi mantido como estava antes da incorporação."))
+        << amb_->ui.messages[0].text;
+    EXPECT_EQ(resumo("SELECT CODIGO, CODIGO_TCE FROM TIPO_EXTRA WHERE CODIGO > 2"), Linhas{});
     EXPECT_EQ(contar("SELECT COUNT(*) FROM ORDPAG"), 0);
 }
 

@@ -164,7 +164,7 @@ public:
     explicit ImportacaoDePagamentos(int ano, const std::string& extra = {})
         : RemessaDePagamentos(ano), banco(ano, Anteriores(ano) + extra) {
         banco.prepara(6);
-        banco.conjuntos.Execucao_SQLs(banco.conexao(), 1, ano);
+        banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, ano);
         banco.run.cnpjEntidadeIncorporacao = CnpjEntidadeExecucao;
     }
 
@@ -174,8 +174,8 @@ public:
     void importa(const char* arquivo) {
         ctx.LimpaCampos();
         execucao::Importacao imp{[this](const std::string& texto) { banco.ambiente.dm.LOG(texto); },
-                                 banco.conexao(), banco.run, ctx, banco.consultas, banco.conjuntos, credores, 1,
-                                 *Mes::DoNumero(6), ano_};
+                                 banco.conexao(), banco.transacao, banco.run, ctx, banco.consultas, banco.conjuntos,
+                                 credores, 1, *Mes::DoNumero(6), ano_};
         const CsvMessageSink aviso = [this](const std::string& texto) { avisos.push_back(texto); };
         auto& registros = mes.arquivo(arquivo).registros;
         for (const RegistroExecucao& r : registros) {
@@ -197,7 +197,7 @@ public:
     // The rows of a select, each as its columns' texts joined by "|" ("-" for NULL).
     std::vector<std::string> linhas(std::string_view sql, const db::Params& parametros = {}) {
         db::Query consulta(banco.conexao());
-        consulta.open(sql, parametros);
+        consulta.open(banco.transacao, sql, parametros);
         std::vector<std::string> resultado;
         for (const db::Row& linha : consulta.allRows()) {
             std::string texto;

@@ -606,7 +606,7 @@ TEST_P(ConversaoDaReceita, ASourceAlwaysAndAnAmountOnlyWhenBooked) {
             mensagens.push_back(MensagemPosicaoCsv(colunas, colunas - 1));
         }
         mensagens.push_back("Houve erros na incorporação! Entrar em Contato com suporte!\r\n" + c.motivo +
-                            "\r\rArquivo: REC.CSV\rLinha: 2");
+                            "\r\rArquivo: REC.CSV\rLinha: 2\r\nO mês foi mantido como estava antes da incorporação.");
         EXPECT_EQ(amb.ui.messageTexts(), mensagens);
         EXPECT_EQ(Erros(amb), std::vector<std::string>{});
         EXPECT_EQ(Receitas(amb), std::vector<std::string>{});
