@@ -142,17 +142,18 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
     return leitura.LerLinhas(porLinha, PreparoDaLinha::TerminadaEmPontoEVirgula);
 }
 
-// The order numbers that the cancellation headers of a loaded file name, as their importers read
-// them: AOP 10 column 4, AEX 10 column 3, and '' (what a detail record before any header searches,
-// the context being clear). The paid orders the cancellations search are read for these numbers
-// only. Empty for the other files.
+// The order numbers that the cancellations of a loaded file search, as their importers read them:
+// AOP 11 searches the number of its header AOP 10 (column 4), or '' before any header (the context
+// being clear); AEX 10 its own column 3. The paid orders are read for these numbers only. Empty for
+// the other files and for a file without a searching record.
 std::vector<std::string> DriverExecucao::OrdensCanceladas(const LeituraDeArquivo& leitura, std::string_view arquivo) const {
     struct Cancelamento {
         std::string_view arquivo;
-        std::string_view tipo;
+        std::string_view tipo;  // the record that names the order
         int coluna;
+        std::string_view busca; // the record that searches it
     };
-    static constexpr Cancelamento Cancelamentos[] = {{"AOP.CSV", "10", 4}, {"AEX.CSV", "10", 3}};
+    static constexpr Cancelamento Cancelamentos[] = {{"AOP.CSV", "10", 4, "11"}, {"AEX.CSV", "10", 3, "10"}};
     const auto cancelamento = std::ranges::find(Cancelamentos, arquivo, &Cancelamento::arquivo);
     if (cancelamento == std::end(Cancelamentos))
         return {};
@@ -162,14 +163,17 @@ std::vector<std::string> DriverExecucao::OrdensCanceladas(const LeituraDeArquivo
     if (tipo == tipos_.end() || tipo->colunas(descricao_.ano) < cancelamento->coluna)
         return {}; // no importer of these records reads a number there
     std::vector<std::string> numeros{""};
+    bool busca = false;
     const CsvMessageSink calado = [](const std::string&) {}; // the line loop tells what a line lacks
     leitura.PercorrerLinhas(
         [&](std::string_view dados, std::size_t numero) {
-            if (dados.substr(0, dados.find(';')) == cancelamento->tipo)
+            const std::string_view tipoDaLinha = dados.substr(0, dados.find(';'));
+            busca = busca || tipoDaLinha == cancelamento->busca;
+            if (tipoDaLinha == cancelamento->tipo)
                 numeros.push_back(Registro(dados, tipo->colunas(descricao_.ano), calado, numero)[cancelamento->coluna]);
         },
         PreparoDaLinha::TerminadaEmPontoEVirgula);
-    return numeros;
+    return busca ? numeros : std::vector<std::string>{};
 }
 
 // After every file: the auxiliary registers, then the file's group, in the run's transaction (a
