@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 
 #include "db/Attachment.h"
@@ -12,11 +13,10 @@ namespace tce {
 
 namespace {
 
-// A generator and the query of the value it restarts at (the highest key, one column), over a
-// table of the program's marked ones or not.
+// A generator, the query of the value it restarts at (the highest key, one column), and whether
+// its table is one of the program's marked ones.
 struct Realinhamento {
     const char* gerador;
-    const char* tabela;
     const char* consulta;
     bool marcada;
 };
@@ -24,15 +24,15 @@ struct Realinhamento {
 // In the order of the re-alignment; the counter row comes between AntesDoContador and the rest.
 constexpr std::size_t AntesDoContador = 7;
 constexpr std::array<Realinhamento, 9> Realinhamentos = {{
-    {"GEN_DESPES", "DESPES", "SELECT COALESCE(MAX(PKEMP),0) AS PKEMP FROM DESPES", true},
-    {"GEN_DESSUB", "DESPES", "SELECT COALESCE(MAX(PKEMP),0) AS PKEMP FROM DESPES", true},
-    {"GEN_ORDPAG", "ORDPAG", "SELECT COALESCE(MAX(ORDPG),0) AS ORDPG FROM ORDPAG", true},
-    {"GEN_CHEQORD", "CHEQORD", "SELECT COALESCE(MAX(CHEQORD),0) AS CHEQORD FROM CHEQORD", true},
-    {"GEN_ORDCRE", "ORDCRE", "SELECT COALESCE(MAX(ORDCRE),0) + 1 AS ORDCRE FROM ORDCRE", true},
-    {"GEN_ORDCAI", "ORDCAI", "SELECT COALESCE(MAX(REG),0) AS TEMP FROM ORDCAI", false},
-    {"GEN_RECEIT", "RECEIT", "select coalesce(max(nlanc),0) as nlanc from receit", true},
-    {"GEN_TIPO_EXTRA_ID", "TIPO_EXTRA", "select coalesce(max(codigo),0) as codigo from tipo_extra", true},
-    {"GEN_TRANSFERENCIA", "TRANSFERENCIA", "select coalesce(max(NTRANSF),0) as NTRANSF from TRANSFERENCIA", true},
+    {"GEN_DESPES", "SELECT COALESCE(MAX(PKEMP),0) AS PKEMP FROM DESPES", true},
+    {"GEN_DESSUB", "SELECT COALESCE(MAX(PKEMP),0) AS PKEMP FROM DESPES", true},
+    {"GEN_ORDPAG", "SELECT COALESCE(MAX(ORDPG),0) AS ORDPG FROM ORDPAG", true},
+    {"GEN_CHEQORD", "SELECT COALESCE(MAX(CHEQORD),0) AS CHEQORD FROM CHEQORD", true},
+    {"GEN_ORDCRE", "SELECT COALESCE(MAX(ORDCRE),0) + 1 AS ORDCRE FROM ORDCRE", true},
+    {"GEN_ORDCAI", "SELECT COALESCE(MAX(REG),0) AS TEMP FROM ORDCAI", false},
+    {"GEN_RECEIT", "select coalesce(max(nlanc),0) as nlanc from receit", true},
+    {"GEN_TIPO_EXTRA_ID", "select coalesce(max(codigo),0) as codigo from tipo_extra", true},
+    {"GEN_TRANSFERENCIA", "select coalesce(max(NTRANSF),0) as NTRANSF from TRANSFERENCIA", true},
 }};
 
 constexpr const char* SqlMaiorEmpenhoOrcamentario =
@@ -40,7 +40,8 @@ constexpr const char* SqlMaiorEmpenhoOrcamentario =
 constexpr const char* SqlMaiorEmpenhoExtra =
     "select COALESCE(max(nempg),0) as nempg_ex from despes where tpem = 'EX' and ficha like '9___' "
     "and extract(year from datae) = ?";
-constexpr const char* SqlMaiorOrdem = "select coalesce(max(ordpg),0) as ordpg from ordpag";
+// The same maximum as GEN_ORDPAG's.
+constexpr const char* SqlMaiorOrdem = "SELECT COALESCE(MAX(ORDPG),0) AS ORDPG FROM ORDPAG";
 
 // The query of a maximum limited to one run's rows, which the marker index answers: the markers'
 // condition added to its WHERE, or as its WHERE.
@@ -67,14 +68,20 @@ struct Leitura {
     }
 };
 
-// The highest keys: of every row, or (with `execucao`) of one run's rows only.
+// The highest keys: of every row, or (with `execucao`) of one run's rows only. A query that
+// serves two values (GEN_DESPES and GEN_DESSUB, GEN_ORDPAG and the counter's order) runs once.
 MaioresChaves Le(const Leitura& leitura, int exercicio, const ExecucaoMarcada* execucao) {
+    std::map<std::string, std::int64_t> lidos;
     const auto consulta = [&](const std::string& sql, db::Params parametros) {
-        if (!execucao)
-            return leitura.valor(sql, parametros);
-        parametros.emplace_back(execucao->entidade);
-        parametros.emplace_back(execucao->mes);
-        return leitura.valor(DaExecucao(sql), parametros);
+        const auto [lido, novo] = lidos.try_emplace(sql, 0);
+        if (!novo)
+            return lido->second;
+        if (execucao) {
+            parametros.emplace_back(execucao->entidade);
+            parametros.emplace_back(execucao->mes);
+        }
+        lido->second = leitura.valor(execucao ? DaExecucao(sql) : sql, parametros);
+        return lido->second;
     };
     MaioresChaves maiores;
     for (std::size_t i = 0; i < Realinhamentos.size(); ++i)
