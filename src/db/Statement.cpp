@@ -272,4 +272,11 @@ std::shared_ptr<const Columns> Statement::outputColumnsPtr() const { return impl
 const std::vector<ColumnInfo>& Statement::outputInfo() const { return impl_->info; }
 const std::string& Statement::sql() const { return impl_->sql; }
 
+std::string Statement::plan() const {
+    impl_->status.clear();
+    const char* text = impl_->handle->getPlan(impl_->status.get(), false);
+    impl_->status.check();
+    return text ? std::string(text) : std::string();
+}
+
 } // namespace tce::db

@@ -50,6 +50,8 @@ public:
     // Table, column and kind of each output column.
     const std::vector<ColumnInfo>& outputInfo() const;
     const std::string& sql() const;
+    // The plan the server chose ("PLAN (A INDEX (...))"), as its own text.
+    std::string plan() const;
 
 private:
     struct Impl;

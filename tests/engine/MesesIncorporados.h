@@ -34,12 +34,13 @@ inline const std::vector<TabelaSemeada>& TabelasSemeadas() {
     return tabelas;
 }
 
-// The year schema with the marker columns already added.
+// The year schema with the marker columns and their indexes already added.
 inline TestDatabase BaseAnoComMarcadores() {
     std::string script = schemaScript("tavo_year.sql");
     for (std::string_view tabela : TabelasMarcadas)
         script += "\nALTER TABLE " + std::string(tabela) + " ADD MES_INCORP VARCHAR(2);\nALTER TABLE " +
-                  std::string(tabela) + " ADD EMPRESA_INCORP INTEGER;\n";
+                  std::string(tabela) + " ADD EMPRESA_INCORP INTEGER;\nCREATE INDEX IX_" + std::string(tabela) +
+                  "_INCORP ON " + std::string(tabela) + " (EMPRESA_INCORP, MES_INCORP);\n";
     return TestDatabase::fromScript(script);
 }
 

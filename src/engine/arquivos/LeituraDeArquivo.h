@@ -68,6 +68,11 @@ public:
     ResultadoIncorporacao LerLinhas(const std::function<void(std::string_view linha, std::size_t numero)>& porLinha,
                                     PreparoDaLinha preparo = PreparoDaLinha::Aparada);
 
+    // The loaded lines as LerLinhas hands them to `porLinha` (prepared, blank ones skipped, with
+    // their numbers), with no progress, label or cancel test: a driver's look ahead.
+    void PercorrerLinhas(const std::function<void(std::string_view linha, std::size_t numero)>& porLinha,
+                         PreparoDaLinha preparo) const;
+
     // The file's name without its folder, as found on disk.
     const std::string& NomeDoArquivo() const { return nome_; }
     std::size_t QuantidadeDeLinhas() const { return linhas_.size(); }

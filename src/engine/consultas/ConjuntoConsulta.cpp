@@ -1,5 +1,6 @@
 #include "engine/consultas/ConjuntoConsulta.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/consultas/TabelasMarcadas.h"
@@ -48,12 +49,28 @@ void ConjuntoConsulta::crescerComAExecucao(std::vector<std::string> aliases, int
     anteriores_ = consulta_.allRows().size();
 }
 
+void ConjuntoConsulta::restringirAChaves(std::string coluna) {
+    if (sqlDaExecucao_.empty())
+        throw std::logic_error("a set restricted to keys must first grow with the run: " + sql_);
+    colunaDasChaves_ = std::move(coluna);
+}
+
 void ConjuntoConsulta::ler() {
     // The count is taken before the read: a write that a read could miss is never counted as seen.
     const std::uint64_t escritas = conexao_.writeCount();
     if (sqlDaExecucao_.empty()) {
         abrir(sql_, parametros_);
         anteriores_ = consulta_.allRows().size();
+    } else if (!colunaDasChaves_.empty()) {
+        // None of the earlier rows until keys are told; the open select gives the columns.
+        abrir(sqlDaExecucao_, parametrosDaExecucao_);
+        anteriores_ = 0;
+        const std::vector<std::string> lidas(chavesLidas_.begin(), chavesLidas_.end());
+        chavesLidas_.clear();
+        if (!lidas.empty()) {
+            lerAnterioresDasChaves(lidas);
+            lerDaExecucao();
+        }
     } else {
         abrir(sqlDeOutros_, parametrosDaExecucao_);
         anteriores_ = consulta_.allRows().size();
@@ -69,13 +86,52 @@ void ConjuntoConsulta::abrir(const std::string& sql, const db::Params& parametro
         consulta_.open(sql, parametros);
 }
 
+void ConjuntoConsulta::substituirApos(std::size_t mantidas, const std::string& sql, const db::Params& parametros) {
+    if (transacao_)
+        consulta_.replaceRowsFrom(*transacao_, mantidas, sql, parametros);
+    else
+        consulta_.replaceRowsFrom(mantidas, sql, parametros);
+}
+
 void ConjuntoConsulta::lerDaExecucao() {
     const std::uint64_t escritas = conexao_.writeCount();
-    if (transacao_)
-        consulta_.replaceRowsFrom(*transacao_, anteriores_, sqlDaExecucao_, parametrosDaExecucao_);
-    else
-        consulta_.replaceRowsFrom(anteriores_, sqlDaExecucao_, parametrosDaExecucao_);
+    substituirApos(anteriores_, sqlDaExecucao_, parametrosDaExecucao_);
     escritasAoLer_ = escritas;
+}
+
+namespace {
+
+// Keys per select: well below the server's limit on the values of one IN list.
+constexpr std::size_t ChavesPorLeitura = 500;
+
+} // namespace
+
+void ConjuntoConsulta::lerAnterioresDasChaves(const std::vector<std::string>& chaves) {
+    std::vector<std::string> novas;
+    for (const std::string& chave : chaves)
+        if (chavesLidas_.insert(chave).second)
+            novas.push_back(chave);
+    for (std::size_t inicio = 0; inicio < novas.size(); inicio += ChavesPorLeitura) {
+        const std::size_t fim = std::min(novas.size(), inicio + ChavesPorLeitura);
+        std::string lista;
+        db::Params parametros = parametrosDaExecucao_;
+        for (std::size_t i = inicio; i < fim; ++i) {
+            lista += lista.empty() ? "?" : ", ?";
+            parametros.emplace_back(novas[i]);
+        }
+        substituirApos(anteriores_, ComCondicao(sqlDeOutros_, colunaDasChaves_ + " IN (" + lista + ")"), parametros);
+        anteriores_ = consulta_.allRows().size();
+    }
+}
+
+void ConjuntoConsulta::lerChaves(const std::vector<std::string>& chaves) {
+    if (colunaDasChaves_.empty())
+        throw std::logic_error("keys told to a set that is not restricted to keys: " + sql_);
+    exigirLido();
+    const std::size_t antes = chavesLidas_.size();
+    lerAnterioresDasChaves(chaves);
+    if (chavesLidas_.size() != antes)
+        lerDaExecucao(); // the run's rows after the earlier ones again
 }
 
 bool ConjuntoConsulta::atualizar() {

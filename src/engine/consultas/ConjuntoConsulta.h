@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,16 @@ public:
     // ORDER BY (or the end), where the narrowed selects extend it.
     void crescerComAExecucao(std::vector<std::string> aliases, int entidade, std::string mes);
 
+    // After crescerComAExecucao, for a set searched only by keys that include `coluna` (a column of
+    // the select, as "A.ORDPG_TCE"), and walked only among the rows of one value of it: of the rows
+    // that stood before the run, the set holds from now on only those whose `coluna` equals a value
+    // told with lerChaves. The rows of one value keep the select's order among themselves; the
+    // run's rows stay after all of them. A month then reads what its files name, not the year.
+    void restringirAChaves(std::string coluna);
+    // Reads the rows that stood before the run for those of `chaves` not read before (one select
+    // for many keys at a time), then the run's rows again. Reads nothing for keys already read.
+    void lerChaves(const std::vector<std::string>& chaves);
+
     // Reads through `transacao` (an active transaction of the set's connection) from the next read
     // on, so the set sees what was written in it; without one it reads what is committed. The
     // transaction must outlive the reads.
@@ -73,6 +84,10 @@ private:
     void lerDaExecucao();
     // Opens the query through the set's transaction, if any.
     void abrir(const std::string& sql, const db::Params& parametros);
+    // The same, keeping the first `mantidas` rows.
+    void substituirApos(std::size_t mantidas, const std::string& sql, const db::Params& parametros);
+    // The rows that stood before the run for `chaves` (not read yet), after those read so far.
+    void lerAnterioresDasChaves(const std::vector<std::string>& chaves);
 
     db::Attachment& conexao_;
     std::string sql_;
@@ -86,6 +101,9 @@ private:
     std::string sqlDeOutros_;
     db::Params parametrosDaExecucao_;
     std::size_t anteriores_ = 0;
+    // With restringirAChaves: the column, and the keys whose earlier rows have been read.
+    std::string colunaDasChaves_;
+    std::set<std::string> chavesLidas_;
 };
 
 } // namespace tce

@@ -1,8 +1,27 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <string>
 
 namespace tce {
 
 namespace db { class Attachment; class Transaction; }
+
+// The highest keys a re-alignment restarts the generators at, in its order (GEN_DESPES,
+// GEN_DESSUB, GEN_ORDPAG, GEN_CHEQORD, GEN_ORDCRE (already plus one), GEN_ORDCAI, GEN_RECEIT,
+// GEN_TIPO_EXTRA_ID, GEN_TRANSFERENCIA), and the values of the counter row.
+struct MaioresChaves {
+    std::array<std::int64_t, 9> geradores{};
+    std::int64_t empenhoOrcamentario = 0;
+    std::int64_t empenhoExtra = 0;
+    std::int64_t ordem = 0;
+};
+
+// The rows of one execution run: its entity and month ("01".."13") in the marker columns.
+struct ExecucaoMarcada {
+    int entidade;
+    std::string mes;
+};
 
 // Re-aligns the product's key generators and its counter row GEN_ID_CONTAS with the highest keys
 // stored (all entities), so that the product's own later inserts continue above every row the
@@ -27,6 +46,15 @@ void AjustaGeradores(db::Attachment& conexao, int exercicio);
 // transaction of `conexao`): the keys as the transaction sees them, such as an execution run's
 // after it removed the month's earlier run. The sequences still restart at once; should the
 // transaction be rolled back, the caller re-aligns them with what is stored.
-void AjustaGeradores(db::Attachment& conexao, db::Transaction& transacao, int exercicio);
+// Returns the highest keys it re-aligned with.
+MaioresChaves AjustaGeradores(db::Attachment& conexao, db::Transaction& transacao, int exercicio);
+
+// The same after an execution run, inside its transaction, before it is committed: the highest
+// keys are those of `antes` (what the transaction's AjustaGeradores returned before the run
+// wrote) or of the run's own rows, found by their markers through the marker index, whichever is
+// higher; no table is read whole. Gives what AjustaGeradores gives after the commit as long as
+// nothing else wrote those tables meanwhile.
+void AjustaGeradoresAposExecucao(db::Attachment& conexao, db::Transaction& transacao, int exercicio,
+                                 const MaioresChaves& antes, const ExecucaoMarcada& execucao);
 
 } // namespace tce

@@ -38,7 +38,24 @@ std::string TipoDaColuna(int tamanho) {
     return tamanho == TamanhoInteiro ? "INTEGER" : "VARCHAR(" + std::to_string(tamanho) + ")";
 }
 
+bool IndiceExiste(db::Attachment& conexao, const std::string& indice) {
+    db::Statement consulta(conexao, "SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?");
+    return !consulta.fetchAll({indice}).empty();
+}
+
 } // namespace
+
+std::string IndiceMarcadorDe(std::string_view tabela) { return "IX_" + Identificador(tabela) + "_INCORP"; }
+
+bool CriaIndiceMarcador(db::Attachment& conexao, std::string_view Tabela) {
+    const std::string tabela = Identificador(Tabela);
+    const std::string indice = IndiceMarcadorDe(tabela);
+    if (IndiceExiste(conexao, indice))
+        return false;
+    conexao.execute("CREATE INDEX " + indice + " ON " + tabela + " (" + std::string(ColunaEntidadeMarcador) + ", " +
+                    std::string(ColunaMesMarcador) + ")");
+    return true;
+}
 
 bool CriaCampo(DMBaseDados& baseDados, std::string_view Tabela, std::string_view Campo, int Tamanho) {
     const std::string tabela = Identificador(Tabela);
@@ -58,6 +75,8 @@ int CriaCamposDB(DMBaseDados& baseDados) {
         adicionadas += CriaCampo(baseDados, tabela, ColunaMesMarcador, TamanhoMesMarcador) ? 1 : 0;
         adicionadas += CriaCampo(baseDados, tabela, ColunaEntidadeMarcador, TamanhoInteiro) ? 1 : 0;
     }
+    for (std::string_view tabela : TabelasMarcadas)
+        CriaIndiceMarcador(baseDados.ConexaoTAVO(), tabela);
     CriaTabelaDeMarcas(baseDados.ConexaoTAVO());
     return adicionadas;
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <string>
 #include <string_view>
+
+namespace tce::db { class Attachment; }
 
 namespace tce {
 
@@ -9,7 +12,8 @@ class DMBaseDados;
 // and EMPRESA_INCORP INTEGER, nullable and without default, in every table of TabelasMarcadas.
 
 // Adds MES_INCORP, then EMPRESA_INCORP, where missing, table by table in the list's order, then
-// the table of the run mark (MarcaDeExecucao.h) when missing.
+// the index on the two columns of every table when missing (CriaIndiceMarcador), then the table of
+// the run mark (MarcaDeExecucao.h) when missing.
 // Returns the number of columns added (0 on a database that has them all: then no reconnect).
 // Each statement takes effect at once. A failing addition throws db::DbError; what ran before
 // stays.
@@ -22,5 +26,14 @@ int CriaCamposDB(DMBaseDados& baseDados);
 // added the column. Names that are not plain identifiers, or a negative size, throw
 // std::invalid_argument (the names go into DDL text).
 bool CriaCampo(DMBaseDados& baseDados, std::string_view Tabela, std::string_view Campo, int Tamanho);
+
+// The name of the index on the marker columns of `tabela`: IX_<TABLE>_INCORP.
+std::string IndiceMarcadorDe(std::string_view tabela);
+
+// Adds the index IX_<TABLE>_INCORP on (EMPRESA_INCORP, MES_INCORP) of `Tabela` when no index of
+// that name exists, so the undo's removals and the look-up sets' reads of a run's own rows find
+// them without reading the table. Takes effect at once; no reconnect is needed. Returns whether it
+// added the index. A name that is no plain identifier throws std::invalid_argument.
+bool CriaIndiceMarcador(db::Attachment& conexao, std::string_view Tabela);
 
 } // namespace tce

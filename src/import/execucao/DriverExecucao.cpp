@@ -78,8 +78,8 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
 
     const CsvMessageSink aviso = [this](const std::string& texto) { dm_.DispararMsg(texto, TipoIconeMsg::Error); };
     db::Attachment& conexao = dm_.baseDados().ConexaoTAVO();
-    conjuntos_.Execucao_SQLs(conexao, *transacao_, parametros.CodigoEntidade, descricao_.ano);
-    conjuntos_.CrescerComAExecucao(parametros.CodigoEntidade, parametros.IncorporarMes.marcador());
+    conjuntos_.AbrirParaExecucao(conexao, *transacao_, parametros.CodigoEntidade, descricao_.ano,
+                                 parametros.IncorporarMes.marcador());
     Importacao importacao{.LOG = [this](const std::string& texto) { dm_.LOG(texto); },
                           .conexao = conexao,
                           .transacao = *transacao_,
@@ -120,6 +120,8 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
     }
     if (arquivo == ArquivoEmpenhos)
         credores_.carregaEMP_Aux(leitura.Linhas(), aviso);
+    if (const auto numeros = OrdensCanceladas(leitura, arquivo); !numeros.empty())
+        conjuntos_.OrdensNomeadas(numeros);
 
     std::vector<const TipoRegistroExecucao*> tiposDoArquivo;
     for (const auto& tipo : tipos_)
@@ -138,6 +140,40 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
             (*tipo)->importador(importacao, registro);
     };
     return leitura.LerLinhas(porLinha, PreparoDaLinha::TerminadaEmPontoEVirgula);
+}
+
+// The order numbers that the cancellations of a loaded file search, as their importers read them:
+// AOP 11 searches the number of its header AOP 10 (column 4), or '' before any header (the context
+// being clear); AEX 10 its own column 3. The paid orders are read for these numbers only. Empty for
+// the other files and for a file without a searching record.
+std::vector<std::string> DriverExecucao::OrdensCanceladas(const LeituraDeArquivo& leitura, std::string_view arquivo) const {
+    struct Cancelamento {
+        std::string_view arquivo;
+        std::string_view tipo;  // the record that names the order
+        int coluna;
+        std::string_view busca; // the record that searches it
+    };
+    static constexpr Cancelamento Cancelamentos[] = {{"AOP.CSV", "10", 4, "11"}, {"AEX.CSV", "10", 3, "10"}};
+    const auto cancelamento = std::ranges::find(Cancelamentos, arquivo, &Cancelamento::arquivo);
+    if (cancelamento == std::end(Cancelamentos))
+        return {};
+    const auto tipo = std::ranges::find_if(tipos_, [&](const TipoRegistroExecucao& t) {
+        return t.arquivo == cancelamento->arquivo && t.tipo == cancelamento->tipo;
+    });
+    if (tipo == tipos_.end() || tipo->colunas(descricao_.ano) < cancelamento->coluna)
+        return {}; // no importer of these records reads a number there
+    std::vector<std::string> numeros{""};
+    bool busca = false;
+    const CsvMessageSink calado = [](const std::string&) {}; // the line loop tells what a line lacks
+    leitura.PercorrerLinhas(
+        [&](std::string_view dados, std::size_t numero) {
+            const std::string_view tipoDaLinha = dados.substr(0, dados.find(';'));
+            busca = busca || tipoDaLinha == cancelamento->busca;
+            if (tipoDaLinha == cancelamento->tipo)
+                numeros.push_back(Registro(dados, tipo->colunas(descricao_.ano), calado, numero)[cancelamento->coluna]);
+        },
+        PreparoDaLinha::TerminadaEmPontoEVirgula);
+    return busca ? numeros : std::vector<std::string>{};
 }
 
 // After every file: the auxiliary registers, then the file's group, in the run's transaction (a

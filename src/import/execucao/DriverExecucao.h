@@ -14,7 +14,7 @@
 #include "import/execucao/importadores/CredoresEmpenho.h"
 #include "import/execucao/LayoutExecucao.h"
 
-namespace tce { class DMIncorporacao; struct DescricaoAno; namespace db { class Transaction; } }
+namespace tce { class DMIncorporacao; class LeituraDeArquivo; struct DescricaoAno; namespace db { class Transaction; } }
 
 namespace tce::execucao {
 
@@ -70,6 +70,7 @@ private:
     ResultadoIncorporacao lerArquivo(Importacao& importacao, const std::string& pasta, const std::string& arquivo,
                                      const CsvMessageSink& aviso);
     void salvarGrupo(const std::string& arquivo);
+    std::vector<std::string> OrdensCanceladas(const LeituraDeArquivo& leitura, std::string_view arquivo) const;
 };
 
 } // namespace tce::execucao

@@ -47,8 +47,9 @@ bool PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
 // committed once when the driver completed; a cancel or a refused row rolls it back, and so does
 // an error (the transaction's object ends with it). Before the driver the generators follow the
 // keys as the transaction sees them (the earlier run removed), so a run gives the same keys as a
-// run after an undo; afterwards they are re-aligned with what is stored: the new month, or the
-// month as it was after a rollback (the error path and the repair of a killed run do the same).
+// run after an undo; afterwards they follow what is stored: before the commit, the keys seen
+// before the driver or the run's own rows' (found by their markers, no table read whole); after a
+// rollback, the month as it was (the error path and the repair of a killed run do the same).
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, const ParametrosIncorporacao& parametros,
                                    const std::string& dataTrava) {
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
@@ -57,14 +58,18 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, c
         db::Transaction transacao(conexao);
         Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
         driver.preparaQuerys(parametros, transacao);
-        AjustaGeradores(conexao, transacao, parametros.AnoAtual);
+        const MaioresChaves antes = AjustaGeradores(conexao, transacao, parametros.AnoAtual);
         resultado = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
-        if (resultado == ResultadoIncorporacao::Concluida)
+        if (resultado == ResultadoIncorporacao::Concluida) {
+            AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
+                                        {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()});
             transacao.commit();
-        else
+        } else {
             transacao.rollback(); // the month as it was
+        }
     }
-    AjustaGeradores(conexao, parametros.AnoAtual);
+    if (resultado != ResultadoIncorporacao::Concluida)
+        AjustaGeradores(conexao, parametros.AnoAtual);
     LIGA_TRIGGERS(conexao);
     POE_TRAVA_ENTIDADE(conexao, TravaGeral, parametros.CodigoEntidade, dataTrava);
     EncerraExecucaoMarcada(conexao);

@@ -207,5 +207,39 @@ TEST_F(ConjuntoConsultaTest, ASetThatGrowsWithTheRunReadsAgainOnlyTheRunsRows) {
     EXPECT_EQ(id(conjunto.procurar("conta", {"G"})), 60);
 }
 
+TEST_F(ConjuntoConsultaTest, ASetRestrictedToKeysHoldsTheEarlierRowsOfTheKeysToldBeforeTheRunsRows) {
+    conexao->execute("INSERT INTO LANCAMENTOS VALUES (15, 'A', 1, NULL, NULL)");
+    conexao->execute("INSERT INTO LANCAMENTOS VALUES (25, 'C', 1, 1, '01')");
+    ConjuntoConsulta conjunto(*conexao, "SELECT L.* FROM LANCAMENTOS L WHERE L.EMPRESA = ? ORDER BY L.ID", {1});
+    conjunto.indice("conta", "CONTA");
+    conjunto.crescerComAExecucao({"L"}, 1, "03");
+    conjunto.restringirAChaves("L.CONTA");
+    conjunto.ler();
+    EXPECT_TRUE(conjunto.linhas().empty()); // no key told: none of the earlier rows
+    auto ids = [&] {
+        std::vector<std::int64_t> lidos;
+        for (const db::Row& linha : conjunto.linhas())
+            lidos.push_back(linha["ID"].asInteger());
+        return lidos;
+    };
+
+    conexao->execute("INSERT INTO LANCAMENTOS VALUES (5, 'A', 1, 1, '03')"); // the run's
+    EXPECT_TRUE(conjunto.atualizar());
+    EXPECT_EQ(ids(), (std::vector<std::int64_t>{5}));
+
+    // The keys' earlier rows in the select's order, before the run's; a key told twice is read once.
+    conjunto.lerChaves({"A", "Q", "A"});
+    EXPECT_EQ(ids(), (std::vector<std::int64_t>{10, 15, 5}));
+    EXPECT_EQ(id(conjunto.procurar("conta", {"A"})), 10); // an earlier row wins a tie with the run's
+    EXPECT_EQ(id(conjunto.procurar("conta", {"C"})), std::nullopt);
+    conjunto.lerChaves({"C", "A"});
+    EXPECT_EQ(ids(), (std::vector<std::int64_t>{10, 15, 25, 5}));
+    EXPECT_EQ(id(conjunto.procurar("conta", {"C"})), 25); // 30 is another entity's
+
+    // Read again: the keys told so far, then the run's rows.
+    conjunto.ler();
+    EXPECT_EQ(ids(), (std::vector<std::int64_t>{10, 15, 25, 5}));
+}
+
 } // namespace
 } // namespace tce

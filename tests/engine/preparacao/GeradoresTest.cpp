@@ -8,6 +8,8 @@
 #include "common/Date.h"
 #include "db/Generators.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
+#include "engine/MesesIncorporados.h"
 #include "engine/preparacao/Geradores.h"
 #include "support/TestDatabase.h"
 
@@ -30,6 +32,7 @@ const std::vector<Chave> kChaves = {
 
 class Geradores : public testing::Test {
 protected:
+    explicit Geradores(TestDatabase base = TestDatabase::yearDatabase()) : banco(std::move(base)) {}
     db::Attachment& conexao() { return *conexao_; }
     std::int64_t valor(const std::string& sql) {
         return db::Statement(conexao(), sql).executeReturning()->at(0).asInteger();
@@ -50,7 +53,7 @@ protected:
                           {pkemp, nempg, tpem, ficha, *Date::make(ano, 6, 1)});
     }
 
-    TestDatabase banco = TestDatabase::yearDatabase();
+    TestDatabase banco;
     std::unique_ptr<db::Attachment> conexao_ = banco.attach();
 };
 
@@ -118,6 +121,61 @@ TEST_F(Geradores, TheCounterRowLimitsTheCommitmentNumbersToTheExerciseYear) {
     EXPECT_EQ(contador(), (std::vector<std::vector<std::int64_t>>{{65, 23, 15, 0, 23}}));
     AjustaGeradores(conexao(), 2018);
     EXPECT_EQ(contador(), (std::vector<std::vector<std::int64_t>>{{90, 23, 60, 0, 23}}));
+}
+
+// A database with the marker columns, for the re-alignment after a run.
+class GeradoresAposExecucao : public Geradores {
+protected:
+    GeradoresAposExecucao() : Geradores(BaseAnoComMarcadores()) {}
+    // Every generator's value and the counter row.
+    std::vector<std::int64_t> estado() {
+        std::vector<std::int64_t> valores;
+        for (const auto& chave : kChaves)
+            valores.push_back(db::generatorValue(conexao(), chave.gerador));
+        for (const auto& linha : contador())
+            valores.insert(valores.end(), linha.begin(), linha.end());
+        return valores;
+    }
+};
+
+TEST_F(GeradoresAposExecucao, TheRunsOwnRowsAndTheKeysSeenBeforeItGiveWhatTheWholeTablesGive) {
+    // Rows before the run: by hand, and of another month.
+    empenho(500, 40, "OR", 10, 2019);
+    empenho(20, 15, "EX", 9001, 2019);
+    conexao().execute("INSERT INTO ORDPAG (ORDPG, EMPRESA_INCORP, MES_INCORP) VALUES (70, 1, '02')");
+    conexao().execute("INSERT INTO ORDCAI (REG) VALUES (9)");
+    conexao().execute("INSERT INTO RECEIT (NLANC) VALUES (44)");
+    for (int caso = 0; caso < 2; ++caso) {
+        MaioresChaves antes;
+        {
+            db::Transaction transacao(conexao());
+            antes = AjustaGeradores(conexao(), transacao, 2019);
+            transacao.commit();
+        }
+        db::Transaction transacao(conexao());
+        // The run's rows: some above the keys before it, some below.
+        const int base = caso * 1000;
+        conexao().execute(transacao,
+                          "INSERT INTO DESPES (PKEMP, NEMPG, TPEM, FICHA, DATAE, EMPRESA_INCORP, MES_INCORP) "
+                          "VALUES (?, ?, 'OR', 10, '2019-03-01', 1, '03')",
+                          {600 + base, 50 + base});
+        conexao().execute(transacao,
+                          "INSERT INTO DESPES (PKEMP, NEMPG, TPEM, FICHA, DATAE, EMPRESA_INCORP, MES_INCORP) "
+                          "VALUES (?, ?, 'EX', 9002, '2019-03-01', 1, '03')",
+                          {10 + base, 30 + base});
+        conexao().execute(transacao, "INSERT INTO ORDPAG (ORDPG, EMPRESA_INCORP, MES_INCORP) VALUES (?, 1, '03')",
+                          {60 + base});
+        conexao().execute(transacao, "INSERT INTO ORDCRE (ORDCRE, EMPRESA_INCORP, MES_INCORP) VALUES (?, 1, '03')",
+                          {5 + base});
+        AjustaGeradoresAposExecucao(conexao(), transacao, 2019, antes, {1, "03"});
+        transacao.commit();
+        const std::vector<std::int64_t> aposExecucao = estado();
+        AjustaGeradores(conexao(), 2019);
+        EXPECT_EQ(aposExecucao, estado()) << "run " << caso;
+    }
+    db::Statement maior(conexao(),
+                        "SELECT COALESCE(MAX(PKEMP),0) AS PKEMP FROM DESPES WHERE EMPRESA_INCORP = ? AND MES_INCORP = ?");
+    EXPECT_NE(maior.plan().find("IX_DESPES_INCORP"), std::string::npos) << maior.plan();
 }
 
 } // namespace

@@ -58,6 +58,35 @@ protected:
         return colunas;
     }
 
+    // "TABLE.INDEX: COLUMN, COLUMN" for every index on the marker columns, in table order.
+    static std::vector<std::string> indicesMarcadores(db::Attachment& conexao) {
+        std::vector<std::string> indices;
+        std::string anterior;
+        for (const auto& linha :
+             db::Statement(conexao,
+                           "SELECT TRIM(I.RDB$RELATION_NAME) || '.' || TRIM(I.RDB$INDEX_NAME), TRIM(S.RDB$FIELD_NAME) "
+                           "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                           "WHERE I.RDB$INDEX_NAME IN (SELECT RDB$INDEX_NAME FROM RDB$INDEX_SEGMENTS "
+                           "WHERE RDB$FIELD_NAME IN ('MES_INCORP', 'EMPRESA_INCORP')) "
+                           "ORDER BY I.RDB$RELATION_NAME, I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION")
+                 .fetchAll()) {
+            if (linha.at(0).asText() == anterior)
+                indices.back() += ", " + linha.at(1).asText();
+            else
+                indices.push_back(linha.at(0).asText() + ": " + linha.at(1).asText());
+            anterior = linha.at(0).asText();
+        }
+        return indices;
+    }
+    static std::vector<std::string> indicesEsperados() {
+        std::vector<std::string> tabelas(TabelasMarcadas.begin(), TabelasMarcadas.end());
+        std::sort(tabelas.begin(), tabelas.end());
+        std::vector<std::string> indices;
+        for (const std::string& tabela : tabelas)
+            indices.push_back(tabela + ".IX_" + tabela + "_INCORP: EMPRESA_INCORP, MES_INCORP");
+        return indices;
+    }
+
     AmbienteDoPrograma ambiente;
     ScriptedUserInterface ui;
     DMBaseDados base{ambiente.pastaPrograma(), ui};
@@ -75,6 +104,19 @@ TEST_F(PatchEsquema, TheFirstRunAddsTheTwentyEightColumnsReconnectingAfterEach) 
     EXPECT_NO_THROW(outra->execute("INSERT INTO DESPES (PKEMP, MES_INCORP, EMPRESA_INCORP) VALUES (1, '13', 2)"));
 }
 
+TEST_F(PatchEsquema, EveryMarkedTableGetsOneIndexOnTheMarkersOnceEvenWhenRunAgain) {
+    CriaCamposDB(base);
+    EXPECT_EQ(indicesMarcadores(base.ConexaoTAVO()), indicesEsperados());
+    const int geracao = base.geracaoTAVO();
+    EXPECT_EQ(CriaCamposDB(base), 0);
+    EXPECT_FALSE(CriaIndiceMarcador(base.ConexaoTAVO(), "despes"));
+    EXPECT_EQ(base.geracaoTAVO(), geracao);
+    EXPECT_EQ(indicesMarcadores(base.ConexaoTAVO()), indicesEsperados());
+    // The undo's predicate is answered by the index.
+    db::Statement remocao(base.ConexaoTAVO(), "DELETE FROM DESPES A WHERE A.EMPRESA_INCORP = ? AND A.MES_INCORP = ?");
+    EXPECT_NE(remocao.plan().find("IX_DESPES_INCORP"), std::string::npos) << remocao.plan();
+}
+
 // A database that the patch was applied to.
 class PatchEsquemaAplicado : public PatchEsquema {
 protected:
@@ -87,6 +129,7 @@ TEST_F(PatchEsquemaAplicado, ADatabaseThatHasThemIsLeftAsItIsWithoutReconnecting
     EXPECT_EQ(CriaCamposDB(base), 0);
     EXPECT_EQ(base.geracaoTAVO(), geracao);
     EXPECT_EQ(colunasMarcadoras(base.ConexaoTAVO()), colunasEsperadas());
+    EXPECT_EQ(indicesMarcadores(base.ConexaoTAVO()), indicesEsperados());
 }
 
 TEST_F(PatchEsquema, CriaCampoComparesNamesInUpperCaseAndAddsIntegerOrText) {

@@ -231,6 +231,42 @@ TEST_P(ExecucaoMesCompleto, RunsFromTheWindowAgainAndIsUndoneToTheDatabaseBefore
     EXPECT_TRUE(amb.gatilhosInativos().empty());
 }
 
+// The cancellations of June's payments (AOP, AEX) incorporated as July, a month after the payments:
+// they find the paid orders of June and write what they write when June holds them itself.
+TEST_P(ExecucaoMesCompleto, CancellationsFindThePaidOrdersOfAnEarlierMonth) {
+    const auto cancelamentos = [](AmbienteExecucao& amb) {
+        std::vector<std::string> linhas;
+        for (const auto& linha : amb.linhas("SELECT ORDPG_TCE || '|' || VALOR || '|' || DATAE FROM ORDPAG "
+                                            "WHERE VALOR < 0 ORDER BY 1"))
+            linhas.push_back(linha.at(0).asText());
+        return linhas;
+    };
+    const MesExecucao junho = mesExecucao(ano(), 6);
+    AmbienteExecucao umMes(ano());
+    umMes.ui.allowMessages(true);
+    umMes.escreverMes(junho);
+    ASSERT_EQ(umMes.incorporar(6), ResultadoIncorporacao::Concluida);
+    const auto esperados = cancelamentos(umMes);
+    ASSERT_EQ(esperados.size(), 2u); // one order, one extra-budgetary payment
+
+    MesExecucao semCancelamentos = junho;
+    MesExecucao soCancelamentos(ano(), 7);
+    for (const char* arquivo : {"AOP.CSV", "AEX.CSV"}) {
+        soCancelamentos.arquivo(arquivo).registros = junho.arquivo(arquivo).registros;
+        semCancelamentos.arquivo(arquivo).registros.clear();
+    }
+    soCancelamentos.arquivo("ORGAO.CSV").registros = junho.arquivo("ORGAO.CSV").registros;
+    AmbienteExecucao doisMeses(ano());
+    doisMeses.ui.allowMessages(true);
+    doisMeses.escreverMes(semCancelamentos);
+    ASSERT_EQ(doisMeses.incorporar(6), ResultadoIncorporacao::Concluida);
+    EXPECT_TRUE(cancelamentos(doisMeses).empty());
+    doisMeses.escreverMes(soCancelamentos);
+    ASSERT_EQ(doisMeses.incorporar(7), ResultadoIncorporacao::Concluida);
+    EXPECT_EQ(cancelamentos(doisMeses), esperados);
+    EXPECT_EQ(doisMeses.contar("SELECT COUNT(*) FROM ORDPAG WHERE VALOR < 0 AND MES_INCORP = '07'"), 2);
+}
+
 // A transfer the database refuses when the run applies its rows (a check added here allows at
 // most 1.000,00): the run ends as failed, nothing of the month is stored and the user is told by
 // an error, not by the end message.

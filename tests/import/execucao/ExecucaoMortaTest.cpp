@@ -6,9 +6,8 @@
 // repair it, and the same month then runs (or is undone) to the same rows as a run never
 // interrupted.
 //
-// The undo removes the month all or none, so a killed undo leaves exactly the old month or none of
-// it. An execution run writes its save groups in transactions of their own, so a killed run may
-// leave part of the month; what the data holds is printed, and the re-run's rows are checked.
+// The run writes the month in one transaction and the undo removes it all or none, so a killed
+// process always leaves exactly the old month or exactly the new one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -179,9 +178,10 @@ protected:
 
 TEST_F(ExecucaoMorta, AKilledRunIsRepairedAtTheNextStartAndTheMonthRunsAgainToTheSameRows) {
     // Early kills fall before the triggers go off and in the removal of the old month, the others
-    // in the files' save groups and near the end.
+    // in the files' save groups and around the commit.
     const std::vector<Momento> momentos = {{"pronto", 0},   {"pronto", 0.05}, {"EMP.CSV", 0},
-                                           {"OPS.CSV", 0.05}, {"REC.CSV", 0},    {"ARC.CSV", 0}};
+                                           {"OPS.CSV", 0.05}, {"REC.CSV", 0},    {"ARC.CSV", 0},
+                                           {"ARC.CSV", 0.2}};
     auto inteira = Estacao();
     const auto duracao = Completa(*inteira, "incorporar");
     const std::vector<std::string> linhasNovas = LinhasMarcadas(inteira->conexao());
@@ -194,13 +194,14 @@ TEST_F(ExecucaoMorta, AKilledRunIsRepairedAtTheNextStartAndTheMonthRunsAgainToTh
 
     for (std::size_t i = 0; i < momentos.size(); ++i) {
         const Deixado deixado = LerDeixado(*estacoes[i]);
+        const std::string desfecho = Desfecho(deixado.linhas, linhasAntigas, linhasNovas);
         const std::string relato = "killed after \"" + momentos[i].palavra + "\" + " +
-                                   std::to_string(momentos[i].fracao) + " of a whole run: " +
-                                   Desfecho(deixado.linhas, linhasAntigas, linhasNovas) + ", " +
+                                   std::to_string(momentos[i].fracao) + " of a whole run: " + desfecho + ", " +
                                    std::to_string(deixado.gatilhosDesligados) + " triggers off, " +
                                    (deixado.marca ? "marked" : "no mark");
         SCOPED_TRACE(relato);
         std::cout << "[          ] " << relato << "\n";
+        EXPECT_TRUE(desfecho == "old month" || desfecho == "new month");
         // Never triggers off without the mark that repairs them.
         EXPECT_TRUE(deixado.gatilhosDesligados == 0 || deixado.marca.has_value());
 

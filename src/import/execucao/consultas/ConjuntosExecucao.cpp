@@ -145,6 +145,25 @@ bool TemCredorProvisorio(const ConjuntoConsulta& credores) {
 } // namespace
 
 void ConjuntosExecucao::Execucao_SQLs(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano) {
+    abrir(conexao, transacao, entidade, ano, true);
+}
+
+void ConjuntosExecucao::AbrirParaExecucao(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano,
+                                          const std::string& mes) {
+    abrir(conexao, transacao, entidade, ano, false);
+    qLocaliza2->crescerComAExecucao({"A"}, entidade, mes);
+    qLocaliza3->crescerComAExecucao({"V"}, entidade, mes);
+    qLocaliza4->crescerComAExecucao({"DS"}, entidade, mes);
+    // A paid order's row is new when its order, its parcel link or its bank document is the run's.
+    qLocaliza8->crescerComAExecucao({"A", "B", "C"}, entidade, mes);
+    qLocaliza8->restringirAChaves("A.ORDPG_TCE");
+    qLocaliza8->ler();
+}
+
+void ConjuntosExecucao::OrdensNomeadas(const std::vector<std::string>& ordpgTce) { qLocaliza8->lerChaves(ordpgTce); }
+
+void ConjuntosExecucao::abrir(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano,
+                              bool lerOrdensPagas) {
     const bool layout2019 = ano >= 2019;
     qLocaliza = Abre(conexao, transacao, SqlFichas(), {entidade});
     qLocaliza2 = Abre(conexao, transacao, SqlEmpenhos(layout2019), {entidade});
@@ -161,17 +180,11 @@ void ConjuntosExecucao::Execucao_SQLs(db::Attachment& conexao, db::Transaction& 
 
     qLocaliza6 = Abre(conexao, transacao, SqlTiposDocumento, {});
     qLocaliza7 = Abre(conexao, transacao, SqlContasBancarias, {entidade});
-    qLocaliza8 = Abre(conexao, transacao, SqlOrdensPagas, {entidade});
+    qLocaliza8 = NaTransacao(conexao, transacao, SqlOrdensPagas, {entidade});
+    if (lerOrdensPagas)
+        qLocaliza8->ler();
     qLocaliza9 = Abre(conexao, transacao, SqlFichasReceita, {entidade, entidade});
     qLocaliza10 = layout2019 ? Abre(conexao, transacao, SqlConvenios, {}) : nullptr;
-}
-
-void ConjuntosExecucao::CrescerComAExecucao(int entidade, const std::string& mes) {
-    qLocaliza2->crescerComAExecucao({"A"}, entidade, mes);
-    qLocaliza3->crescerComAExecucao({"V"}, entidade, mes);
-    qLocaliza4->crescerComAExecucao({"DS"}, entidade, mes);
-    // A paid order's row is new when its order, its parcel link or its bank document is the run's.
-    qLocaliza8->crescerComAExecucao({"A", "B", "C"}, entidade, mes);
 }
 
 } // namespace tce::execucao

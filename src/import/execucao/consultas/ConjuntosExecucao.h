@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/consultas/ConjuntoConsulta.h"
 
@@ -23,10 +24,16 @@ public:
     // inserting it once when missing. Every set reads, and the creditor is inserted, in the run's
     // transaction `transacao` (on `conexao`), which must outlive the sets' reads.
     void Execucao_SQLs(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano);
-    // After Execucao_SQLs, before the run writes: the sets over the tables the run writes
-    // (commitments, liquidations, parcels, paid orders) keep the rows they read and from then on
-    // read again only the rows that carry the run's markers (entity and month "01".."13").
-    void CrescerComAExecucao(int entidade, const std::string& mes);
+    // The sets of a run of month `mes` ("01".."13"), before the run writes: as Execucao_SQLs, but the
+    // sets over the tables the run writes (commitments, liquidations, parcels, paid orders) keep
+    // the rows they read and from then on read again only the rows that carry the run's markers;
+    // and of the paid orders that stood before the run, qLocaliza8 holds only those of the order
+    // numbers told with OrdensNomeadas (its searches all name the order's number).
+    void AbrirParaExecucao(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano,
+                           const std::string& mes);
+    // After AbrirParaExecucao: qLocaliza8 reads the paid orders of the numbers `ordpgTce`
+    // (ORDPG_TCE) that it does not hold yet.
+    void OrdensNomeadas(const std::vector<std::string>& ordpgTce);
 
     std::unique_ptr<ConjuntoConsulta> qLocaliza;   // the entity's budget lines (DESDIS)
     std::unique_ptr<ConjuntoConsulta> qLocaliza2;  // the commitments the program incorporated for the entity
@@ -42,6 +49,9 @@ public:
     std::unique_ptr<ConjuntoConsulta> qLocaliza8;  // the entity's paid orders with parcels and cheques
     std::unique_ptr<ConjuntoConsulta> qLocaliza9;  // the entity's revenue and deduction fichas
     std::unique_ptr<ConjuntoConsulta> qLocaliza10; // the agreements (2019 only; null otherwise)
+
+private:
+    void abrir(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano, bool lerOrdensPagas);
 };
 
 } // namespace tce::execucao
