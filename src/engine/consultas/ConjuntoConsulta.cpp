@@ -62,9 +62,11 @@ void ConjuntoConsulta::ler() {
         abrir(sql_, parametros_);
         anteriores_ = consulta_.allRows().size();
     } else if (!colunaDasChaves_.empty()) {
-        // None of the earlier rows until keys are told; the open select gives the columns.
-        abrir(sqlDaExecucao_, parametrosDaExecucao_);
+        // None of the earlier rows until keys are told, and the run's rows at the first search or
+        // refresh: the select that never gives a row only gives the columns.
+        abrir(ComCondicao(sql_, "1 = 0"), parametros_);
         anteriores_ = 0;
+        daExecucaoPendente_ = true;
         const std::vector<std::string> lidas(chavesLidas_.begin(), chavesLidas_.end());
         chavesLidas_.clear();
         if (!lidas.empty()) {
@@ -97,6 +99,7 @@ void ConjuntoConsulta::lerDaExecucao() {
     const std::uint64_t escritas = conexao_.writeCount();
     substituirApos(anteriores_, sqlDaExecucao_, parametrosDaExecucao_);
     escritasAoLer_ = escritas;
+    daExecucaoPendente_ = false;
 }
 
 namespace {
@@ -135,7 +138,7 @@ void ConjuntoConsulta::lerChaves(const std::vector<std::string>& chaves) {
 }
 
 bool ConjuntoConsulta::atualizar() {
-    if (lido() && conexao_.writeCount() == escritasAoLer_)
+    if (lido() && !daExecucaoPendente_ && conexao_.writeCount() == escritasAoLer_)
         return false;
     if (lido() && !sqlDaExecucao_.empty())
         lerDaExecucao();
@@ -151,6 +154,8 @@ void ConjuntoConsulta::exigirLido() const {
 
 const db::Row* ConjuntoConsulta::procurar(std::string_view nome, const db::Params& chave) {
     exigirLido();
+    if (daExecucaoPendente_)
+        lerDaExecucao();
     if (!consulta_.findKey(nome, chave))
         return nullptr;
     return &consulta_.currentRow();

@@ -49,7 +49,8 @@ public:
     // the select, as "A.ORDPG_TCE"), and walked only among the rows of one value of it: of the rows
     // that stood before the run, the set holds from now on only those whose `coluna` equals a value
     // told with lerChaves. The rows of one value keep the select's order among themselves; the
-    // run's rows stay after all of them. A month then reads what its files name, not the year.
+    // run's rows stay after all of them, read from the next search, refresh or lerChaves on (ler
+    // reads none of them). A month then reads what its files name, not the year.
     void restringirAChaves(std::string coluna);
     // Reads the rows that stood before the run for those of `chaves` not read before (one select
     // for many keys at a time), then the run's rows again. Reads nothing for keys already read.
@@ -104,6 +105,7 @@ private:
     // With restringirAChaves: the column, and the keys whose earlier rows have been read.
     std::string colunaDasChaves_;
     std::set<std::string> chavesLidas_;
+    bool daExecucaoPendente_ = false; // the run's rows are still to be read
 };
 
 } // namespace tce
