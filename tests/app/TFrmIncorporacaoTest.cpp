@@ -85,6 +85,22 @@ class TFrmIncorporacaoTest : public QObject {
         return remessaBalancete(pasta, 6, 2019, balanceteDeTamanho(3, 2019));
     }
 
+    // Clicks `botao`, which opens the file dialog modally, and runs `acao` on the dialog every
+    // 10 ms for as long as it stays open: a single look right after the click can come before the
+    // dialog is up, or while it still refuses to close, and a dialog left open would hold the test
+    // forever.
+    void clicarEResponder(QPushButton* botao, const std::function<void(QFileDialog*)>& acao) {
+        QTimer espera;
+        espera.setInterval(10);
+        connect(&espera, &QTimer::timeout, this, [&] {
+            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialogo != nullptr && dialogo->isVisible())
+                acao(dialogo);
+        });
+        espera.start();
+        QTest::mouseClick(botao, Qt::LeftButton);
+    }
+
     template <class T>
     T* controle(const char* nome) {
         auto* achado = janela->findChild<T*>(nome);
@@ -274,28 +290,26 @@ private slots:
         };
         for (const auto& caso : casos) {
             edtZIP->setText(caso.digitado);
-            QString aberta;
-            QTimer::singleShot(0, this, [&] {
-                auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                QVERIFY(dialogo != nullptr);
-                QCOMPARE(dialogo->objectName(), QString("selecionaZIP"));
+            QString nome, aberta;
+            clicarEResponder(controle<QPushButton>("btnZIP"), [&](QFileDialog* dialogo) {
+                nome = dialogo->objectName();
                 aberta = dialogo->directory().absolutePath();
                 dialogo->reject();
             });
-            QTest::mouseClick(controle<QPushButton>("btnZIP"), Qt::LeftButton);
+            QCOMPARE(nome, QString("selecionaZIP"));
             QCOMPARE(aberta, caso.pasta);
             QCOMPARE(edtZIP->text(), caso.digitado);
         }
 
         edtZIP->clear();
-        QTimer::singleShot(0, this, [&] {
-            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialogo != nullptr);
-            dialogo->setDirectory(QString::fromStdString(zip.parent_path().string()));
-            dialogo->selectFile(QString::fromStdString(zip.filename().string()));
+        // The file's path typed into the dialog's name box, as a user would (selectFile leaves the
+        // box alone once it has the focus), then "Abrir".
+        clicarEResponder(controle<QPushButton>("btnZIP"), [&](QFileDialog* dialogo) {
+            auto* nomeDoArquivo = dialogo->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(nomeDoArquivo != nullptr);
+            nomeDoArquivo->setText(QString::fromStdString(zip.string()));
             static_cast<QDialog*>(dialogo)->accept();
         });
-        QTest::mouseClick(controle<QPushButton>("btnZIP"), Qt::LeftButton);
         QCOMPARE(edtZIP->text(), QString::fromStdString(zip.string()));
         QVERIFY(QDir::setCurrent(pastaDeTrabalho));
     }
