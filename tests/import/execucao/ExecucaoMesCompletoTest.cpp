@@ -267,6 +267,48 @@ TEST_P(ExecucaoMesCompleto, CancellationsFindThePaidOrdersOfAnEarlierMonth) {
     EXPECT_EQ(doisMeses.contar("SELECT COUNT(*) FROM ORDPAG WHERE VALOR < 0 AND MES_INCORP = '07'"), 2);
 }
 
+// June's commitment, liquidation and payment files incorporated over eight months, each a month
+// after the files whose rows it searches (the reinforcements, EMP 20, a month after the
+// commitments): every search finds the rows of the earlier months, so the tables hold what June
+// alone writes, but for the keys the run assigns and the month marker.
+TEST_P(ExecucaoMesCompleto, EachFileFindsWhatEarlierMonthsWroteAsTheSameMonthWould) {
+    const std::vector<std::string> meses = {"EMP.CSV", "EMP.CSV", "ANL.CSV", "RSP.CSV",
+                                            "LQD.CSV", "ALQ.CSV", "OPS.CSV", "AOP.CSV"};
+    const MesExecucao completo = mesExecucao(ano(), 6);
+    MesExecucao junho(ano(), 6);
+    for (const std::string& arquivo : meses)
+        junho.arquivo(arquivo).registros = completo.arquivo(arquivo).registros;
+    junho.arquivo("ORGAO.CSV").registros = completo.arquivo("ORGAO.CSV").registros;
+    std::set<std::string> semColunas = ChavesAtribuidas;
+    for (std::string_view tabela : TabelasMarcadas)
+        semColunas.insert(std::string(tabela) + ".MES_INCORP");
+
+    AmbienteExecucao umMes(ano());
+    umMes.ui.allowMessages(true);
+    umMes.escreverMes(junho);
+    ASSERT_EQ(umMes.incorporar(6), ResultadoIncorporacao::Concluida);
+    // The searches of every kind found what they search.
+    ASSERT_GT(umMes.contar("SELECT COUNT(*) FROM DESPES WHERE REFORCO = 'S'"), 0);
+    ASSERT_GT(umMes.contar("SELECT COUNT(*) FROM DESPES WHERE TPEM = 'AN'"), 0);
+    ASSERT_GT(umMes.contar("SELECT COUNT(*) FROM VIEWLIQ WHERE VADEM < 0"), 0);
+    ASSERT_GT(umMes.contar("SELECT COUNT(*) FROM ORDPAG WHERE VALOR < 0"), 0);
+
+    AmbienteExecucao varios(ano());
+    varios.ui.allowMessages(true);
+    for (std::size_t i = 0; i < meses.size(); ++i) {
+        const int mes = 6 + static_cast<int>(i);
+        MesExecucao parte(ano(), mes);
+        parte.arquivo("ORGAO.CSV").registros = junho.arquivo("ORGAO.CSV").registros;
+        const bool reforcos = i == 1;
+        for (const auto& registro : junho.arquivo(meses[i]).registros)
+            if (meses[i] != "EMP.CSV" || (registro.tipo() == "20") == reforcos)
+                parte.arquivo(meses[i]).registros.push_back(registro);
+        varios.escreverMes(parte);
+        ASSERT_EQ(varios.incorporar(mes), ResultadoIncorporacao::Concluida) << meses[i];
+    }
+    EXPECT_EQ(Instantaneo(varios, "", semColunas), Instantaneo(umMes, "", semColunas));
+}
+
 // A transfer the database refuses when the run applies its rows (a check added here allows at
 // most 1.000,00): the run ends as failed, nothing of the month is stored and the user is told by
 // an error, not by the end message.
