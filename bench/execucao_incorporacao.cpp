@@ -9,9 +9,9 @@
 // then read back: the rows of the marked tables that carry the run's entity and month, and the
 // rows of the small registers the run may add to (creditors, sub-accounts, powers, sources) that
 // the database before the run does not hold. The floor inserts exactly those rows into a copy of
-// the database as it stood before the run. Both databases get the marker columns before their
-// clock starts (a database that was incorporated into before has them), so neither time holds the
-// one-off schema change.
+// the database as it stood before the run. Both databases get the marker columns and their indexes
+// before their clock starts (a database that was incorporated into before has them), so neither
+// time holds the one-off schema change, and both keep the indexes up to date.
 //
 // Three cases per size:
 //   first    January into an empty year;
