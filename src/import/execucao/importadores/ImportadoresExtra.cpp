@@ -110,11 +110,10 @@ void acrescentaDespes(Importacao& imp, const OrdemExtra& ordem, int pkemp, int n
     q.setField("VINCODIGO", vincodigo);
 }
 
-void acrescentaViewliq(Importacao& imp, const OrdemExtra& ordem, int pkemp) {
-    TabelaMarcada& q = *imp.consultas.qViewliq;
-    q.append();
+// What the liquidation (VIEWLIQ) and the parcel (DESSUB) of an extra-budgetary order share: the
+// commitment, the zero codes, the order's date as issue and due date, its product and its value.
+void preencheParcelaExtra(TabelaMarcada& q, const OrdemExtra& ordem, int pkemp) {
     q.setField("PKEMP", pkemp);
-    q.setField("NUMSUB", 1);
     for (const char* campo : {"NEMPF", "IE", "NEMPV", "FASE"})
         q.setField(campo, "0");
     q.setField("DATAE", ordem.DATAE);
@@ -123,18 +122,19 @@ void acrescentaViewliq(Importacao& imp, const OrdemExtra& ordem, int pkemp) {
     q.setField("VADEM", ordem.VALOR);
 }
 
+void acrescentaViewliq(Importacao& imp, const OrdemExtra& ordem, int pkemp) {
+    TabelaMarcada& q = *imp.consultas.qViewliq;
+    q.append();
+    preencheParcelaExtra(q, ordem, pkemp);
+    q.setField("NUMSUB", 1);
+}
+
 void acrescentaDessub(Importacao& imp, const OrdemExtra& ordem, int pkemp) {
     TabelaMarcada& q = *imp.consultas.qDessub;
     q.append();
-    q.setField("PKEMP", pkemp);
+    preencheParcelaExtra(q, ordem, pkemp);
     for (const char* campo : {"NUMSUB", "PARCELA", "NUMLIQ"})
         q.setField(campo, 1);
-    for (const char* campo : {"NEMPF", "IE", "NEMPV", "FASE"})
-        q.setField(campo, "0");
-    q.setField("DATAE", ordem.DATAE);
-    q.setField("VENCI", ordem.DATAE);
-    q.setField("PRODU", ordem.PRODU);
-    q.setField("VADEM", ordem.VALOR);
 }
 
 } // namespace
@@ -221,12 +221,7 @@ void MovimOrdemPagamentoExtra(Importacao& imp, const Registro& r) {
     ctx.nroDocOpAux = r[3];
     ctx.dtEmissaoDocAux = r[7];
     ctx.vlDocOPAux = r[8];
-    const FonteRecurso fonte = splitFonteRecurso(r[5]);
-    ctx.foncodigoCTBAux = fonte.FONCODIGO;
-    ctx.vingrupoCTBAux = fonte.VINGRUPO;
-    ctx.fongrupoCTBAux = fonte.FONGRUPO;
-    ctx.fonindusoCTBAux = fonte.FONINDUSO;
-    ctx.vincodigoCTBAux = fonte.VINCODIGO;
+    ctx.GuardaFonteBancaria(splitFonteRecurso(r[5]));
 
     ConjuntoConsulta& qLocaliza7 = *imp.conjuntos.qLocaliza7;
     const std::optional<ContaBancaria> conta = LocalizaContaBancaria(qLocaliza7, "CM", r[4]);

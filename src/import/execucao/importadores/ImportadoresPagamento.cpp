@@ -178,15 +178,6 @@ void PagaLiquidacao2019(Importacao& imp) {
     AcrescentaVinculo(imp, pkemp, numsub, ordpg);
 }
 
-// The five source codes of the bank sub-account of OPS 12, as the record context keeps them.
-void GuardaFonteBancaria(ContextoRegistro& ctx, const FonteRecurso& f) {
-    ctx.foncodigoCTBAux = f.FONCODIGO;
-    ctx.vingrupoCTBAux = f.VINGRUPO;
-    ctx.fongrupoCTBAux = f.FONGRUPO;
-    ctx.fonindusoCTBAux = f.FONINDUSO;
-    ctx.vincodigoCTBAux = f.VINCODIGO;
-}
-
 // ---- AOP 11: which paid row a cancellation cancels ----
 //
 // The order's number alone may name several paid rows (one per parcel and source, one per bank
@@ -283,7 +274,7 @@ void MovimentacaoOrdemPag(Importacao& imp, const Registro& r) {
     c.dtEmissaoDocAux = r[7];
     c.vlDocOPAux = r[8];
     const FonteRecurso fonte = splitFonteRecurso(r[5]);
-    GuardaFonteBancaria(c, fonte);
+    c.GuardaFonteBancaria(fonte);
     if (!c.achou)
         return;
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/FonteRecurso.h"
+
 namespace tce::execucao {
 
 // The record context of the execution files: what a header record (mostly type 10) keeps for the
@@ -58,6 +60,14 @@ struct ContextoRegistro {
 
     // Every field '' and every flag false.
     void LimpaCampos() { *this = ContextoRegistro{}; }
+    // The five source codes of the bank sub-account of a payment's bank document (OPS 12, EXT 31).
+    void GuardaFonteBancaria(const FonteRecurso& f) {
+        foncodigoCTBAux = f.FONCODIGO;
+        vingrupoCTBAux = f.VINGRUPO;
+        fongrupoCTBAux = f.FONGRUPO;
+        fonindusoCTBAux = f.FONINDUSO;
+        vincodigoCTBAux = f.VINCODIGO;
+    }
     // A header record starts its group: LimpaCampos, then its line (its number in the file).
     void IniciaGrupo(std::size_t linha) {
         LimpaCampos();
