@@ -151,39 +151,24 @@ void ConjuntosExecucao::Execucao_SQLs(db::Attachment& conexao, db::Transaction& 
 void ConjuntosExecucao::AbrirParaExecucao(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano,
                                           const std::string& mes) {
     abrir(conexao, transacao, entidade, ano, false);
-    // Every search of the commitments, liquidations and parcels names the commitment's number
-    // (or, for a liquidation searched by its key, compares the number afterwards).
-    auto restringir = [&](ConjuntoConsulta& conjunto, std::vector<std::string> aliases, const char* coluna) {
-        conjunto.crescerComAExecucao(std::move(aliases), entidade, mes);
-        conjunto.restringirAChaves(coluna);
-        conjunto.ler();
-    };
-    restringir(*qLocaliza2, {"A"}, "A.NEMPG");
-    restringir(*qLocaliza3, {"V"}, "A.NEMPG");
-    restringir(*qLocaliza4, {"DS"}, "A.NEMPG");
+    qLocaliza2->crescerComAExecucao({"A"}, entidade, mes);
+    qLocaliza3->crescerComAExecucao({"V"}, entidade, mes);
+    qLocaliza4->crescerComAExecucao({"DS"}, entidade, mes);
     // A paid order's row is new when its order, its parcel link or its bank document is the run's.
-    restringir(*qLocaliza8, {"A", "B", "C"}, "A.ORDPG_TCE");
+    qLocaliza8->crescerComAExecucao({"A", "B", "C"}, entidade, mes);
+    qLocaliza8->restringirAChaves("A.ORDPG_TCE");
+    qLocaliza8->ler();
 }
 
 void ConjuntosExecucao::OrdensNomeadas(const std::vector<std::string>& ordpgTce) { qLocaliza8->lerChaves(ordpgTce); }
 
-void ConjuntosExecucao::EmpenhosNomeados(const std::vector<std::string>& nempg) { qLocaliza2->lerChaves(nempg); }
-
-void ConjuntosExecucao::LiquidacoesNomeadas(const std::vector<std::string>& nempg) {
-    qLocaliza3->lerChaves(nempg);
-    qLocaliza4->lerChaves(nempg);
-}
-
 void ConjuntosExecucao::abrir(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano,
-                              bool lerTudo) {
+                              bool lerOrdensPagas) {
     const bool layout2019 = ano >= 2019;
     qLocaliza = Abre(conexao, transacao, SqlFichas(), {entidade});
-    qLocaliza2 = NaTransacao(conexao, transacao, SqlEmpenhos(layout2019), {entidade});
-    qLocaliza3 = NaTransacao(conexao, transacao, SqlLiquidacoes(), {entidade});
-    qLocaliza4 = NaTransacao(conexao, transacao, SqlParcelas(), {entidade});
-    if (lerTudo)
-        for (ConjuntoConsulta* conjunto : {qLocaliza2.get(), qLocaliza3.get(), qLocaliza4.get()})
-            conjunto->ler();
+    qLocaliza2 = Abre(conexao, transacao, SqlEmpenhos(layout2019), {entidade});
+    qLocaliza3 = Abre(conexao, transacao, SqlLiquidacoes(), {entidade});
+    qLocaliza4 = Abre(conexao, transacao, SqlParcelas(), {entidade});
 
     qLocaliza5 = NaTransacao(conexao, transacao, SqlCredores);
     qLocaliza5->indice("AUDESP_NUMERO", "AUDESP_NUMERO");
@@ -196,7 +181,7 @@ void ConjuntosExecucao::abrir(db::Attachment& conexao, db::Transaction& transaca
     qLocaliza6 = Abre(conexao, transacao, SqlTiposDocumento, {});
     qLocaliza7 = Abre(conexao, transacao, SqlContasBancarias, {entidade});
     qLocaliza8 = NaTransacao(conexao, transacao, SqlOrdensPagas, {entidade});
-    if (lerTudo)
+    if (lerOrdensPagas)
         qLocaliza8->ler();
     qLocaliza9 = Abre(conexao, transacao, SqlFichasReceita, {entidade, entidade});
     qLocaliza10 = layout2019 ? Abre(conexao, transacao, SqlConvenios, {}) : nullptr;
