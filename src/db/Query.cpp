@@ -37,19 +37,34 @@ Query::Query(Attachment& attachment)
 
 Query::~Query() = default;
 
-void Query::open(std::string_view sql, const Params& params) { openWith(nullptr, sql, params); }
-
-void Query::open(Transaction& transaction, std::string_view sql, const Params& params) {
-    openWith(&transaction, sql, params);
+void Query::open(std::string_view sql, const Params& params) {
+    Statement statement(*attachment_, sql);
+    openWith(nullptr, statement, params);
 }
 
-void Query::openWith(Transaction* transaction, std::string_view sql, const Params& params) {
-    close();
+void Query::open(Transaction& transaction, std::string_view sql, const Params& params) {
     Statement statement(*attachment_, sql);
-    rows_ = transaction ? statement.fetchAll(*transaction, params) : statement.fetchAll(params);
+    openWith(&transaction, statement, params);
+}
+
+void Query::open(Statement& statement, const Params& params) { openWith(nullptr, statement, params); }
+
+void Query::open(Transaction& transaction, Statement& statement, const Params& params) {
+    openWith(&transaction, statement, params);
+}
+
+void Query::openEmpty(Statement& statement) { openRows({}, statement); }
+
+void Query::openWith(Transaction* transaction, Statement& statement, const Params& params) {
+    openRows(transaction ? statement.fetchAll(*transaction, params) : statement.fetchAll(params), statement);
+}
+
+void Query::openRows(std::vector<Row> rows, const Statement& statement) {
+    close();
+    rows_ = std::move(rows);
     columns_ = statement.outputColumnsPtr();
     columnInfo_ = statement.outputInfo();
-    sql_ = std::string(sql);
+    sql_ = statement.sql();
     active_ = true;
     rebuildVisible();
     rebuildIndexes();
@@ -57,19 +72,28 @@ void Query::openWith(Transaction* transaction, std::string_view sql, const Param
 }
 
 void Query::replaceRowsFrom(std::size_t kept, std::string_view sql, const Params& params) {
-    replaceWith(nullptr, kept, sql, params);
+    Statement statement(*attachment_, sql);
+    replaceWith(nullptr, kept, statement, params);
 }
 
 void Query::replaceRowsFrom(Transaction& transaction, std::size_t kept, std::string_view sql, const Params& params) {
-    replaceWith(&transaction, kept, sql, params);
+    Statement statement(*attachment_, sql);
+    replaceWith(&transaction, kept, statement, params);
 }
 
-void Query::replaceWith(Transaction* transaction, std::size_t kept, std::string_view sql, const Params& params) {
+void Query::replaceRowsFrom(std::size_t kept, Statement& statement, const Params& params) {
+    replaceWith(nullptr, kept, statement, params);
+}
+
+void Query::replaceRowsFrom(Transaction& transaction, std::size_t kept, Statement& statement, const Params& params) {
+    replaceWith(&transaction, kept, statement, params);
+}
+
+void Query::replaceWith(Transaction* transaction, std::size_t kept, Statement& statement, const Params& params) {
     if (!active_) throw std::logic_error("rows replaced in a query that is not open");
-    Statement statement(*attachment_, sql);
     std::vector<Row> added = transaction ? statement.fetchAll(*transaction, params) : statement.fetchAll(params);
     if (statement.outputColumnsPtr()->size() != columns_->size())
-        throw std::logic_error("the rows that replace others have other columns: " + std::string(sql));
+        throw std::logic_error("the rows that replace others have other columns: " + statement.sql());
     kept = std::min(kept, rows_.size());
     rows_.resize(kept);
     for (auto& named : indexes_) {

@@ -12,6 +12,7 @@
 namespace tce::db {
 
 class HashIndex;
+class Statement;
 class Transaction;
 
 // A result set held in memory: opened with SQL and parameters, every row fetched at once.
@@ -38,6 +39,15 @@ public:
     // cached table's pending changes do not follow.
     void replaceRowsFrom(std::size_t kept, std::string_view sql, const Params& params = {});
     void replaceRowsFrom(Transaction& transaction, std::size_t kept, std::string_view sql,
+                         const Params& params = {});
+    // The same with a select prepared once and run as often as needed (`statement`, a select of
+    // this query's connection, which the query does not keep).
+    void open(Statement& statement, const Params& params = {});
+    void open(Transaction& transaction, Statement& statement, const Params& params = {});
+    // Opens with no row and the columns of `statement`, which is not run.
+    void openEmpty(Statement& statement);
+    void replaceRowsFrom(std::size_t kept, Statement& statement, const Params& params = {});
+    void replaceRowsFrom(Transaction& transaction, std::size_t kept, Statement& statement,
                          const Params& params = {});
     const std::string& sql() const { return sql_; }
 
@@ -118,8 +128,9 @@ protected:
 
 private:
     struct NamedIndex;
-    void openWith(Transaction* transaction, std::string_view sql, const Params& params);
-    void replaceWith(Transaction* transaction, std::size_t kept, std::string_view sql, const Params& params);
+    void openWith(Transaction* transaction, Statement& statement, const Params& params);
+    void openRows(std::vector<Row> rows, const Statement& statement);
+    void replaceWith(Transaction* transaction, std::size_t kept, Statement& statement, const Params& params);
     void rebuildVisible();
     void rebuildIndexes();
     void rebuild(NamedIndex& index);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "db/Statement.h"
 #include "engine/consultas/TabelasMarcadas.h"
 
 namespace tce {
 
 ConjuntoConsulta::ConjuntoConsulta(db::Attachment& conexao, std::string sql, db::Params parametros)
     : conexao_(conexao), sql_(std::move(sql)), parametros_(std::move(parametros)), consulta_(conexao) {}
+
+ConjuntoConsulta::~ConjuntoConsulta() = default;
 
 void ConjuntoConsulta::indice(std::string_view nome, std::string_view campos) { consulta_.addIndex(nome, campos); }
 
@@ -46,6 +49,8 @@ void ConjuntoConsulta::crescerComAExecucao(std::vector<std::string> aliases, int
     }
     sqlDaExecucao_ = ComCondicao(sql_, daExecucao);
     sqlDeOutros_ = ComCondicao(sql_, "NOT (" + deOutros + ")");
+    leituraDaExecucao_.reset();
+    leituraDeChaves_.reset();
     anteriores_ = consulta_.allRows().size();
 }
 
@@ -53,6 +58,33 @@ void ConjuntoConsulta::restringirAChaves(std::string coluna) {
     if (sqlDaExecucao_.empty())
         throw std::logic_error("a set restricted to keys must first grow with the run: " + sql_);
     colunaDasChaves_ = std::move(coluna);
+    leituraDeChaves_.reset();
+}
+
+db::Statement& ConjuntoConsulta::leituraDeChaves() {
+    if (!leituraDeChaves_) {
+        std::string lista = "?";
+        for (std::size_t i = 1; i < ChavesPorLeitura; ++i)
+            lista += ", ?";
+        leituraDeChaves_ = std::make_unique<db::Statement>(
+            conexao_, ComCondicao(sqlDeOutros_, colunaDasChaves_ + " IN (" + lista + ")"));
+    }
+    return *leituraDeChaves_;
+}
+
+db::Params ConjuntoConsulta::parametrosDasChaves(const std::vector<std::string>& chaves, std::size_t inicio) const {
+    db::Params parametros = parametrosDaExecucao_;
+    const std::size_t fim = std::min(chaves.size(), inicio + ChavesPorLeitura);
+    for (std::size_t i = inicio; i < fim; ++i)
+        parametros.emplace_back(chaves[i]);
+    parametros.insert(parametros.end(), ChavesPorLeitura - (fim - inicio), db::Value(chaves[fim - 1]));
+    return parametros;
+}
+
+std::string ConjuntoConsulta::planoDaLeituraDeChaves() {
+    if (colunaDasChaves_.empty())
+        throw std::logic_error("no read of keys in a set that is not restricted to keys: " + sql_);
+    return leituraDeChaves().plan();
 }
 
 void ConjuntoConsulta::ler() {
@@ -63,8 +95,8 @@ void ConjuntoConsulta::ler() {
         anteriores_ = consulta_.allRows().size();
     } else if (!colunaDasChaves_.empty()) {
         // None of the earlier rows until keys are told, and the run's rows at the first search or
-        // refresh: the select that never gives a row only gives the columns.
-        abrir(ComCondicao(sql_, "1 = 0"), parametros_);
+        // refresh: the columns only, nothing read.
+        consulta_.openEmpty(leituraDeChaves());
         anteriores_ = 0;
         daExecucaoPendente_ = true;
         const std::vector<std::string> lidas(chavesLidas_.begin(), chavesLidas_.end());
@@ -88,26 +120,28 @@ void ConjuntoConsulta::abrir(const std::string& sql, const db::Params& parametro
         consulta_.open(sql, parametros);
 }
 
-void ConjuntoConsulta::substituirApos(std::size_t mantidas, const std::string& sql, const db::Params& parametros) {
+void ConjuntoConsulta::abrir(db::Statement& consulta, const db::Params& parametros) {
     if (transacao_)
-        consulta_.replaceRowsFrom(*transacao_, mantidas, sql, parametros);
+        consulta_.open(*transacao_, consulta, parametros);
     else
-        consulta_.replaceRowsFrom(mantidas, sql, parametros);
+        consulta_.open(consulta, parametros);
+}
+
+void ConjuntoConsulta::substituirApos(std::size_t mantidas, db::Statement& consulta, const db::Params& parametros) {
+    if (transacao_)
+        consulta_.replaceRowsFrom(*transacao_, mantidas, consulta, parametros);
+    else
+        consulta_.replaceRowsFrom(mantidas, consulta, parametros);
 }
 
 void ConjuntoConsulta::lerDaExecucao() {
     const std::uint64_t escritas = conexao_.writeCount();
-    substituirApos(anteriores_, sqlDaExecucao_, parametrosDaExecucao_);
+    if (!leituraDaExecucao_)
+        leituraDaExecucao_ = std::make_unique<db::Statement>(conexao_, sqlDaExecucao_);
+    substituirApos(anteriores_, *leituraDaExecucao_, parametrosDaExecucao_);
     escritasAoLer_ = escritas;
     daExecucaoPendente_ = false;
 }
-
-namespace {
-
-// Keys per select: well below the server's limit on the values of one IN list.
-constexpr std::size_t ChavesPorLeitura = 500;
-
-} // namespace
 
 void ConjuntoConsulta::lerAnterioresDasChaves(const std::vector<std::string>& chaves) {
     std::vector<std::string> novas;
@@ -115,14 +149,7 @@ void ConjuntoConsulta::lerAnterioresDasChaves(const std::vector<std::string>& ch
         if (chavesLidas_.insert(chave).second)
             novas.push_back(chave);
     for (std::size_t inicio = 0; inicio < novas.size(); inicio += ChavesPorLeitura) {
-        const std::size_t fim = std::min(novas.size(), inicio + ChavesPorLeitura);
-        std::string lista;
-        db::Params parametros = parametrosDaExecucao_;
-        for (std::size_t i = inicio; i < fim; ++i) {
-            lista += lista.empty() ? "?" : ", ?";
-            parametros.emplace_back(novas[i]);
-        }
-        substituirApos(anteriores_, ComCondicao(sqlDeOutros_, colunaDasChaves_ + " IN (" + lista + ")"), parametros);
+        substituirApos(anteriores_, leituraDeChaves(), parametrosDasChaves(novas, inicio));
         anteriores_ = consulta_.allRows().size();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -8,7 +9,7 @@
 #include "db/Attachment.h"
 #include "db/Query.h"
 
-namespace tce::db { class Transaction; }
+namespace tce::db { class Statement; class Transaction; }
 
 namespace tce {
 
@@ -28,6 +29,9 @@ class ConjuntoConsulta {
 public:
     // Nothing is read yet. `conexao` must outlive the set.
     ConjuntoConsulta(db::Attachment& conexao, std::string sql, db::Params parametros = {});
+    ~ConjuntoConsulta();
+    ConjuntoConsulta(const ConjuntoConsulta&) = delete;
+    ConjuntoConsulta& operator=(const ConjuntoConsulta&) = delete;
 
     // Declares the index `nome` over the fields `campos` ("A;B", letter case ignored); built at
     // once when the set has been read and again at every read. Declaring a name again replaces
@@ -50,11 +54,17 @@ public:
     // that stood before the run, the set holds from now on only those whose `coluna` equals a value
     // told with lerChaves. The rows of one value keep the select's order among themselves; the
     // run's rows stay after all of them, read from the next search, refresh or lerChaves on (ler
-    // reads none of them). A month then reads what its files name, not the year.
+    // reads none of them). A month then reads what its files name, not the year. The keys are
+    // read ChavesPorLeitura at a time by one select prepared once, which should find them through
+    // an index on `coluna` (as an IN list) and sort the few rows it finds rather than walk an
+    // index in the ORDER BY's order.
     void restringirAChaves(std::string coluna);
-    // Reads the rows that stood before the run for those of `chaves` not read before (one select
-    // for many keys at a time), then the run's rows again. Reads nothing for keys already read.
+    // Reads the rows that stood before the run for those of `chaves` not read before, then the
+    // run's rows again. Reads nothing for keys already read.
     void lerChaves(const std::vector<std::string>& chaves);
+    static constexpr std::size_t ChavesPorLeitura = 100;
+    // The server's plan for the read of the keys (after restringirAChaves).
+    std::string planoDaLeituraDeChaves();
 
     // Reads through `transacao` (an active transaction of the set's connection) from the next read
     // on, so the set sees what was written in it; without one it reads what is committed. The
@@ -85,8 +95,14 @@ private:
     void lerDaExecucao();
     // Opens the query through the set's transaction, if any.
     void abrir(const std::string& sql, const db::Params& parametros);
+    void abrir(db::Statement& consulta, const db::Params& parametros);
     // The same, keeping the first `mantidas` rows.
-    void substituirApos(std::size_t mantidas, const std::string& sql, const db::Params& parametros);
+    void substituirApos(std::size_t mantidas, db::Statement& consulta, const db::Params& parametros);
+    // The select of ChavesPorLeitura keys, prepared at its first use.
+    db::Statement& leituraDeChaves();
+    // Its parameters: the keys from `inicio` (below their count), as many as fit, the last
+    // repeated to fill the list.
+    db::Params parametrosDasChaves(const std::vector<std::string>& chaves, std::size_t inicio) const;
     // The rows that stood before the run for `chaves` (not read yet), after those read so far.
     void lerAnterioresDasChaves(const std::vector<std::string>& chaves);
 
@@ -101,9 +117,11 @@ private:
     std::string sqlDaExecucao_;
     std::string sqlDeOutros_;
     db::Params parametrosDaExecucao_;
+    std::unique_ptr<db::Statement> leituraDaExecucao_; // prepared at its first use
     std::size_t anteriores_ = 0;
     // With restringirAChaves: the column, and the keys whose earlier rows have been read.
     std::string colunaDasChaves_;
+    std::unique_ptr<db::Statement> leituraDeChaves_;
     std::set<std::string> chavesLidas_;
     bool daExecucaoPendente_ = false; // the run's rows are still to be read
 };

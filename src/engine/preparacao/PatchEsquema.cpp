@@ -47,14 +47,28 @@ bool IndiceExiste(db::Attachment& conexao, const std::string& indice) {
 
 std::string IndiceMarcadorDe(std::string_view tabela) { return "IX_" + Identificador(tabela) + "_INCORP"; }
 
-bool CriaIndiceMarcador(db::Attachment& conexao, std::string_view Tabela) {
-    const std::string tabela = Identificador(Tabela);
-    const std::string indice = IndiceMarcadorDe(tabela);
+namespace {
+
+// Adds the index `indice` on `colunas` (already plain identifiers) of `tabela` when no index of
+// that name exists; whether it added it.
+bool CriaIndice(db::Attachment& conexao, const std::string& indice, const std::string& tabela,
+                const std::string& colunas) {
     if (IndiceExiste(conexao, indice))
         return false;
-    conexao.execute("CREATE INDEX " + indice + " ON " + tabela + " (" + std::string(ColunaEntidadeMarcador) + ", " +
-                    std::string(ColunaMesMarcador) + ")");
+    conexao.execute("CREATE INDEX " + indice + " ON " + tabela + " (" + colunas + ")");
     return true;
+}
+
+} // namespace
+
+bool CriaIndiceMarcador(db::Attachment& conexao, std::string_view Tabela) {
+    const std::string tabela = Identificador(Tabela);
+    return CriaIndice(conexao, IndiceMarcadorDe(tabela), tabela,
+                      std::string(ColunaEntidadeMarcador) + ", " + std::string(ColunaMesMarcador));
+}
+
+bool CriaIndiceNumeroEmpenho(db::Attachment& conexao) {
+    return CriaIndice(conexao, std::string(IndiceNumeroEmpenho), "DESPES", "NEMPG");
 }
 
 bool CriaCampo(DMBaseDados& baseDados, std::string_view Tabela, std::string_view Campo, int Tamanho) {
@@ -77,6 +91,7 @@ int CriaCamposDB(DMBaseDados& baseDados) {
     }
     for (std::string_view tabela : TabelasMarcadas)
         CriaIndiceMarcador(baseDados.ConexaoTAVO(), tabela);
+    CriaIndiceNumeroEmpenho(baseDados.ConexaoTAVO());
     CriaTabelaDeMarcas(baseDados.ConexaoTAVO());
     return adicionadas;
 }

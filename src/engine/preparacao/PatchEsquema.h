@@ -12,7 +12,8 @@ class DMBaseDados;
 // and EMPRESA_INCORP INTEGER, nullable and without default, in every table of TabelasMarcadas.
 
 // Adds MES_INCORP, then EMPRESA_INCORP, where missing, table by table in the list's order, then
-// the index on the two columns of every table when missing (CriaIndiceMarcador), then the table of
+// the index on the two columns of every table when missing (CriaIndiceMarcador), then the index on
+// the commitment number when missing (CriaIndiceNumeroEmpenho), then the table of
 // the run mark (MarcaDeExecucao.h) when missing.
 // Returns the number of columns added (0 on a database that has them all: then no reconnect).
 // Each statement takes effect at once. A failing addition throws db::DbError; what ran before
@@ -35,5 +36,13 @@ std::string IndiceMarcadorDe(std::string_view tabela);
 // them without reading the table. Takes effect at once; no reconnect is needed. Returns whether it
 // added the index. A name that is no plain identifier throws std::invalid_argument.
 bool CriaIndiceMarcador(db::Attachment& conexao, std::string_view Tabela);
+
+// The index on DESPES (NEMPG), by which a run reads the commitments, liquidations and parcels of
+// the commitment numbers its files name, without reading the year's.
+inline constexpr std::string_view IndiceNumeroEmpenho = "IX_DESPES_NEMPG";
+
+// Adds IndiceNumeroEmpenho when no index of that name exists. Takes effect at once; returns
+// whether it added the index.
+bool CriaIndiceNumeroEmpenho(db::Attachment& conexao);
 
 } // namespace tce

@@ -71,6 +71,12 @@ private:
                                      const CsvMessageSink& aviso);
     void salvarGrupo(const std::string& arquivo);
     std::vector<std::string> OrdensCanceladas(const LeituraDeArquivo& leitura, std::string_view arquivo) const;
+    void LerEmpenhosNomeados(const LeituraDeArquivo& leitura, std::string_view arquivo);
+    // Calls `aoLer` with every line's record type, and with column `coluna` of the lines of record
+    // type `tipo` of `arquivo` (empty for other lines). False, walking nothing, when that record
+    // has no such column.
+    bool PercorrerColuna(const LeituraDeArquivo& leitura, std::string_view arquivo, std::string_view tipo, int coluna,
+                         const std::function<void(std::string_view tipoDaLinha, std::string_view valor)>& aoLer) const;
 };
 
 } // namespace tce::execucao

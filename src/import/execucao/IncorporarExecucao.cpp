@@ -12,6 +12,7 @@
 #include "engine/desincorporacao/Desincorpora.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/Gatilhos.h"
+#include "engine/preparacao/EstatisticasDosIndices.h"
 #include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Geradores.h"
 #include "engine/MesMantido.h"
@@ -20,6 +21,7 @@
 #include "engine/preparacao/RestauraBase.h"
 #include "engine/preparacao/TravaEntidade.h"
 #include "import/execucao/DriverExecucao.h"
+#include "import/execucao/consultas/ConjuntosExecucao.h"
 
 namespace tce::execucao {
 
@@ -28,12 +30,14 @@ namespace {
 constexpr const char* TravaGeral = "TRA";
 constexpr const char* TextoErroExecucao = "Houve erros na incorporação! Entrar em Contato com suporte!\r\n";
 
-// The database made ready for the program's writes, the run's mark left first; false (the user
-// told) while another workstation's run holds the database.
+// The database made ready for the program's writes, the run's mark left first, with fresh index
+// statistics for the reads by key; false (the user told) while another workstation's run holds
+// the database.
 bool PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
     const int CodigoEntidade = parametros.CodigoEntidade;
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
+    AtualizaEstatisticasDosIndices(conexao, ConjuntosExecucao::TabelasLidasPorChave);
     if (!IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Incorporacao, CodigoEntidade,
                                parametros.IncorporarMes.numero(), parametros.AnoAtual))
         return false;

@@ -117,6 +117,13 @@ TEST_F(PatchEsquema, EveryMarkedTableGetsOneIndexOnTheMarkersOnceEvenWhenRunAgai
     EXPECT_NE(remocao.plan().find("IX_DESPES_INCORP"), std::string::npos) << remocao.plan();
 }
 
+TEST_F(PatchEsquema, CommitmentNumbersAreSearchedThroughTheirIndexAddedOnce) {
+    CriaCamposDB(base);
+    EXPECT_FALSE(CriaIndiceNumeroEmpenho(base.ConexaoTAVO()));
+    db::Statement leitura(base.ConexaoTAVO(), "SELECT A.PKEMP FROM DESPES A WHERE A.NEMPG IN (?, ?)");
+    EXPECT_NE(leitura.plan().find(std::string(IndiceNumeroEmpenho)), std::string::npos) << leitura.plan();
+}
+
 // A database that the patch was applied to.
 class PatchEsquemaAplicado : public PatchEsquema {
 protected:

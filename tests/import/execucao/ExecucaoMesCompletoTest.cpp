@@ -98,28 +98,6 @@ Contagens ContagensEsperadas(int ano) {
             {"EXTRA", 0},           {"TIPO_EXTRA", 1},            {"TRANSFERENCIA", 1}};
 }
 
-// What the files before `arquivo` leave of the month, by the counts of the whole month: the
-// tables the later files write hold nothing.
-Contagens ContagensAte(int ano, std::string_view arquivo) {
-    const bool em2019 = ano >= 2019;
-    Contagens contagens = ContagensEsperadas(ano);
-    for (auto& [tabela, n] : contagens)
-        if (tabela != "DESPES" && tabela != "VIEWLIQ")
-            n = 0;
-    contagens["DESPES"] = 10; // without the extra-budgetary payment's commitment
-    contagens["VIEWLIQ"] = em2019 ? 9 : 8;
-    if (arquivo == "OPS.CSV") {
-        contagens["DESSUB"] = em2019 ? 0 : 8;
-    } else { // EXT.CSV: the orders of OPS and AOP, and the kind EXT 10 saves at once
-        contagens["DESSUB"] = 9;
-        for (const char* tabela : {"ORDPAG", "SUBORD", "CHEQORD"})
-            contagens[tabela] = em2019 ? 9 : 8;
-        contagens["DESCSUB"] = 1;
-        contagens["TIPO_EXTRA"] = 1;
-    }
-    return contagens;
-}
-
 // A few rows that show the month's chain: the extra-budgetary commitment, the reinforced
 // commitment's liquidation, the orders with their bank documents, the revenue and the transfer.
 Linhas LinhasEscolhidas(AmbienteExecucao& amb) {

@@ -35,7 +35,9 @@ const char* const MaioresNumsub = "(SELECT COALESCE(MAX(Z.NUMSUB), 0) FROM VIEWL
 const char* const FichaOrcamentariaOuRestos = "(B.EXTRA = 'N' OR (B.EXTRA = 'S' AND B.BALCO LIKE '3211%'))";
 
 // Every set is ordered by its table's key, so where rows tie on a searched key the search gives
-// the row with the lowest key.
+// the row with the lowest key. The commitments, liquidations and parcels are read a few keys at a
+// time: their order is an expression of the key ("+ 0"), so that the server sorts the few rows it
+// found through the commitment number's index instead of walking the whole key index in order.
 
 std::string SqlFichas() { return "SELECT * FROM DESDIS WHERE EMPRESA = ? ORDER BY FICHA"; }
 
@@ -44,7 +46,7 @@ std::string SqlEmpenhos(bool layout2019) {
            (layout2019 ? "COALESCE(B.RPROC, 'X') AS RPROC, " : "") + MaioresNumsub +
            "FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA WHERE " + FichaOrcamentariaOuRestos +
            " AND A.TPEM <> 'AN' AND A.VADEM > 0 AND COALESCE(A.REFORCO, '') <> 'S' AND A.EMPRESA_INCORP = ? "
-           "ORDER BY A.PKEMP";
+           "ORDER BY A.PKEMP + 0";
 }
 
 // A liquidation number kept as text (LIQSEQ_ORDCRONOL, NUMLIQ_TCE) as its integer value in the
@@ -60,7 +62,7 @@ std::string SqlLiquidacoes() {
            ", A.NEMPG, A.DATAE AS DATAE_EMPENHO, B.EMPRESA, " + UnidadeEFonteDoEmpenho("") + ", " + MaioresNumsub +
            "FROM VIEWLIQ V INNER JOIN DESPES A ON A.PKEMP = V.PKEMP INNER JOIN DESDIS B ON B.FICHA = A.FICHA WHERE " +
            FichaOrcamentariaOuRestos + " AND A.TPEM <> 'AN' AND V.VADEM > 0 AND B.EMPRESA = ? "
-           "ORDER BY V.PKEMP, V.NUMSUB";
+           "ORDER BY V.PKEMP + 0, V.NUMSUB";
 }
 
 std::string SqlParcelas() {
@@ -70,7 +72,7 @@ std::string SqlParcelas() {
            UnidadeEFonteDoEmpenho("") +
            " FROM DESSUB DS INNER JOIN VIEWLIQ V ON V.PKEMP = DS.PKEMP AND V.NUMSUB = DS.NUMLIQ "
            "INNER JOIN DESPES A ON A.PKEMP = V.PKEMP INNER JOIN DESDIS B ON B.FICHA = A.FICHA WHERE " +
-           FichaOrcamentariaOuRestos + " AND A.TPEM <> 'AN' AND B.EMPRESA = ? ORDER BY DS.PKEMP, DS.NUMSUB";
+           FichaOrcamentariaOuRestos + " AND A.TPEM <> 'AN' AND B.EMPRESA = ? ORDER BY DS.PKEMP + 0, DS.NUMSUB";
 }
 
 const char* const SqlCredores = "SELECT CODIF, AUDESP_NUMERO FROM DESFOR ORDER BY CODIF";
@@ -151,24 +153,39 @@ void ConjuntosExecucao::Execucao_SQLs(db::Attachment& conexao, db::Transaction& 
 void ConjuntosExecucao::AbrirParaExecucao(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano,
                                           const std::string& mes) {
     abrir(conexao, transacao, entidade, ano, false);
-    qLocaliza2->crescerComAExecucao({"A"}, entidade, mes);
-    qLocaliza3->crescerComAExecucao({"V"}, entidade, mes);
-    qLocaliza4->crescerComAExecucao({"DS"}, entidade, mes);
+    // Every search of the commitments, liquidations and parcels names the commitment's number
+    // (or, for a liquidation searched by its key, compares the number afterwards).
+    auto restringir = [&](ConjuntoConsulta& conjunto, std::vector<std::string> aliases, const char* coluna) {
+        conjunto.crescerComAExecucao(std::move(aliases), entidade, mes);
+        conjunto.restringirAChaves(coluna);
+        conjunto.ler();
+    };
+    restringir(*qLocaliza2, {"A"}, "A.NEMPG");
+    restringir(*qLocaliza3, {"V"}, "A.NEMPG");
+    restringir(*qLocaliza4, {"DS"}, "A.NEMPG");
     // A paid order's row is new when its order, its parcel link or its bank document is the run's.
-    qLocaliza8->crescerComAExecucao({"A", "B", "C"}, entidade, mes);
-    qLocaliza8->restringirAChaves("A.ORDPG_TCE");
-    qLocaliza8->ler();
+    restringir(*qLocaliza8, {"A", "B", "C"}, "A.ORDPG_TCE");
 }
 
 void ConjuntosExecucao::OrdensNomeadas(const std::vector<std::string>& ordpgTce) { qLocaliza8->lerChaves(ordpgTce); }
 
+void ConjuntosExecucao::EmpenhosNomeados(const std::vector<std::string>& nempg) { qLocaliza2->lerChaves(nempg); }
+
+void ConjuntosExecucao::LiquidacoesNomeadas(const std::vector<std::string>& nempg) {
+    qLocaliza3->lerChaves(nempg);
+    qLocaliza4->lerChaves(nempg);
+}
+
 void ConjuntosExecucao::abrir(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano,
-                              bool lerOrdensPagas) {
+                              bool lerTudo) {
     const bool layout2019 = ano >= 2019;
     qLocaliza = Abre(conexao, transacao, SqlFichas(), {entidade});
-    qLocaliza2 = Abre(conexao, transacao, SqlEmpenhos(layout2019), {entidade});
-    qLocaliza3 = Abre(conexao, transacao, SqlLiquidacoes(), {entidade});
-    qLocaliza4 = Abre(conexao, transacao, SqlParcelas(), {entidade});
+    qLocaliza2 = NaTransacao(conexao, transacao, SqlEmpenhos(layout2019), {entidade});
+    qLocaliza3 = NaTransacao(conexao, transacao, SqlLiquidacoes(), {entidade});
+    qLocaliza4 = NaTransacao(conexao, transacao, SqlParcelas(), {entidade});
+    if (lerTudo)
+        for (ConjuntoConsulta* conjunto : {qLocaliza2.get(), qLocaliza3.get(), qLocaliza4.get()})
+            conjunto->ler();
 
     qLocaliza5 = NaTransacao(conexao, transacao, SqlCredores);
     qLocaliza5->indice("AUDESP_NUMERO", "AUDESP_NUMERO");
@@ -181,7 +198,7 @@ void ConjuntosExecucao::abrir(db::Attachment& conexao, db::Transaction& transaca
     qLocaliza6 = Abre(conexao, transacao, SqlTiposDocumento, {});
     qLocaliza7 = Abre(conexao, transacao, SqlContasBancarias, {entidade});
     qLocaliza8 = NaTransacao(conexao, transacao, SqlOrdensPagas, {entidade});
-    if (lerOrdensPagas)
+    if (lerTudo)
         qLocaliza8->ler();
     qLocaliza9 = Abre(conexao, transacao, SqlFichasReceita, {entidade, entidade});
     qLocaliza10 = layout2019 ? Abre(conexao, transacao, SqlConvenios, {}) : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/consultas/ConjuntoConsulta.h"
@@ -25,15 +26,26 @@ public:
     // transaction `transacao` (on `conexao`), which must outlive the sets' reads.
     void Execucao_SQLs(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano);
     // The sets of a run of month `mes` ("01".."13"), before the run writes: as Execucao_SQLs, but the
-    // sets over the tables the run writes (commitments, liquidations, parcels, paid orders) keep
-    // the rows they read and from then on read again only the rows that carry the run's markers;
-    // and of the paid orders that stood before the run, qLocaliza8 holds only those of the order
-    // numbers told with OrdensNomeadas (its searches all name the order's number).
+    // sets over the tables the run writes (commitments, liquidations, parcels, paid orders) read
+    // again only the rows that carry the run's markers, and of the rows that stood before the run
+    // hold only those of the keys told: qLocaliza2 those of the commitment numbers told with
+    // EmpenhosNomeados, qLocaliza3 and qLocaliza4 those told with LiquidacoesNomeadas, qLocaliza8
+    // those of the order numbers told with OrdensNomeadas (their searches all name these keys).
     void AbrirParaExecucao(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano,
                            const std::string& mes);
     // After AbrirParaExecucao: qLocaliza8 reads the paid orders of the numbers `ordpgTce`
     // (ORDPG_TCE) that it does not hold yet.
     void OrdensNomeadas(const std::vector<std::string>& ordpgTce);
+    // After AbrirParaExecucao: the commitments (qLocaliza2), or the liquidations and parcels
+    // (qLocaliza3, qLocaliza4), of the commitment numbers `nempg` (whole numbers as text) that
+    // they do not hold yet.
+    void EmpenhosNomeados(const std::vector<std::string>& nempg);
+    void LiquidacoesNomeadas(const std::vector<std::string>& nempg);
+
+    // The tables whose rows the sets of a run read by key (the commitments, liquidations, parcels
+    // and paid orders with what they join), through their indexes.
+    static constexpr std::string_view TabelasLidasPorChave[] = {"DESPES", "VIEWLIQ", "DESSUB", "DESDIS",
+                                                                "ORDPAG", "SUBORD",  "CHEQORD"};
 
     std::unique_ptr<ConjuntoConsulta> qLocaliza;   // the entity's budget lines (DESDIS)
     std::unique_ptr<ConjuntoConsulta> qLocaliza2;  // the commitments the program incorporated for the entity
@@ -51,7 +63,7 @@ public:
     std::unique_ptr<ConjuntoConsulta> qLocaliza10; // the agreements (2019 only; null otherwise)
 
 private:
-    void abrir(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano, bool lerOrdensPagas);
+    void abrir(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano, bool lerTudo);
 };
 
 } // namespace tce::execucao
