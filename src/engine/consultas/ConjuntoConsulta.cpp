@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "db/Statement.h"
+#include "engine/consultas/LeituraPorLista.h"
 #include "engine/consultas/TabelasMarcadas.h"
 
 namespace tce {
@@ -22,10 +23,15 @@ void ConjuntoConsulta::garantirIndice(std::string_view nome, std::string_view ca
 
 namespace {
 
-// The select with `condicao` added to the conditions of its WHERE, before a final ORDER BY.
-std::string ComCondicao(const std::string& sql, const std::string& condicao) {
+// Where the conditions of a select's WHERE end: before a final ORDER BY, or at its end.
+std::size_t FimDasCondicoes(const std::string& sql) {
     const std::size_t ordem = sql.rfind(" ORDER BY ");
-    const std::size_t fim = ordem == std::string::npos ? sql.size() : ordem;
+    return ordem == std::string::npos ? sql.size() : ordem;
+}
+
+// The select with `condicao` added to the conditions of its WHERE.
+std::string ComCondicao(const std::string& sql, const std::string& condicao) {
+    const std::size_t fim = FimDasCondicoes(sql);
     return sql.substr(0, fim) + " AND (" + condicao + ")" + sql.substr(fim);
 }
 
@@ -49,42 +55,26 @@ void ConjuntoConsulta::crescerComAExecucao(std::vector<std::string> aliases, int
     }
     sqlDaExecucao_ = ComCondicao(sql_, daExecucao);
     sqlDeOutros_ = ComCondicao(sql_, "NOT (" + deOutros + ")");
-    leituraDaExecucao_.reset();
-    leituraDeChaves_.reset();
+    leituraDeChaves_.reset(); // told again with restringirAChaves
+    colunaDasChaves_.clear();
+    chavesLidas_.clear();
     anteriores_ = consulta_.allRows().size();
 }
 
 void ConjuntoConsulta::restringirAChaves(std::string coluna) {
     if (sqlDaExecucao_.empty())
         throw std::logic_error("a set restricted to keys must first grow with the run: " + sql_);
+    const std::size_t fim = FimDasCondicoes(sqlDeOutros_);
+    leituraDeChaves_ = std::make_unique<LeituraPorLista>(
+        conexao_, sqlDeOutros_.substr(0, fim) + " AND (" + coluna + " IN ", ")" + sqlDeOutros_.substr(fim),
+        parametrosDaExecucao_);
     colunaDasChaves_ = std::move(coluna);
-    leituraDeChaves_.reset();
-}
-
-db::Statement& ConjuntoConsulta::leituraDeChaves() {
-    if (!leituraDeChaves_) {
-        std::string lista = "?";
-        for (std::size_t i = 1; i < ChavesPorLeitura; ++i)
-            lista += ", ?";
-        leituraDeChaves_ = std::make_unique<db::Statement>(
-            conexao_, ComCondicao(sqlDeOutros_, colunaDasChaves_ + " IN (" + lista + ")"));
-    }
-    return *leituraDeChaves_;
-}
-
-db::Params ConjuntoConsulta::parametrosDasChaves(const std::vector<std::string>& chaves, std::size_t inicio) const {
-    db::Params parametros = parametrosDaExecucao_;
-    const std::size_t fim = std::min(chaves.size(), inicio + ChavesPorLeitura);
-    for (std::size_t i = inicio; i < fim; ++i)
-        parametros.emplace_back(chaves[i]);
-    parametros.insert(parametros.end(), ChavesPorLeitura - (fim - inicio), db::Value(chaves[fim - 1]));
-    return parametros;
 }
 
 std::string ConjuntoConsulta::planoDaLeituraDeChaves() {
-    if (colunaDasChaves_.empty())
+    if (!leituraDeChaves_)
         throw std::logic_error("no read of keys in a set that is not restricted to keys: " + sql_);
-    return leituraDeChaves().plan();
+    return leituraDeChaves_->preparar().plan();
 }
 
 void ConjuntoConsulta::ler() {
@@ -96,8 +86,10 @@ void ConjuntoConsulta::ler() {
     } else if (!colunaDasChaves_.empty()) {
         // None of the earlier rows until keys are told, and the run's rows at the first search or
         // refresh: the columns only, nothing read.
-        consulta_.openEmpty(leituraDeChaves());
+        db::Statement colunas(conexao_, sqlDaExecucao_);
+        consulta_.openEmpty(colunas);
         anteriores_ = 0;
+        haAnteriores_.reset();
         daExecucaoPendente_ = true;
         const std::vector<std::string> lidas(chavesLidas_.begin(), chavesLidas_.end());
         chavesLidas_.clear();
@@ -136,11 +128,35 @@ void ConjuntoConsulta::substituirApos(std::size_t mantidas, db::Statement& consu
 
 void ConjuntoConsulta::lerDaExecucao() {
     const std::uint64_t escritas = conexao_.writeCount();
-    if (!leituraDaExecucao_)
-        leituraDaExecucao_ = std::make_unique<db::Statement>(conexao_, sqlDaExecucao_);
-    substituirApos(anteriores_, *leituraDaExecucao_, parametrosDaExecucao_);
+    // Prepared anew each time, so that the server plans it for the tables as they stand.
+    db::Statement daExecucao(conexao_, sqlDaExecucao_);
+    substituirApos(anteriores_, daExecucao, parametrosDaExecucao_);
     escritasAoLer_ = escritas;
     daExecucaoPendente_ = false;
+}
+
+bool ConjuntoConsulta::leAnterioresPorChave() {
+    if (colunaDasChaves_.empty())
+        return false;
+    if (!haAnteriores_)
+        haAnteriores_ = haLinhasAnteriores();
+    return *haAnteriores_;
+}
+
+bool ConjuntoConsulta::haLinhasAnteriores() {
+    constexpr std::string_view Select = "SELECT ";
+    constexpr std::string_view Distinct = "DISTINCT ";
+    if (sqlDeOutros_.rfind(Select, 0) != 0)
+        return true; // not told: read by key
+    // Any row answers, so neither order nor DISTINCT (which would read them all first).
+    std::size_t inicio = Select.size();
+    if (sqlDeOutros_.compare(inicio, Distinct.size(), Distinct) == 0)
+        inicio += Distinct.size();
+    db::Statement primeira(conexao_,
+                           "SELECT FIRST 1 " + sqlDeOutros_.substr(inicio, FimDasCondicoes(sqlDeOutros_) - inicio));
+    const auto linhas = transacao_ ? primeira.fetchAll(*transacao_, parametrosDaExecucao_)
+                                   : primeira.fetchAll(parametrosDaExecucao_);
+    return !linhas.empty();
 }
 
 void ConjuntoConsulta::lerAnterioresDasChaves(const std::vector<std::string>& chaves) {
@@ -148,8 +164,11 @@ void ConjuntoConsulta::lerAnterioresDasChaves(const std::vector<std::string>& ch
     for (const std::string& chave : chaves)
         if (chavesLidas_.insert(chave).second)
             novas.push_back(chave);
-    for (std::size_t inicio = 0; inicio < novas.size(); inicio += ChavesPorLeitura) {
-        substituirApos(anteriores_, leituraDeChaves(), parametrosDasChaves(novas, inicio));
+    if (novas.empty() || !leAnterioresPorChave())
+        return;
+    db::Statement& consulta = leituraDeChaves_->preparar();
+    for (std::size_t inicio = 0; inicio < novas.size(); inicio += LeituraPorLista::Tamanho) {
+        substituirApos(anteriores_, consulta, leituraDeChaves_->parametros(novas, inicio));
         anteriores_ = consulta_.allRows().size();
     }
 }

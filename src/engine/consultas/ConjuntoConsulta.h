@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 namespace tce::db { class Statement; class Transaction; }
 
 namespace tce {
+
+class LeituraPorLista;
 
 // A look-up set: the rows of one select on one connection, fetched once and searched in memory
 // through named hash indexes, several over the same rows (one fetch serves searches by
@@ -55,15 +58,17 @@ public:
     // told with lerChaves. The rows of one value keep the select's order among themselves; the
     // run's rows stay after all of them, read from the next search, refresh or lerChaves on (ler
     // reads none of them). A month then reads what its files name, not the year. The keys are
-    // read ChavesPorLeitura at a time by one select prepared once, which should find them through
-    // an index on `coluna` (as an IN list) and sort the few rows it finds rather than walk an
-    // index in the ORDER BY's order.
+    // read by one select prepared once (LeituraPorLista), which should find them through an index
+    // on `coluna` and sort the few rows it finds rather than walk an index in the ORDER BY's order.
     void restringirAChaves(std::string coluna);
     // Reads the rows that stood before the run for those of `chaves` not read before, then the
     // run's rows again. Reads nothing for keys already read.
     void lerChaves(const std::vector<std::string>& chaves);
-    static constexpr std::size_t ChavesPorLeitura = 100;
-    // The server's plan for the read of the keys (after restringirAChaves).
+    // Whether lerChaves reads earlier rows: the set is restricted to keys, and some row stood
+    // before the run (in the first month of a year none did). Asked of the database once after
+    // each read, at the first key told or at this call.
+    bool leAnterioresPorChave();
+    // The server's plan for a read of keys now (after restringirAChaves).
     std::string planoDaLeituraDeChaves();
 
     // Reads through `transacao` (an active transaction of the set's connection) from the next read
@@ -98,11 +103,8 @@ private:
     void abrir(db::Statement& consulta, const db::Params& parametros);
     // The same, keeping the first `mantidas` rows.
     void substituirApos(std::size_t mantidas, db::Statement& consulta, const db::Params& parametros);
-    // The select of ChavesPorLeitura keys, prepared at its first use.
-    db::Statement& leituraDeChaves();
-    // Its parameters: the keys from `inicio` (below their count), as many as fit, the last
-    // repeated to fill the list.
-    db::Params parametrosDasChaves(const std::vector<std::string>& chaves, std::size_t inicio) const;
+    // Whether some row stood before the run (one row of the select without the run's, unordered).
+    bool haLinhasAnteriores();
     // The rows that stood before the run for `chaves` (not read yet), after those read so far.
     void lerAnterioresDasChaves(const std::vector<std::string>& chaves);
 
@@ -117,12 +119,13 @@ private:
     std::string sqlDaExecucao_;
     std::string sqlDeOutros_;
     db::Params parametrosDaExecucao_;
-    std::unique_ptr<db::Statement> leituraDaExecucao_; // prepared at its first use
     std::size_t anteriores_ = 0;
     // With restringirAChaves: the column, and the keys whose earlier rows have been read.
     std::string colunaDasChaves_;
-    std::unique_ptr<db::Statement> leituraDeChaves_;
+    std::unique_ptr<LeituraPorLista> leituraDeChaves_;
     std::set<std::string> chavesLidas_;
+    // Whether some row stood before the run, once asked: without one, no key is read.
+    std::optional<bool> haAnteriores_;
     bool daExecucaoPendente_ = false; // the run's rows are still to be read
 };
 

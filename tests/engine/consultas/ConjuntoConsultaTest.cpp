@@ -241,5 +241,19 @@ TEST_F(ConjuntoConsultaTest, ASetRestrictedToKeysHoldsTheEarlierRowsOfTheKeysTol
     EXPECT_EQ(ids(), (std::vector<std::int64_t>{10, 15, 25, 5}));
 }
 
+TEST_F(ConjuntoConsultaTest, ASetRestrictedToKeysWithoutEarlierRowsReadsNoKey) {
+    ConjuntoConsulta conjunto(*conexao, "SELECT L.* FROM LANCAMENTOS L WHERE L.EMPRESA = ? ORDER BY L.ID", {7});
+    conjunto.indice("conta", "CONTA");
+    conjunto.crescerComAExecucao({"L"}, 7, "03");
+    conjunto.restringirAChaves("L.CONTA");
+    conjunto.ler(); // entity 7 has no row
+    conexao->execute("INSERT INTO LANCAMENTOS VALUES (71, 'A', 7, 7, '03')"); // the run's: no earlier row
+    EXPECT_FALSE(conjunto.leAnterioresPorChave());
+    conexao->execute("INSERT INTO LANCAMENTOS VALUES (70, 'A', 7, NULL, NULL)"); // once asked, the answer stays
+    conjunto.lerChaves({"A"});
+    ASSERT_EQ(conjunto.linhas().size(), 1u);
+    EXPECT_EQ(id(conjunto.procurar("conta", {"A"})), 71);
+}
+
 } // namespace
 } // namespace tce

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "db/Attachment.h"
+#include "db/Statement.h"
+#include "engine/consultas/LeituraPorLista.h"
 
 namespace tce::execucao {
 
@@ -74,6 +76,9 @@ std::string SqlParcelas() {
            "INNER JOIN DESPES A ON A.PKEMP = V.PKEMP INNER JOIN DESDIS B ON B.FICHA = A.FICHA WHERE " +
            FichaOrcamentariaOuRestos + " AND A.TPEM <> 'AN' AND B.EMPRESA = ? ORDER BY DS.PKEMP + 0, DS.NUMSUB";
 }
+
+// The commitments of some numbers, of every entity (the sets keep the entity's).
+const char* const SqlEmpenhosDosNumeros = "SELECT A.PKEMP FROM DESPES A WHERE A.NEMPG IN ";
 
 const char* const SqlCredores = "SELECT CODIF, AUDESP_NUMERO FROM DESFOR ORDER BY CODIF";
 
@@ -146,6 +151,10 @@ bool TemCredorProvisorio(const ConjuntoConsulta& credores) {
 
 } // namespace
 
+ConjuntosExecucao::ConjuntosExecucao() = default;
+
+ConjuntosExecucao::~ConjuntosExecucao() = default;
+
 void ConjuntosExecucao::Execucao_SQLs(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano) {
     abrir(conexao, transacao, entidade, ano, true);
 }
@@ -161,8 +170,13 @@ void ConjuntosExecucao::AbrirParaExecucao(db::Attachment& conexao, db::Transacti
         conjunto.ler();
     };
     restringir(*qLocaliza2, {"A"}, "A.NEMPG");
-    restringir(*qLocaliza3, {"V"}, "A.NEMPG");
-    restringir(*qLocaliza4, {"DS"}, "A.NEMPG");
+    // The liquidations and parcels by their commitment's key (PKEMP), which leads their tables'
+    // keys: the server reads them through those, whatever it knows of the commitment number.
+    restringir(*qLocaliza3, {"V"}, "V.PKEMP");
+    restringir(*qLocaliza4, {"DS"}, "DS.PKEMP");
+    transacao_ = &transacao;
+    empenhosDosNumeros_ = std::make_unique<LeituraPorLista>(conexao, SqlEmpenhosDosNumeros, "", db::Params{});
+    numerosTraduzidos_.clear();
     // A paid order's row is new when its order, its parcel link or its bank document is the run's.
     restringir(*qLocaliza8, {"A", "B", "C"}, "A.ORDPG_TCE");
 }
@@ -172,8 +186,26 @@ void ConjuntosExecucao::OrdensNomeadas(const std::vector<std::string>& ordpgTce)
 void ConjuntosExecucao::EmpenhosNomeados(const std::vector<std::string>& nempg) { qLocaliza2->lerChaves(nempg); }
 
 void ConjuntosExecucao::LiquidacoesNomeadas(const std::vector<std::string>& nempg) {
-    qLocaliza3->lerChaves(nempg);
-    qLocaliza4->lerChaves(nempg);
+    if (!qLocaliza3->leAnterioresPorChave() && !qLocaliza4->leAnterioresPorChave())
+        return; // no earlier liquidation or parcel to read
+    std::vector<std::int64_t> pkemps;
+    std::vector<std::string> numeros;
+    for (const std::string& numero : nempg)
+        if (numerosTraduzidos_.insert(numero).second)
+            numeros.push_back(numero);
+    if (numeros.empty())
+        return;
+    db::Statement& empenhos = empenhosDosNumeros_->preparar();
+    for (std::size_t inicio = 0; inicio < numeros.size(); inicio += LeituraPorLista::Tamanho)
+        for (const db::Row& linha : empenhos.fetchAll(*transacao_, empenhosDosNumeros_->parametros(numeros, inicio)))
+            pkemps.push_back(linha.at(0).asInteger());
+    // In key order, so that the rows of one commitment number keep the sets' order.
+    std::sort(pkemps.begin(), pkemps.end());
+    std::vector<std::string> chaves;
+    for (const std::int64_t pkemp : pkemps)
+        chaves.push_back(std::to_string(pkemp));
+    qLocaliza3->lerChaves(chaves);
+    qLocaliza4->lerChaves(chaves);
 }
 
 void ConjuntosExecucao::abrir(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano,

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "engine/consultas/ConjuntoConsulta.h"
 
 namespace tce::db { class Attachment; class Transaction; }
+
+namespace tce { class LeituraPorLista; }
 
 namespace tce::execucao {
 
@@ -20,6 +23,11 @@ namespace tce::execucao {
 // re-read only when the connection wrote since the last read).
 class ConjuntosExecucao {
 public:
+    ConjuntosExecucao();
+    ~ConjuntosExecucao();
+    ConjuntosExecucao(const ConjuntosExecucao&) = delete;
+    ConjuntosExecucao& operator=(const ConjuntosExecucao&) = delete;
+
     // Opens qLocaliza .. qLocaliza9 (2019: .. qLocaliza10) for `entidade`, and makes sure the
     // placeholder creditor (DESFOR CODIF 0, "SEM FORNECEDOR - ACERTAR MANUALMENTE") exists,
     // inserting it once when missing. Every set reads, and the creditor is inserted, in the run's
@@ -29,8 +37,9 @@ public:
     // sets over the tables the run writes (commitments, liquidations, parcels, paid orders) read
     // again only the rows that carry the run's markers, and of the rows that stood before the run
     // hold only those of the keys told: qLocaliza2 those of the commitment numbers told with
-    // EmpenhosNomeados, qLocaliza3 and qLocaliza4 those told with LiquidacoesNomeadas, qLocaliza8
-    // those of the order numbers told with OrdensNomeadas (their searches all name these keys).
+    // EmpenhosNomeados, qLocaliza3 and qLocaliza4 those of the commitments of the numbers told with
+    // LiquidacoesNomeadas, qLocaliza8 those of the order numbers told with OrdensNomeadas (their
+    // searches all name these keys). The transaction must outlive these reads.
     void AbrirParaExecucao(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano,
                            const std::string& mes);
     // After AbrirParaExecucao: qLocaliza8 reads the paid orders of the numbers `ordpgTce`
@@ -63,6 +72,10 @@ public:
     std::unique_ptr<ConjuntoConsulta> qLocaliza10; // the agreements (2019 only; null otherwise)
 
 private:
+    db::Transaction* transacao_ = nullptr;
+    std::unique_ptr<LeituraPorLista> empenhosDosNumeros_; // NEMPG -> PKEMP
+    std::set<std::string> numerosTraduzidos_;
+
     void abrir(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano, bool lerTudo);
 };
 
