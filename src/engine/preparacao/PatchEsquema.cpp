@@ -52,10 +52,11 @@ namespace {
 // Adds the index `indice` on `colunas` (already plain identifiers) of `tabela` when no index of
 // that name exists; whether it added it.
 bool CriaIndice(db::Attachment& conexao, const std::string& indice, const std::string& tabela,
-                const std::string& colunas) {
+                const std::string& colunas, bool descendente = false) {
     if (IndiceExiste(conexao, indice))
         return false;
-    conexao.execute("CREATE INDEX " + indice + " ON " + tabela + " (" + colunas + ")");
+    conexao.execute(std::string(descendente ? "CREATE DESCENDING INDEX " : "CREATE INDEX ") + indice + " ON " +
+                    tabela + " (" + colunas + ")");
     return true;
 }
 
@@ -71,7 +72,7 @@ int CriaIndicesDeBusca(db::Attachment& conexao) {
     int criados = 0;
     for (const IndiceDeBusca& indice : IndicesDeBusca)
         criados += CriaIndice(conexao, std::string(indice.nome), std::string(indice.tabela),
-                              std::string(indice.colunas))
+                              std::string(indice.colunas), indice.descendente)
                        ? 1
                        : 0;
     return criados;

@@ -37,19 +37,24 @@ std::string IndiceMarcadorDe(std::string_view tabela);
 // added the index. A name that is no plain identifier throws std::invalid_argument.
 bool CriaIndiceMarcador(db::Attachment& conexao, std::string_view Tabela);
 
-// The indexes by which a run reads, of what earlier months wrote, only what its files name: the
-// commitments (and through them their liquidations and parcels) by number, the paid orders by
-// their number, and an order's parcel links and bank documents by order.
+// The indexes by which a run finds what it reads without walking whole tables: of what earlier
+// months wrote, only what its files name (the commitments, and through them their liquidations
+// and parcels, by number; the paid orders by their number; an order's parcel links and bank
+// documents by order); and the highest order and bank document keys, which the server takes from
+// the top of a descending index.
 struct IndiceDeBusca {
     std::string_view nome;
     std::string_view tabela;
     std::string_view colunas;
+    bool descendente = false;
 };
 inline constexpr IndiceDeBusca IndicesDeBusca[] = {
     {"IX_DESPES_NEMPG", "DESPES", "NEMPG"},
     {"IX_ORDPAG_ORDPG_TCE", "ORDPAG", "ORDPG_TCE"},
     {"IX_SUBORD_ORDPG", "SUBORD", "ORDPG"},
     {"IX_CHEQORD_ORDPG", "CHEQORD", "ORDPG"},
+    {"IX_ORDPAG_ORDPG_DESC", "ORDPAG", "ORDPG", true},
+    {"IX_CHEQORD_CHEQORD_DESC", "CHEQORD", "CHEQORD", true},
 };
 inline constexpr std::string_view IndiceNumeroEmpenho = IndicesDeBusca[0].nome;
 

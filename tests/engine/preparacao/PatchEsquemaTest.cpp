@@ -121,8 +121,12 @@ TEST_F(PatchEsquema, TheIndexesOfTheReadsByKeyAreAddedOnceAndServeThem) {
     CriaCamposDB(base);
     EXPECT_EQ(CriaIndicesDeBusca(base.ConexaoTAVO()), 0);
     for (const IndiceDeBusca& indice : IndicesDeBusca) {
-        db::Statement leitura(base.ConexaoTAVO(), "SELECT 1 FROM " + std::string(indice.tabela) + " WHERE " +
-                                                      std::string(indice.colunas) + " IN (?, ?)");
+        // A descending index gives the highest key; the others find keys.
+        const std::string tabela(indice.tabela);
+        const std::string colunas(indice.colunas);
+        db::Statement leitura(base.ConexaoTAVO(), indice.descendente
+                                                      ? "SELECT COALESCE(MAX(" + colunas + "), 0) FROM " + tabela
+                                                      : "SELECT 1 FROM " + tabela + " WHERE " + colunas + " IN (?, ?)");
         EXPECT_NE(leitura.plan().find(std::string(indice.nome)), std::string::npos) << leitura.plan();
     }
 }
