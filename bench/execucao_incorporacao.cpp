@@ -22,7 +22,8 @@
 // Each case runs five times (or as told) on fresh copies; a case's line gives the medians of the
 // engine's and the floor's times with their spread (fastest-slowest) and ends in the median of the
 // runs' ratios. Then the time per line of the largest size against the smallest (first month;
-// 1.00 is linear), the rows per table and the engine's resident peak.
+// 1.00 is linear), the rows per table and the engine's resident peak (the month's files are written
+// once before the runs and the generator's records freed, so the peak holds the engine's memory).
 //
 //   execucao_incorporacao [sizes [runs [cases]]]
 //     sizes  commitments, comma-separated (default 5000,50000)
@@ -322,12 +323,46 @@ void Restaurar(EstacaoDeTrabalho& estacao, const std::filesystem::path& arquivo)
     std::filesystem::copy_file(arquivo, estacao.arquivoAno(), std::filesystem::copy_options::overwrite_existing);
 }
 
+// The measured month's files, written once into a folder of their own. The generator's records
+// are freed once the files are written, so the engine's resident peak holds none of them.
+struct RemessaEscrita {
+    std::filesystem::path pasta;
+    int mes = 1;
+    int linhas = 0;
+    std::string semente;
+
+    RemessaEscrita(int empenhos, Caso caso) {
+        const MesExecucao remessa = mesExecucaoDeTamanho(Ano, MesDoCaso(caso), empenhos);
+        pasta = std::filesystem::temp_directory_path() /
+                ("execucao_incorporacao_" + std::to_string(::getpid()) + "_remessa_" + std::to_string(empenhos));
+        std::filesystem::remove_all(pasta);
+        std::filesystem::create_directories(pasta);
+        escreverArquivosExecucao(pasta, remessa);
+        mes = remessa.mes;
+        linhas = LinhasDaRemessa(remessa);
+        semente = sqlSemente(remessa.semente);
+    }
+    ~RemessaEscrita() {
+        std::error_code erro;
+        std::filesystem::remove_all(pasta, erro);
+    }
+    RemessaEscrita(const RemessaEscrita&) = delete;
+    RemessaEscrita& operator=(const RemessaEscrita&) = delete;
+
+    void copiarPara(const std::filesystem::path& destino) const {
+        for (const auto& arquivo : std::filesystem::directory_iterator(pasta))
+            std::filesystem::copy_file(arquivo.path(), destino / arquivo.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
 // Runs the month of the case through the engine on a workstation holding the prepared year and
 // returns what it wrote; a twin workstation (the year without the month) serves the floor.
-Medida Medir(const MesExecucao& mes, const std::string& semente, const AnoPreparado& ano) {
+Medida Medir(const RemessaEscrita& remessa, const AnoPreparado& ano) {
     JanelaMuda janela;
     Medida medida;
-    medida.linhas = LinhasDaRemessa(mes);
+    medida.linhas = remessa.linhas;
+    const std::string& semente = remessa.semente;
 
     EstacaoDeTrabalho ambiente(Ano, janela, semente);
     EstacaoDeTrabalho vazio(Ano, janela, semente);
@@ -335,12 +370,12 @@ Medida Medir(const MesExecucao& mes, const std::string& semente, const AnoPrepar
     Restaurar(vazio, ano.anterior);
     std::filesystem::remove_all(ambiente.pastaPlanilhas());
     std::filesystem::create_directories(ambiente.pastaPlanilhas());
-    escreverArquivosExecucao(ambiente.pastaPlanilhas(), mes);
+    remessa.copiarPara(ambiente.pastaPlanilhas());
     CriaCamposDB(ambiente.base);
     CriaCamposDB(vazio.base);
     ambiente.conexao(); // connected before the clock starts, as in the program
 
-    const ParametrosIncorporacao parametros = ParametrosDoMes(ambiente, mes.mes);
+    const ParametrosIncorporacao parametros = ParametrosDoMes(ambiente, remessa.mes);
     const bool zerado = ZerarPicoMemoria();
     const auto inicio = std::chrono::steady_clock::now();
     try {
@@ -359,7 +394,7 @@ Medida Medir(const MesExecucao& mes, const std::string& semente, const AnoPrepar
         std::fprintf(stderr, "%zu inconsistencies, the first: %s\n", erros.size(), linha.c_str());
     }
 
-    medida.tabelas = LinhasEscritas(ambiente.conexao(), vazio.conexao(), mes.mes);
+    medida.tabelas = LinhasEscritas(ambiente.conexao(), vazio.conexao(), remessa.mes);
     medida.piso = InserirPiso(vazio.conexao(), medida.tabelas);
     return medida;
 }
@@ -405,12 +440,11 @@ struct Resultado {
 
 Resultado MedirCaso(Caso caso, int empenhos, int execucoes) {
     Resultado resultado{caso, empenhos, {}};
-    const MesExecucao mes = mesExecucaoDeTamanho(Ano, MesDoCaso(caso), empenhos);
-    const std::string semente = sqlSemente(mes.semente);
+    const RemessaEscrita remessa(empenhos, caso);
     AnoPreparado ano;
-    Preparar(ano, empenhos, caso, semente);
+    Preparar(ano, empenhos, caso, remessa.semente);
     for (int i = 0; i < execucoes; ++i)
-        resultado.medidas.push_back(Medir(mes, semente, ano));
+        resultado.medidas.push_back(Medir(remessa, ano));
     return resultado;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include "db/DbError.h"
@@ -89,11 +90,12 @@ void HashIndex::appendKeyPart(std::string& key, const Value& value, ColumnKind k
 }
 
 HashIndex::HashIndex(std::vector<std::size_t> columns, std::vector<ColumnKind> kinds)
-    : columns_(std::move(columns)), kinds_(std::move(kinds)) {}
+    : columns_(std::move(columns)), kinds_(std::move(kinds)), slots_(16) {}
 
 void HashIndex::clear() {
-    keyOfRow_.clear();
-    rowsOfKey_.clear();
+    links_.clear();
+    slots_.assign(16, Slot{});
+    slotsInUse_ = 0;
 }
 
 bool HashIndex::covers(std::size_t column) const {
@@ -106,53 +108,107 @@ std::string HashIndex::keyOf(const Row& row) const {
     return key;
 }
 
-void HashIndex::add(const std::string& key, std::size_t position) {
-    auto& positions = rowsOfKey_[key];
-    positions.insert(std::lower_bound(positions.begin(), positions.end(), position), position);
+std::uint64_t HashIndex::hashOf(const Row& row) const { return std::hash<std::string>{}(keyOf(row)); }
+
+std::size_t HashIndex::slotOf(std::uint64_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = hash & mask;
+    while (slots_[slot].head != None && slots_[slot].hash != hash) slot = (slot + 1) & mask;
+    return slot;
 }
 
-void HashIndex::remove(const std::string& key, std::size_t position) {
-    const auto it = rowsOfKey_.find(key);
-    if (it == rowsOfKey_.end()) return;
-    auto& positions = it->second;
-    const auto at = std::lower_bound(positions.begin(), positions.end(), position);
-    if (at != positions.end() && *at == position) positions.erase(at);
-    if (positions.empty()) rowsOfKey_.erase(it);
+void HashIndex::grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+        if (slot.head != None) slots_[slotOf(slot.hash)] = slot;
+    }
+}
+
+// Frees a slot and moves later slots of the same probe run back into the gap (linear probing
+// without tombstones).
+void HashIndex::eraseSlot(std::size_t slot) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t gap = slot;
+    for (std::size_t next = (gap + 1) & mask; slots_[next].head != None; next = (next + 1) & mask) {
+        const std::size_t home = slots_[next].hash & mask;
+        const bool homeAfterGap = gap <= next ? (home > gap && home <= next) : (home > gap || home <= next);
+        if (homeAfterGap) continue;
+        slots_[gap] = slots_[next];
+        gap = next;
+    }
+    slots_[gap] = Slot{};
+    --slotsInUse_;
+}
+
+// Links the row into the rows of its hash, in ascending positions (mostly after the last).
+void HashIndex::add(std::uint64_t hash, std::size_t position) {
+    if ((slotsInUse_ + 1) * 2 > slots_.size()) grow();
+    const auto row = static_cast<std::uint32_t>(position);
+    Slot& slot = slots_[slotOf(hash)];
+    Link& link = links_[position];
+    link.hash = hash;
+    if (slot.head == None) {
+        slot = Slot{hash, row, row};
+        link.prev = link.next = None;
+        ++slotsInUse_;
+        return;
+    }
+    std::uint32_t after = slot.tail;  // the row to follow
+    while (after != None && after > row) after = links_[after].prev;
+    link.prev = after;
+    link.next = after == None ? slot.head : links_[after].next;
+    (link.prev == None ? slot.head : links_[link.prev].next) = row;
+    (link.next == None ? slot.tail : links_[link.next].prev) = row;
+}
+
+void HashIndex::remove(std::size_t position) {
+    Link& link = links_[position];
+    if (link.next == Absent) return;
+    const std::size_t slotIndex = slotOf(link.hash);
+    Slot& slot = slots_[slotIndex];
+    (link.prev == None ? slot.head : links_[link.prev].next) = link.next;
+    (link.next == None ? slot.tail : links_[link.next].prev) = link.prev;
+    link = Link{};
+    if (slot.head == None) eraseSlot(slotIndex);
 }
 
 void HashIndex::rowAppended(std::size_t position, const Row& row) {
-    if (keyOfRow_.size() <= position) keyOfRow_.resize(position + 1);
-    keyOfRow_[position] = keyOf(row);
-    add(keyOfRow_[position], position);
+    if (position >= None - 1) throw std::length_error("too many rows for a hash index");
+    if (links_.size() <= position) links_.resize(position + 1);
+    remove(position);
+    add(hashOf(row), position);
 }
 
 void HashIndex::rowChanged(std::size_t position, const Row& row) {
-    if (position >= keyOfRow_.size()) {
+    if (position >= links_.size() || links_[position].next == Absent) {
         rowAppended(position, row);
         return;
     }
-    std::string key = keyOf(row);
-    if (key == keyOfRow_[position]) return;
-    remove(keyOfRow_[position], position);
-    keyOfRow_[position] = std::move(key);
-    add(keyOfRow_[position], position);
+    const std::uint64_t hash = hashOf(row);
+    if (hash == links_[position].hash) return;  // still among the rows of its hash
+    remove(position);
+    add(hash, position);
 }
 
 void HashIndex::truncate(std::size_t size) {
-    for (std::size_t position = size; position < keyOfRow_.size(); ++position) remove(keyOfRow_[position], position);
-    if (size < keyOfRow_.size()) keyOfRow_.resize(size);
+    for (std::size_t position = links_.size(); position > size; --position) remove(position - 1);
+    if (size < links_.size()) links_.resize(size);
 }
 
-std::optional<std::size_t> HashIndex::find(const std::vector<Value>& values) const {
+std::optional<std::size_t> HashIndex::find(const std::vector<Value>& values, const std::vector<Row>& rows) const {
     if (values.size() != columns_.size()) {
         throw std::invalid_argument("the key has " + std::to_string(values.size()) + " values, the index " +
                                     std::to_string(columns_.size()) + " fields");
     }
     std::string key;
     for (std::size_t i = 0; i < values.size(); ++i) appendKeyPart(key, values[i], kinds_[i]);
-    const auto it = rowsOfKey_.find(key);
-    if (it == rowsOfKey_.end()) return std::nullopt;
-    return it->second.front();
+    const std::uint64_t hash = std::hash<std::string>{}(key);
+    const Slot& slot = slots_[slotOf(hash)];
+    for (std::uint32_t row = slot.head; row != None; row = links_[row].next) {
+        if (keyOf(rows[row]) == key) return row;
+    }
+    return std::nullopt;
 }
 
 } // namespace tce::db

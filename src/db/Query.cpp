@@ -91,15 +91,18 @@ void Query::replaceRowsFrom(Transaction& transaction, std::size_t kept, Statemen
 
 void Query::replaceWith(Transaction* transaction, std::size_t kept, Statement& statement, const Params& params) {
     if (!active_) throw std::logic_error("rows replaced in a query that is not open");
-    std::vector<Row> added = transaction ? statement.fetchAll(*transaction, params) : statement.fetchAll(params);
     if (statement.outputColumnsPtr()->size() != columns_->size())
         throw std::logic_error("the rows that replace others have other columns: " + statement.sql());
+    // The rows replaced go before the new ones are fetched, so that both never take memory at once.
     kept = std::min(kept, rows_.size());
     rows_.resize(kept);
     for (auto& named : indexes_) {
         if (named.index) named.index->truncate(kept);
     }
     visible_.erase(std::lower_bound(visible_.begin(), visible_.end(), kept), visible_.end());
+    current_ = rows_.size();
+    bof_ = eof_ = true;
+    std::vector<Row> added = transaction ? statement.fetchAll(*transaction, params) : statement.fetchAll(params);
     rows_.reserve(kept + added.size());
     for (Row& row : added) {
         rows_.emplace_back(columns_, std::move(row.values()));
@@ -276,14 +279,14 @@ void Query::rebuild(NamedIndex& named) {
 bool Query::findKey(const Params& key) { return findKey("", key); }
 
 bool Query::findKey(std::string_view name, const Params& key) {
-    const auto found = requireIndex(name).index->find(key);
+    const auto found = requireIndex(name).index->find(key, rows_);
     if (!found) return false;
     moveTo(*found);
     return true;
 }
 
 bool Query::containsKey(std::string_view name, const Params& key) const {
-    return requireIndex(name).index->find(key).has_value();
+    return requireIndex(name).index->find(key, rows_).has_value();
 }
 
 bool Query::anyIndexCovers(std::size_t column) const {

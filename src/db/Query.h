@@ -36,7 +36,8 @@ public:
     // Keeps the first `kept` rows of the open query and puts the rows of `sql` after them, in its
     // order; `sql` must give the columns of the open select. Indexes and filter follow; the first
     // row becomes current. std::logic_error when the query is not open. For result sets only: a
-    // cached table's pending changes do not follow.
+    // cached table's pending changes do not follow. The rows after `kept` are dropped before the
+    // select runs: when it fails, the query holds the first `kept` rows and no current row.
     void replaceRowsFrom(std::size_t kept, std::string_view sql, const Params& params = {});
     void replaceRowsFrom(Transaction& transaction, std::size_t kept, std::string_view sql,
                          const Params& params = {});

@@ -67,8 +67,14 @@ bool CriaIndiceMarcador(db::Attachment& conexao, std::string_view Tabela) {
                       std::string(ColunaEntidadeMarcador) + ", " + std::string(ColunaMesMarcador));
 }
 
-bool CriaIndiceNumeroEmpenho(db::Attachment& conexao) {
-    return CriaIndice(conexao, std::string(IndiceNumeroEmpenho), "DESPES", "NEMPG");
+int CriaIndicesDeBusca(db::Attachment& conexao) {
+    int criados = 0;
+    for (const IndiceDeBusca& indice : IndicesDeBusca)
+        criados += CriaIndice(conexao, std::string(indice.nome), std::string(indice.tabela),
+                              std::string(indice.colunas))
+                       ? 1
+                       : 0;
+    return criados;
 }
 
 bool CriaCampo(DMBaseDados& baseDados, std::string_view Tabela, std::string_view Campo, int Tamanho) {
@@ -91,7 +97,7 @@ int CriaCamposDB(DMBaseDados& baseDados) {
     }
     for (std::string_view tabela : TabelasMarcadas)
         CriaIndiceMarcador(baseDados.ConexaoTAVO(), tabela);
-    CriaIndiceNumeroEmpenho(baseDados.ConexaoTAVO());
+    CriaIndicesDeBusca(baseDados.ConexaoTAVO());
     CriaTabelaDeMarcas(baseDados.ConexaoTAVO());
     return adicionadas;
 }

@@ -13,7 +13,7 @@ class DMBaseDados;
 
 // Adds MES_INCORP, then EMPRESA_INCORP, where missing, table by table in the list's order, then
 // the index on the two columns of every table when missing (CriaIndiceMarcador), then the index on
-// the commitment number when missing (CriaIndiceNumeroEmpenho), then the table of
+// the reads by key when missing (CriaIndicesDeBusca), then the table of
 // the run mark (MarcaDeExecucao.h) when missing.
 // Returns the number of columns added (0 on a database that has them all: then no reconnect).
 // Each statement takes effect at once. A failing addition throws db::DbError; what ran before
@@ -37,12 +37,24 @@ std::string IndiceMarcadorDe(std::string_view tabela);
 // added the index. A name that is no plain identifier throws std::invalid_argument.
 bool CriaIndiceMarcador(db::Attachment& conexao, std::string_view Tabela);
 
-// The index on DESPES (NEMPG), by which a run reads the commitments, liquidations and parcels of
-// the commitment numbers its files name, without reading the year's.
-inline constexpr std::string_view IndiceNumeroEmpenho = "IX_DESPES_NEMPG";
+// The indexes by which a run reads, of what earlier months wrote, only what its files name: the
+// commitments (and through them their liquidations and parcels) by number, the paid orders by
+// their number, and an order's parcel links and bank documents by order.
+struct IndiceDeBusca {
+    std::string_view nome;
+    std::string_view tabela;
+    std::string_view colunas;
+};
+inline constexpr IndiceDeBusca IndicesDeBusca[] = {
+    {"IX_DESPES_NEMPG", "DESPES", "NEMPG"},
+    {"IX_ORDPAG_ORDPG_TCE", "ORDPAG", "ORDPG_TCE"},
+    {"IX_SUBORD_ORDPG", "SUBORD", "ORDPG"},
+    {"IX_CHEQORD_ORDPG", "CHEQORD", "ORDPG"},
+};
+inline constexpr std::string_view IndiceNumeroEmpenho = IndicesDeBusca[0].nome;
 
-// Adds IndiceNumeroEmpenho when no index of that name exists. Takes effect at once; returns
-// whether it added the index.
-bool CriaIndiceNumeroEmpenho(db::Attachment& conexao);
+// Adds each of IndicesDeBusca that no index of its name stands for. Each takes effect at once;
+// returns how many it added.
+int CriaIndicesDeBusca(db::Attachment& conexao);
 
 } // namespace tce

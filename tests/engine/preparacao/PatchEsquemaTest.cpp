@@ -117,11 +117,14 @@ TEST_F(PatchEsquema, EveryMarkedTableGetsOneIndexOnTheMarkersOnceEvenWhenRunAgai
     EXPECT_NE(remocao.plan().find("IX_DESPES_INCORP"), std::string::npos) << remocao.plan();
 }
 
-TEST_F(PatchEsquema, CommitmentNumbersAreSearchedThroughTheirIndexAddedOnce) {
+TEST_F(PatchEsquema, TheIndexesOfTheReadsByKeyAreAddedOnceAndServeThem) {
     CriaCamposDB(base);
-    EXPECT_FALSE(CriaIndiceNumeroEmpenho(base.ConexaoTAVO()));
-    db::Statement leitura(base.ConexaoTAVO(), "SELECT A.PKEMP FROM DESPES A WHERE A.NEMPG IN (?, ?)");
-    EXPECT_NE(leitura.plan().find(std::string(IndiceNumeroEmpenho)), std::string::npos) << leitura.plan();
+    EXPECT_EQ(CriaIndicesDeBusca(base.ConexaoTAVO()), 0);
+    for (const IndiceDeBusca& indice : IndicesDeBusca) {
+        db::Statement leitura(base.ConexaoTAVO(), "SELECT 1 FROM " + std::string(indice.tabela) + " WHERE " +
+                                                      std::string(indice.colunas) + " IN (?, ?)");
+        EXPECT_NE(leitura.plan().find(std::string(indice.nome)), std::string::npos) << leitura.plan();
+    }
 }
 
 // A database that the patch was applied to.

@@ -77,8 +77,11 @@ std::string SqlParcelas() {
            FichaOrcamentariaOuRestos + " AND A.TPEM <> 'AN' AND B.EMPRESA = ? ORDER BY DS.PKEMP + 0, DS.NUMSUB";
 }
 
-// The commitments of some numbers, of every entity (the sets keep the entity's).
-const char* const SqlEmpenhosDosNumeros = "SELECT A.PKEMP FROM DESPES A WHERE A.NEMPG IN ";
+// The commitments of some numbers that stood before the run (of every entity: the sets keep the
+// entity's); the run's own (its markers) have no earlier liquidation or parcel.
+const char* const SqlEmpenhosDosNumeros =
+    "SELECT A.PKEMP FROM DESPES A WHERE NOT (A.EMPRESA_INCORP IS NOT DISTINCT FROM ? AND "
+    "A.MES_INCORP IS NOT DISTINCT FROM ?) AND A.NEMPG IN ";
 
 const char* const SqlCredores = "SELECT CODIF, AUDESP_NUMERO FROM DESFOR ORDER BY CODIF";
 
@@ -175,7 +178,7 @@ void ConjuntosExecucao::AbrirParaExecucao(db::Attachment& conexao, db::Transacti
     restringir(*qLocaliza3, {"V"}, "V.PKEMP");
     restringir(*qLocaliza4, {"DS"}, "DS.PKEMP");
     transacao_ = &transacao;
-    empenhosDosNumeros_ = std::make_unique<LeituraPorLista>(conexao, SqlEmpenhosDosNumeros, "", db::Params{});
+    empenhosDosNumeros_ = std::make_unique<LeituraPorLista>(conexao, SqlEmpenhosDosNumeros, "", db::Params{entidade, mes});
     numerosTraduzidos_.clear();
     // A paid order's row is new when its order, its parcel link or its bank document is the run's.
     restringir(*qLocaliza8, {"A", "B", "C"}, "A.ORDPG_TCE");

@@ -1,5 +1,6 @@
 // A run reads, of the commitments, liquidations and parcels of earlier months, those of the
-// commitment numbers its files name, a hundred at a time. On a year database that filled after
+// commitment numbers its files name, a hundred at a time, and of the paid orders those of the
+// order numbers its cancellations name. On a year database that filled after
 // its indexes were made (the indexes of a new year are made on empty tables, and the server keeps
 // the selectivity it computed then), these reads must still find their rows through indexes and
 // sort the few rows found: a walk over a whole table or key index per read makes a month late in
@@ -26,7 +27,8 @@ void EsperarLeiturasPorIndice(AmbienteExecucao& amb, const std::string& mes) {
     conjuntos.AbrirParaExecucao(amb.conexao(), transacao, 1, 2019, mes);
     const std::string numeros = conjuntos.qLocaliza2->planoDaLeituraDeChaves();
     EXPECT_NE(numeros.find(std::string(IndiceNumeroEmpenho)), std::string::npos) << numeros;
-    for (ConjuntoConsulta* conjunto : {conjuntos.qLocaliza2.get(), conjuntos.qLocaliza3.get(), conjuntos.qLocaliza4.get()}) {
+    for (ConjuntoConsulta* conjunto : {conjuntos.qLocaliza2.get(), conjuntos.qLocaliza3.get(), conjuntos.qLocaliza4.get(),
+                                       conjuntos.qLocaliza8.get()}) {
         const std::string plano = conjunto->planoDaLeituraDeChaves();
         EXPECT_EQ(plano.find("NATURAL"), std::string::npos) << plano;
         EXPECT_EQ(plano.find(" ORDER "), std::string::npos) << plano; // no walk along a key index
