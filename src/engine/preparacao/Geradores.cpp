@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "db/Attachment.h"
 #include "db/Generators.h"
@@ -13,52 +13,62 @@ namespace tce {
 
 namespace {
 
-// A generator, the query of the value it restarts at (the highest key, one column), and whether
-// its table is one of the program's marked ones.
+using Chave = std::int64_t MaioresChaves::*;
+
+// A query of highest keys (one row, a column per key) and the keys its columns give. The marked
+// tables' queries also give the highest keys of one run's rows, which the marker index answers.
+struct Leitura {
+    const char* consulta;
+    std::vector<Chave> chaves;
+    bool doExercicio; // the exercise year bound to its two parameters
+    bool marcada;
+};
+
+// Each table read once. An empty table, or no row that meets a condition, counts 0.
+const std::array<Leitura, 8> Leituras = {{
+    {"SELECT COALESCE(MAX(PKEMP),0), COALESCE(MAX(NEMPG),0), "
+     "COALESCE(MAX(CASE WHEN tpem <> 'EX' and extract(year from datae) = ? THEN nempg END),0), "
+     "COALESCE(MAX(CASE WHEN tpem = 'EX' and ficha like '9___' and extract(year from datae) = ? THEN nempg END),0) "
+     "FROM DESPES",
+     {&MaioresChaves::pkemp, &MaioresChaves::nempg, &MaioresChaves::empenhoOrcamentario, &MaioresChaves::empenhoExtra},
+     true, true},
+    {"SELECT COALESCE(MAX(ORDPG),0) FROM ORDPAG", {&MaioresChaves::ordpg}, false, true},
+    {"SELECT COALESCE(MAX(CHEQORD),0) FROM CHEQORD", {&MaioresChaves::cheqord}, false, true},
+    {"SELECT COALESCE(MAX(ORDCRE),0) + 1 FROM ORDCRE", {&MaioresChaves::ordcre}, false, true},
+    {"SELECT COALESCE(MAX(REG),0) FROM ORDCAI", {&MaioresChaves::reg}, false, false},
+    {"SELECT COALESCE(MAX(NLANC),0) FROM RECEIT", {&MaioresChaves::nlanc}, false, true},
+    {"SELECT COALESCE(MAX(CODIGO),0) FROM TIPO_EXTRA", {&MaioresChaves::codigoTipoExtra}, false, true},
+    {"SELECT COALESCE(MAX(NTRANSF),0) FROM TRANSFERENCIA", {&MaioresChaves::ntransf}, false, true},
+}};
+
+// A generator and the key it restarts at.
 struct Realinhamento {
     const char* gerador;
-    const char* consulta;
-    bool marcada;
+    Chave chave;
 };
 
 // In the order of the re-alignment; the counter row comes between AntesDoContador and the rest.
 constexpr std::size_t AntesDoContador = 7;
 constexpr std::array<Realinhamento, 9> Realinhamentos = {{
-    {"GEN_DESPES", "SELECT COALESCE(MAX(PKEMP),0) AS PKEMP FROM DESPES", true},
-    {"GEN_DESSUB", "SELECT COALESCE(MAX(PKEMP),0) AS PKEMP FROM DESPES", true},
-    {"GEN_ORDPAG", "SELECT COALESCE(MAX(ORDPG),0) AS ORDPG FROM ORDPAG", true},
-    {"GEN_CHEQORD", "SELECT COALESCE(MAX(CHEQORD),0) AS CHEQORD FROM CHEQORD", true},
-    {"GEN_ORDCRE", "SELECT COALESCE(MAX(ORDCRE),0) + 1 AS ORDCRE FROM ORDCRE", true},
-    {"GEN_ORDCAI", "SELECT COALESCE(MAX(REG),0) AS TEMP FROM ORDCAI", false},
-    {"GEN_RECEIT", "select coalesce(max(nlanc),0) as nlanc from receit", true},
-    {"GEN_TIPO_EXTRA_ID", "select coalesce(max(codigo),0) as codigo from tipo_extra", true},
-    {"GEN_TRANSFERENCIA", "select coalesce(max(NTRANSF),0) as NTRANSF from TRANSFERENCIA", true},
+    {"GEN_DESPES", &MaioresChaves::pkemp},
+    {"GEN_DESSUB", &MaioresChaves::pkemp},
+    {"GEN_ORDPAG", &MaioresChaves::ordpg},
+    {"GEN_CHEQORD", &MaioresChaves::cheqord},
+    {"GEN_ORDCRE", &MaioresChaves::ordcre},
+    {"GEN_ORDCAI", &MaioresChaves::reg},
+    {"GEN_RECEIT", &MaioresChaves::nlanc},
+    {"GEN_TIPO_EXTRA_ID", &MaioresChaves::codigoTipoExtra},
+    {"GEN_TRANSFERENCIA", &MaioresChaves::ntransf},
 }};
 
-constexpr const char* SqlMaiorEmpenhoOrcamentario =
-    "select COALESCE(max(nempg),0) as nempg_or from despes where tpem <> 'EX' and extract(year from datae) = ?";
-constexpr const char* SqlMaiorEmpenhoExtra =
-    "select COALESCE(max(nempg),0) as nempg_ex from despes where tpem = 'EX' and ficha like '9___' "
-    "and extract(year from datae) = ?";
-// The same maximum as GEN_ORDPAG's.
-constexpr const char* SqlMaiorOrdem = "SELECT COALESCE(MAX(ORDPG),0) AS ORDPG FROM ORDPAG";
-
-// The query of a maximum limited to one run's rows, which the marker index answers: the markers'
-// condition added to its WHERE, or as its WHERE.
-std::string DaExecucao(const std::string& consulta) {
-    const bool temWhere = consulta.find(" where ") != std::string::npos;
-    return consulta + (temWhere ? " and " : " where ") + "EMPRESA_INCORP = ? AND MES_INCORP = ?";
-}
-
 // The statements of a re-alignment: in a transaction when one is given, otherwise each at once.
-struct Leitura {
+struct Conexao {
     db::Attachment& conexao;
     db::Transaction* transacao;
 
-    std::int64_t valor(const std::string& consulta, const db::Params& parametros = {}) const {
+    db::Row linha(const std::string& consulta, const db::Params& parametros) const {
         db::Statement comando(conexao, consulta);
-        const auto linha = transacao ? comando.executeReturning(*transacao, parametros) : comando.executeReturning(parametros);
-        return linha->at(0).asInteger();
+        return (transacao ? comando.executeReturning(*transacao, parametros) : comando.executeReturning(parametros)).value();
     }
     void executa(const char* sql, const db::Params& parametros = {}) const {
         if (transacao)
@@ -68,65 +78,66 @@ struct Leitura {
     }
 };
 
-// The highest keys: of every row, or (with `execucao`) of one run's rows only. A query that
-// serves two values (GEN_DESPES and GEN_DESSUB, GEN_ORDPAG and the counter's order) runs once.
-MaioresChaves Le(const Leitura& leitura, int exercicio, const ExecucaoMarcada* execucao) {
-    std::map<std::string, std::int64_t> lidos;
-    const auto consulta = [&](const std::string& sql, db::Params parametros) {
-        const auto [lido, novo] = lidos.try_emplace(sql, 0);
-        if (!novo)
-            return lido->second;
+// The highest keys: of every row, or (with `execucao`) of one run's rows only, the markers'
+// condition as the WHERE of each marked table's query (the others give 0).
+MaioresChaves Le(const Conexao& conexao, int exercicio, const ExecucaoMarcada* execucao) {
+    MaioresChaves maiores;
+    for (const Leitura& leitura : Leituras) {
+        if (execucao && !leitura.marcada)
+            continue;
+        std::string consulta = leitura.consulta;
+        db::Params parametros;
+        if (leitura.doExercicio)
+            parametros = {exercicio, exercicio};
         if (execucao) {
+            consulta += " WHERE EMPRESA_INCORP = ? AND MES_INCORP = ?";
             parametros.emplace_back(execucao->entidade);
             parametros.emplace_back(execucao->mes);
         }
-        lido->second = leitura.valor(execucao ? DaExecucao(sql) : sql, parametros);
-        return lido->second;
-    };
-    MaioresChaves maiores;
-    for (std::size_t i = 0; i < Realinhamentos.size(); ++i)
-        maiores.geradores[i] = !execucao || Realinhamentos[i].marcada ? consulta(Realinhamentos[i].consulta, {}) : 0;
-    maiores.empenhoOrcamentario = consulta(SqlMaiorEmpenhoOrcamentario, {exercicio});
-    maiores.empenhoExtra = consulta(SqlMaiorEmpenhoExtra, {exercicio});
-    maiores.ordem = consulta(SqlMaiorOrdem, {});
+        const db::Row linha = conexao.linha(consulta, parametros);
+        for (std::size_t i = 0; i < leitura.chaves.size(); ++i)
+            maiores.*leitura.chaves[i] = linha.at(i).asInteger();
+    }
     return maiores;
 }
 
-void Aplica(const Leitura& leitura, const MaioresChaves& maiores) {
+void Aplica(const Conexao& conexao, const MaioresChaves& maiores) {
     for (std::size_t i = 0; i < AntesDoContador; ++i)
-        db::restartGenerator(leitura.conexao, Realinhamentos[i].gerador, maiores.geradores[i]);
-    leitura.executa("DELETE FROM GEN_ID_CONTAS");
-    leitura.executa("insert into gen_id_contas (nempg, ordpg, nempgex, nempgre, ordpgpk) values (?, ?, ?, 0, ?)",
-                    {maiores.empenhoOrcamentario, maiores.ordem, maiores.empenhoExtra, maiores.ordem});
+        db::restartGenerator(conexao.conexao, Realinhamentos[i].gerador, maiores.*Realinhamentos[i].chave);
+    conexao.executa("DELETE FROM GEN_ID_CONTAS");
+    conexao.executa("insert into gen_id_contas (nempg, ordpg, nempgex, nempgre, ordpgpk) values (?, ?, ?, 0, ?)",
+                    {maiores.empenhoOrcamentario, maiores.ordpg, maiores.empenhoExtra, maiores.ordpg});
     for (std::size_t i = AntesDoContador; i < Realinhamentos.size(); ++i)
-        db::restartGenerator(leitura.conexao, Realinhamentos[i].gerador, maiores.geradores[i]);
+        db::restartGenerator(conexao.conexao, Realinhamentos[i].gerador, maiores.*Realinhamentos[i].chave);
 }
 
 } // namespace
 
+MaioresChaves LeMaioresChaves(db::Attachment& conexao, db::Transaction& transacao, int exercicio) {
+    return Le({conexao, &transacao}, exercicio, nullptr);
+}
+
 void AjustaGeradores(db::Attachment& conexao, int exercicio) {
-    const Leitura leitura{conexao, nullptr};
-    Aplica(leitura, Le(leitura, exercicio, nullptr));
+    const Conexao semTransacao{conexao, nullptr};
+    Aplica(semTransacao, Le(semTransacao, exercicio, nullptr));
 }
 
 MaioresChaves AjustaGeradores(db::Attachment& conexao, db::Transaction& transacao, int exercicio) {
-    const Leitura leitura{conexao, &transacao};
-    const MaioresChaves maiores = Le(leitura, exercicio, nullptr);
-    Aplica(leitura, maiores);
+    const Conexao naTransacao{conexao, &transacao};
+    const MaioresChaves maiores = Le(naTransacao, exercicio, nullptr);
+    Aplica(naTransacao, maiores);
     return maiores;
 }
 
 void AjustaGeradoresAposExecucao(db::Attachment& conexao, db::Transaction& transacao, int exercicio,
                                  const MaioresChaves& antes, const ExecucaoMarcada& execucao) {
-    const Leitura leitura{conexao, &transacao};
-    const MaioresChaves daExecucao = Le(leitura, exercicio, &execucao);
-    MaioresChaves maiores = antes;
-    for (std::size_t i = 0; i < maiores.geradores.size(); ++i)
-        maiores.geradores[i] = std::max(antes.geradores[i], daExecucao.geradores[i]);
-    maiores.empenhoOrcamentario = std::max(antes.empenhoOrcamentario, daExecucao.empenhoOrcamentario);
-    maiores.empenhoExtra = std::max(antes.empenhoExtra, daExecucao.empenhoExtra);
-    maiores.ordem = std::max(antes.ordem, daExecucao.ordem);
-    Aplica(leitura, maiores);
+    const Conexao naTransacao{conexao, &transacao};
+    const MaioresChaves daExecucao = Le(naTransacao, exercicio, &execucao);
+    MaioresChaves maiores;
+    for (const Leitura& leitura : Leituras)
+        for (const Chave chave : leitura.chaves)
+            maiores.*chave = std::max(antes.*chave, daExecucao.*chave);
+    Aplica(naTransacao, maiores);
 }
 
 } // namespace tce

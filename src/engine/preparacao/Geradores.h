@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -7,14 +6,20 @@ namespace tce {
 
 namespace db { class Attachment; class Transaction; }
 
-// The highest keys a re-alignment restarts the generators at, in its order (GEN_DESPES,
-// GEN_DESSUB, GEN_ORDPAG, GEN_CHEQORD, GEN_ORDCRE (already plus one), GEN_ORDCAI, GEN_RECEIT,
-// GEN_TIPO_EXTRA_ID, GEN_TRANSFERENCIA), and the values of the counter row.
+// The highest keys stored (all entities), each table read once; an empty table, or no row that
+// meets a condition, counts 0.
 struct MaioresChaves {
-    std::array<std::int64_t, 9> geradores{};
-    std::int64_t empenhoOrcamentario = 0;
-    std::int64_t empenhoExtra = 0;
-    std::int64_t ordem = 0;
+    std::int64_t pkemp = 0;               // MAX(DESPES.PKEMP): GEN_DESPES and GEN_DESSUB
+    std::int64_t nempg = 0;               // MAX(DESPES.NEMPG), every commitment
+    std::int64_t empenhoOrcamentario = 0; // highest NEMPG of non-'EX' commitments dated in the exercise year
+    std::int64_t empenhoExtra = 0;        // highest NEMPG of 'EX' commitments of fichas '9___' dated in it
+    std::int64_t ordpg = 0;               // MAX(ORDPAG.ORDPG): GEN_ORDPAG and the counter's orders
+    std::int64_t cheqord = 0;             // MAX(CHEQORD.CHEQORD)
+    std::int64_t ordcre = 0;              // MAX(ORDCRE.ORDCRE) + 1
+    std::int64_t reg = 0;                 // MAX(ORDCAI.REG)
+    std::int64_t nlanc = 0;               // MAX(RECEIT.NLANC)
+    std::int64_t codigoTipoExtra = 0;     // MAX(TIPO_EXTRA.CODIGO)
+    std::int64_t ntransf = 0;             // MAX(TRANSFERENCIA.NTRANSF)
 };
 
 // The rows of one execution run: its entity and month ("01".."13") in the marker columns.
@@ -23,8 +28,12 @@ struct ExecucaoMarcada {
     std::string mes;
 };
 
+// The highest keys as `transacao` (a transaction of `conexao`) sees them, for the exercise year
+// `exercicio`; nothing is written.
+MaioresChaves LeMaioresChaves(db::Attachment& conexao, db::Transaction& transacao, int exercicio);
+
 // Re-aligns the product's key generators and its counter row GEN_ID_CONTAS with the highest keys
-// stored (all entities), so that the product's own later inserts continue above every row the
+// stored (MaioresChaves), so that the product's own later inserts continue above every row the
 // program wrote. In this order, each statement taking effect at once:
 //   GEN_DESPES and GEN_DESSUB   restarted at MAX(DESPES.PKEMP)
 //   GEN_ORDPAG                  at MAX(ORDPAG.ORDPG)
@@ -38,8 +47,8 @@ struct ExecucaoMarcada {
 //                                '9___' dated in `exercicio`, 0, MAX(ORDPAG.ORDPG))
 //   GEN_TIPO_EXTRA_ID           at MAX(TIPO_EXTRA.CODIGO)
 //   GEN_TRANSFERENCIA           at MAX(TRANSFERENCIA.NTRANSF)
-// An empty table counts 0. After ALTER SEQUENCE ... RESTART WITH n, Firebird 3 gives n + 1 as the
-// next value, so each generator's next value lies above the stored keys (GEN_ORDCRE two above).
+// After ALTER SEQUENCE ... RESTART WITH n, Firebird 3 gives n + 1 as the next value, so each
+// generator's next value lies above the stored keys (GEN_ORDCRE two above).
 // A failing statement throws db::DbError at once; the statements before it stay.
 void AjustaGeradores(db::Attachment& conexao, int exercicio);
 // The same with the highest keys read, and GEN_ID_CONTAS rewritten, inside `transacao` (a

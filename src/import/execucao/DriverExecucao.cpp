@@ -56,11 +56,12 @@ const std::vector<std::string>& DriverExecucao::arquivosExecucao() {
     return arquivos;
 }
 
-void DriverExecucao::preparaQuerys(const ParametrosIncorporacao& parametros, db::Transaction& transacao) {
+void DriverExecucao::preparaQuerys(const ParametrosIncorporacao& parametros, db::Transaction& transacao,
+                                   const MaioresChaves& maiores) {
     run_.ErrosApply = 0;
     transacao_ = &transacao;
     consultas_.preparaQuerys(dm_.baseDados().ConexaoTAVO(), transacao, parametros.CodigoEntidade,
-                             parametros.IncorporarMes.numero());
+                             parametros.IncorporarMes.numero(), maiores);
 }
 
 void DriverExecucao::FimDaExecucao() {

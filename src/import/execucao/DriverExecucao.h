@@ -28,10 +28,12 @@ public:
     DriverExecucao(DMIncorporacao& dm, const DescricaoAno& descricao);
     ~DriverExecucao();
 
-    // Opens the cached queries of the run and reads the key counters (ErrosApply back to 0). The
-    // run reads and writes in `transacao` (a transaction of the product connection, which the
-    // caller commits or rolls back after the run and which outlives it).
-    void preparaQuerys(const ParametrosIncorporacao& parametros, db::Transaction& transacao);
+    // Opens the cached queries of the run and sets the key counters from `maiores`, the highest
+    // keys `transacao` sees (ErrosApply back to 0). The run reads and writes in `transacao` (a
+    // transaction of the product connection, which the caller commits or rolls back after the run
+    // and which outlives it).
+    void preparaQuerys(const ParametrosIncorporacao& parametros, db::Transaction& transacao,
+                       const MaioresChaves& maiores);
     // Reads the fifteen files of `parametros.PastaPlanilhas` (checked by the caller), in the
     // transaction handed to preparaQuerys. Concluida, Cancelada (the pending rows forgotten) or
     // Falhou (a save was refused and the user told; no file after it is read). Only after

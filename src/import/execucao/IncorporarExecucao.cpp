@@ -51,7 +51,8 @@ bool PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
 // committed once when the driver completed; a cancel or a refused row rolls it back, and so does
 // an error (the transaction's object ends with it). Before the driver the generators follow the
 // keys as the transaction sees them (the earlier run removed), so a run gives the same keys as a
-// run after an undo; afterwards they follow what is stored: before the commit, the keys seen
+// run after an undo, and the driver's key counters start from those same keys (each table read
+// once); afterwards they follow what is stored: before the commit, the keys seen
 // before the driver or the run's own rows' (found by their markers, no table read whole); after a
 // rollback, the month as it was (the error path and the repair of a killed run do the same).
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, const ParametrosIncorporacao& parametros,
@@ -61,8 +62,8 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, c
     {
         db::Transaction transacao(conexao);
         Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
-        driver.preparaQuerys(parametros, transacao);
         const MaioresChaves antes = AjustaGeradores(conexao, transacao, parametros.AnoAtual);
+        driver.preparaQuerys(parametros, transacao, antes);
         resultado = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
         if (resultado == ResultadoIncorporacao::Concluida) {
             AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,

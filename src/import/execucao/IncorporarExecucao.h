@@ -18,10 +18,10 @@ class DriverExecucao;
 //    holds the database the user is told and the run ends with Falhou, nothing written), the
 //    entity marked as incorporated (TABEMPRESA.INCORPORADO 'S'), the entity's lock date cleared,
 //    the product's triggers switched off.
-// 3. In one transaction: the month's earlier run of the entity removed, the driver's cached
-//    queries prepared (preparaQuerys), the generators re-aligned with the keys the transaction
-//    sees, the driver
-//    run (IncorporacaoExecucaoOrcamentariaExtra); the transaction is committed when the driver
+// 3. In one transaction: the month's earlier run of the entity removed, the generators re-aligned
+//    with the keys the transaction sees, the driver's cached queries prepared (preparaQuerys) with
+//    its key counters taken from those same keys, the driver run
+//    (IncorporacaoExecucaoOrcamentariaExtra); the transaction is committed when the driver
 //    completed (Concluida) and rolled back otherwise (Cancelada; Falhou after a refused save),
 //    which leaves the month exactly as it was. Then the generators re-aligned again with what is
 //    stored, the triggers switched on, the lock date set to the month's last day (31 December for

@@ -121,6 +121,14 @@ TEST_F(Geradores, TheCounterRowLimitsTheCommitmentNumbersToTheExerciseYear) {
     EXPECT_EQ(contador(), (std::vector<std::vector<std::int64_t>>{{65, 23, 15, 0, 23}}));
     AjustaGeradores(conexao(), 2018);
     EXPECT_EQ(contador(), (std::vector<std::vector<std::int64_t>>{{90, 23, 60, 0, 23}}));
+
+    // The execution run's commitment counter follows every commitment, of any year and kind.
+    db::Transaction transacao(conexao());
+    const MaioresChaves maiores = LeMaioresChaves(conexao(), transacao, 2019);
+    EXPECT_EQ(maiores.nempg, 90);
+    EXPECT_EQ(maiores.pkemp, 7);
+    EXPECT_EQ(maiores.empenhoOrcamentario, 65);
+    EXPECT_EQ(maiores.empenhoExtra, 15);
 }
 
 // A database with the marker columns, for the re-alignment after a run.

@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "engine/consultas/TabelasMarcadas.h"
+#include "engine/preparacao/Geradores.h"
 #include "generator/GeradorExecucao.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
 #include "import/execucao/consultas/ConsultasExecucao.h"
@@ -20,10 +21,12 @@ namespace tce::test {
 class BancoDaExecucao {
 public:
     explicit BancoDaExecucao(int ano = 2019, std::string_view scriptExtra = {})
-        : ambiente(ano, ScriptDoBanco(ano, scriptExtra)) {}
+        : ambiente(ano, ScriptDoBanco(ano, scriptExtra)), ano_(ano) {}
 
-    // The cached queries of a run of entity 1 and month `mes`.
-    void prepara(int mes = 3) { consultas.preparaQuerys(conexao(), transacao, 1, mes); }
+    // The cached queries of a run of entity 1 and month `mes`, the counters from the keys stored.
+    void prepara(int mes = 3) {
+        consultas.preparaQuerys(conexao(), transacao, 1, mes, LeMaioresChaves(conexao(), transacao, ano_));
+    }
 
     db::Attachment& conexao() { return ambiente.conexao(); }
 
@@ -55,6 +58,9 @@ public:
     execucao::ContextoExecucao run;
     execucao::ConsultasExecucao consultas{ambiente.dm, run};
     execucao::ConjuntosExecucao conjuntos;
+
+private:
+    int ano_;
 };
 
 } // namespace tce::test

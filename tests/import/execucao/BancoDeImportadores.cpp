@@ -2,6 +2,7 @@
 
 #include "common/TrimText.h"
 #include "db/Query.h"
+#include "engine/preparacao/Geradores.h"
 #include "import/execucao/LayoutExecucao.h"
 #include "import/execucao/registro/Registro.h"
 
@@ -89,7 +90,7 @@ std::string DataDoArquivo(std::string_view ddmm, int ano) { return std::string(d
 BancoDeImportadores::BancoDeImportadores(int ano)
     : ambiente(ano, AmbienteExecucao::Marcadores::NoTemplate, ScriptDeMaio(ano)), ano_(ano) {
     consultas = std::make_unique<execucao::ConsultasExecucao>(ambiente.dm, run);
-    consultas->preparaQuerys(conexao(), transacao, Entidade, Junho);
+    consultas->preparaQuerys(conexao(), transacao, Entidade, Junho, LeMaioresChaves(conexao(), transacao, ano));
     conjuntos.Execucao_SQLs(conexao(), transacao, Entidade, ano);
     run.cnpjEntidadeIncorporacao = CnpjEntidade;
 }

@@ -10,6 +10,7 @@
 
 #include "db/Transaction.h"
 #include "engine/IncorporacaoCancelada.h"
+#include "engine/preparacao/Geradores.h"
 #include "generator/GeradorExecucao.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
 #include "import/execucao/consultas/ConsultasExecucao.h"
@@ -317,7 +318,7 @@ TEST_F(DriverExecucao, AFileMissingOrUnreadableShowsBothMessagesAndTheRunGoesOn)
         // The driver alone: the frame's check would have stopped the run.
         const ParametrosIncorporacao parametros = amb.parametros(6);
         db::Transaction transacao(amb.conexao());
-        amb.driver().preparaQuerys(parametros, transacao);
+        amb.driver().preparaQuerys(parametros, transacao, LeMaioresChaves(amb.conexao(), transacao, parametros.AnoAtual));
         EXPECT_EQ(amb.driver().IncorporacaoExecucaoOrcamentariaExtra(parametros), ResultadoIncorporacao::Concluida);
         EXPECT_EQ(Gravados(), std::vector<std::string>{"21;ARC; (1/2019)"}) << pasta;
         EXPECT_EQ(amb.ui.messages.at(0).kind, TipoIconeMsg::Error);

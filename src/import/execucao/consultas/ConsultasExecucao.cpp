@@ -56,14 +56,6 @@ const char* const SqlExtra =
 const char* const SqlTipoExtra = "SELECT * FROM TIPO_EXTRA A INNER JOIN EXTRA B ON B.COD_TIPOEXTRA = A.CODIGO "
                                  "WHERE B.EMPRESA = ? AND A.CODTIPO <> 4 ORDER BY A.CODIGO, B.EXTRA";
 
-// The highest keys stored, of every entity: an aggregate gives one row.
-db::Row Maximos(db::Attachment& conexao, db::Transaction& transacao, const char* sql) {
-    db::Statement consulta(conexao, sql);
-    return consulta.executeReturning(transacao).value();
-}
-
-int Inteiro(const db::Value& valor) { return static_cast<int>(valor.asInteger()); }
-
 std::string TextoDoErro(const std::string& tabela, int recusadas, const std::string& motivo) {
     return "O banco de dados recusou " + std::to_string(recusadas) + (recusadas == 1 ? " registro" : " registros") +
            " da tabela " + tabela + ": " + motivo;
@@ -77,7 +69,8 @@ ConsultasExecucao::~ConsultasExecucao() = default;
 
 // ---- Preparing ----
 
-void ConsultasExecucao::preparaQuerys(db::Attachment& conexao, db::Transaction& transacao, int entidade, int mes) {
+void ConsultasExecucao::preparaQuerys(db::Attachment& conexao, db::Transaction& transacao, int entidade, int mes,
+                                      const MaioresChaves& maiores) {
     conexao_ = &conexao;
     transacao_ = &transacao;
     entidade_ = entidade;
@@ -85,13 +78,10 @@ void ConsultasExecucao::preparaQuerys(db::Attachment& conexao, db::Transaction& 
     run_.ErrosApply = 0;
     run_.filtroOrdpg.clear();
 
-    const db::Row despes =
-        Maximos(conexao, transacao, "SELECT COALESCE(MAX(PKEMP), 0) AS MAX_PK, COALESCE(MAX(NEMPG), 0) AS MAX_NEMPG FROM DESPES");
-    run_.PK_Despes = Inteiro(despes["MAX_PK"]);
-    run_.MAX_Nempg = Inteiro(despes["MAX_NEMPG"]);
-    run_.PK_Ordpag = Inteiro(Maximos(conexao, transacao, "SELECT COALESCE(MAX(ORDPG), 0) AS MAX_PK FROM ORDPAG")["MAX_PK"]);
-    run_.PK_TipoExtra =
-        Inteiro(Maximos(conexao, transacao, "SELECT COALESCE(MAX(A.CODIGO), 0) AS MAX_PK FROM TIPO_EXTRA A")["MAX_PK"]);
+    run_.PK_Despes = static_cast<int>(maiores.pkemp);
+    run_.MAX_Nempg = static_cast<int>(maiores.nempg);
+    run_.PK_Ordpag = static_cast<int>(maiores.ordpg);
+    run_.PK_TipoExtra = static_cast<int>(maiores.codigoTipoExtra);
 
     for (const ConsultaMarcada& c : ConsultasMarcadas) {
         auto& consulta = this->*c.consulta;

@@ -6,6 +6,7 @@
 
 #include "db/CachedTable.h"
 #include "engine/consultas/TabelaMarcada.h"
+#include "engine/preparacao/Geradores.h"
 
 namespace tce {
 class DMIncorporacao;
@@ -33,12 +34,14 @@ public:
     ~ConsultasExecucao();
 
     // Opens every query for the run of `entidade` and month `mes` (1-13) on `conexao`, discarding
-    // what an earlier run left, reads the key counters (PK_Despes, MAX_Nempg, PK_Ordpag,
-    // PK_TipoExtra) into the run context and sets ErrosApply back to 0. Everything reads and
-    // writes in the run's transaction `transacao`, which must outlive the run's saves. qExtra and
-    // qTipoExtra are ordered by their keys (EXTRA; CODIGO, then EXTRA), so a search takes the
-    // lowest.
-    void preparaQuerys(db::Attachment& conexao, db::Transaction& transacao, int entidade, int mes);
+    // what an earlier run left, sets the key counters of the run context from the highest keys the
+    // transaction sees (`maiores`: PK_Despes = MAX(DESPES.PKEMP), MAX_Nempg = MAX(DESPES.NEMPG),
+    // PK_Ordpag = MAX(ORDPAG.ORDPG), PK_TipoExtra = MAX(TIPO_EXTRA.CODIGO)) and sets ErrosApply
+    // back to 0. Everything reads and writes in the run's transaction `transacao`, which must
+    // outlive the run's saves. qExtra and qTipoExtra are ordered by their keys (EXTRA; CODIGO, then
+    // EXTRA), so a search takes the lowest.
+    void preparaQuerys(db::Attachment& conexao, db::Transaction& transacao, int entidade, int mes,
+                       const MaioresChaves& maiores);
 
     // The save routines (each applies its queries in this order).
     void salvaDespes();             // qDespes
