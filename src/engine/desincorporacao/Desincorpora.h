@@ -20,6 +20,11 @@ namespace db { class Attachment; class Transaction; }
 //  16 extra-budgetary fichas bound to one of the month's types unbound;
 //  17-18 extra-budgetary fichas and types deleted.
 // Statements 6 and 13 also delete rows entered by hand (NULL markers) tied to the month's rows.
+// Statements 6, 11, 13 and 16 find the rows tied to the month's rows of another table by reading
+// their own table whole (no index leads the linking column); each first looks, through the marker
+// index, whether that other table holds any row of the month, and when it holds none runs only
+// its marker condition (6, 13) or nothing (11, 16): the same rows change, and a month's first run
+// reads no table whole.
 //
 // All eighteen run in one transaction of their own: either all take effect or, on an error, none
 // (the error, a db::DbError, is thrown after the rollback). A month holding nothing of the program

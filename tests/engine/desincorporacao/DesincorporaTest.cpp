@@ -53,6 +53,25 @@ TEST_F(Desincorpora, RemovesExactlyTheMarkedRowsOfOneEntityAndMonth) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ORDPAG WHERE COMP = 'S'"), "6");
 }
 
+TEST_F(Desincorpora, AMonthWithoutTheRowsOthersAreTiedToStillLosesItsOwnRows) {
+    // Month 2 of entity 1 keeps no order, commitment, revenue ficha or extra-budgetary type: the
+    // rows tied to those (the deposit and revenue entry 98, the links to 12) are not the month's.
+    for (const char* tabela : {"ORDPAG", "DESPES", "RECDIS", "TIPO_EXTRA"})
+        conexao().execute(std::string("DELETE FROM ") + tabela + " WHERE EMPRESA_INCORP = 1 AND MES_INCORP = '02'");
+
+    tce::Desincorpora(conexao(), 1, 2);
+
+    for (const auto& [tabela, chavesDaTabela] : chaves()) {
+        SCOPED_TRACE(tabela);
+        std::vector<int> restantes = {11, 13, 21, 22, 23, 99};
+        if (tabela == "ORDCRE" || tabela == "RECEIT")
+            restantes.insert(restantes.end() - 1, 98);
+        EXPECT_EQ(chavesDaTabela, restantes);
+    }
+    EXPECT_EQ(valor("SELECT PKEMPA FROM DESPES WHERE PKEMP = 13"), "12");
+    EXPECT_EQ(valor("SELECT COD_TIPOEXTRA FROM EXTRA WHERE EXTRA = 21"), "12");
+}
+
 TEST_F(Desincorpora, AMonthHoldingNothingOfTheProgramChangesNothing) {
     const auto antes = RetratoDasTabelas(conexao());
     tce::Desincorpora(conexao(), 1, 4);
