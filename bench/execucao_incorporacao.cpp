@@ -24,6 +24,9 @@
 // runs' ratios. Then the time per line of the largest size against the smallest (first month;
 // 1.00 is linear), the rows per table and the engine's resident peak (the month's files are written
 // once before the runs and the generator's records freed, so the peak holds the engine's memory).
+// Each case's memory line also gives how far a run's resident size grew above what the process
+// held at its start: after the eleven months the twelfth case incorporates first, the process
+// keeps memory those runs freed, which its peak counts but the measured run does not need.
 //
 //   execucao_incorporacao [sizes [runs [cases]]]
 //     sizes  commitments, comma-separated (default 5000,50000)
@@ -97,15 +100,21 @@ bool ZerarPicoMemoria() {
     return static_cast<bool>(limpar);
 }
 
-// VmHWM of /proc/self/status in KiB, or -1.
-long PicoDesdeZeradoKb() {
+// A line of /proc/self/status ("VmHWM:", "VmRSS:") in KiB, or -1.
+long StatusKb(std::string_view campo) {
     std::ifstream status("/proc/self/status");
     std::string linha;
     while (std::getline(status, linha))
-        if (linha.rfind("VmHWM:", 0) == 0)
-            return std::atol(linha.c_str() + 6);
+        if (linha.rfind(campo, 0) == 0)
+            return std::atol(linha.c_str() + campo.size());
     return -1;
 }
+
+long PicoDesdeZeradoKb() { return StatusKb("VmHWM:"); }
+
+// What the process holds resident now: memory an earlier run freed may still count (the
+// allocator and the embedded engine keep it), so a run's own need is its peak above this.
+long ResidenteKb() { return StatusKb("VmRSS:"); }
 
 int LinhasDaRemessa(const MesExecucao& mes) {
     int linhas = 0;
@@ -221,7 +230,8 @@ struct Medida {
     std::size_t inconsistencias = 0;
     double motor = 0;
     Piso piso;
-    long picoMotorKb = 0; // the process's resident peak during the engine's run (-1: not known)
+    long picoMotorKb = 0;  // the process's resident peak during the engine's run (-1: not known)
+    long residenteAntesKb = 0; // resident when the engine's run started
 };
 
 const char* Texto(ResultadoIncorporacao r) {
@@ -377,6 +387,7 @@ Medida Medir(const RemessaEscrita& remessa, const AnoPreparado& ano) {
 
     const ParametrosIncorporacao parametros = ParametrosDoMes(ambiente, remessa.mes);
     const bool zerado = ZerarPicoMemoria();
+    medida.residenteAntesKb = ResidenteKb();
     const auto inicio = std::chrono::steady_clock::now();
     try {
         medida.resultado = Texto(ambiente.dm.Incorporar(parametros));
@@ -434,6 +445,14 @@ struct Resultado {
         for (const auto& m : medidas)
             pico = std::max(pico, m.picoMotorKb);
         return pico;
+    }
+    // The most a run's resident size grew above what the process held when it started.
+    long crescimento() const {
+        long maior = -1;
+        for (const auto& m : medidas)
+            if (m.picoMotorKb >= 0 && m.residenteAntesKb >= 0)
+                maior = std::max(maior, m.picoMotorKb - m.residenteAntesKb);
+        return maior;
     }
     const Medida& primeira() const { return medidas.front(); }
 };
@@ -519,6 +538,8 @@ int main(int argc, char** argv) {
         for (Caso caso : casos) {
             Resultado r = MedirCaso(caso, empenhos, execucoes);
             Imprimir(r);
+            std::printf("  memory: resident peak %ld KiB, %ld KiB above the run's start (%.0f bytes per line)\n",
+                        r.pico(), r.crescimento(), r.crescimento() * 1024.0 / r.primeira().linhas);
             if (r.pico() > pico) {
                 pico = r.pico();
                 linhasDoPico = r.primeira().linhas;
