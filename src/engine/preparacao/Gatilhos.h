@@ -9,8 +9,10 @@ namespace db { class Attachment; }
 // The product's triggers and check constraints that would interfere while the program writes an
 // execution month (balance upkeep, the product's own keys of DESPES and ORDPAG, the check that an
 // instalment or liquidation is not cancelled beyond its value). Each switch is a change of the
-// schema, visible to every user of the database and taking effect at once (autocommitted).
-// A trigger name that the database does not have is skipped: it changes nothing, raises nothing.
+// schema, visible to every user of the database once committed. The switches of a list are made
+// in one transaction committed once; when the database refuses that, one by one, each committed
+// at once. A trigger name that the database does not have is skipped: it changes nothing, raises
+// nothing.
 
 // Switched off before the program writes, in this order.
 inline constexpr std::array<std::string_view, 18> GatilhosDesligados = {
