@@ -38,7 +38,7 @@ ColunasMovimentacao colunasMovimentacao(const Importacao& imp) {
 
 // Only a transfer between two accounts of the entity is imported: "05" an entry into the line's
 // account, "06" an exit from it.
-std::optional<Sentido> sentidoDaTransferencia(const std::string& tipoEntrSaida) {
+std::optional<Sentido> sentidoDaTransferencia(std::string_view tipoEntrSaida) {
     if (tipoEntrSaida == "05")
         return Sentido::Entrada;
     if (tipoEntrSaida == "06")
@@ -57,8 +57,8 @@ FonteSubConta fonteDaOutraConta(const ContextoRegistro& ctx) {
 
 // The other account's source: split when the line names the account and its source; otherwise
 // empty, so that the line never takes the source of an earlier line.
-bool divideFonteDaOutraConta(ContextoRegistro& ctx, const std::string& codCTBTransf,
-                             const std::string& codFonteCTBTransf) {
+bool divideFonteDaOutraConta(ContextoRegistro& ctx, std::string_view codCTBTransf,
+                             std::string_view codFonteCTBTransf) {
     if (codCTBTransf.empty() || codFonteCTBTransf.empty()) {
         ctx.foncodigoCTBAux = ctx.vingrupoCTBAux = ctx.fongrupoCTBAux = ctx.fonindusoCTBAux =
             ctx.vincodigoCTBAux = "";
@@ -117,8 +117,8 @@ void SaldoContaBancariaPorFonte(Importacao& imp, const Registro& r) {
 void MovimentacaoContaBancaria(Importacao& imp, const Registro& r) {
     ContextoRegistro& ctx = imp.ctx;
     const ColunasMovimentacao colunas = colunasMovimentacao(imp);
-    const std::string& codCTB = r[1];
-    const std::string& codCTBTransf = r[colunas.codCTBTransf];
+    const std::string codCTB(r[1]);
+    const std::string codCTBTransf(r[colunas.codCTBTransf]);
 
     DivideFonte(ctx, r[2]);
     const std::optional<Sentido> sentido = sentidoDaTransferencia(r[5]);

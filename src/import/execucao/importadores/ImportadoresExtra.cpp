@@ -176,7 +176,7 @@ void PagamentosExtra(Importacao& imp, const Registro& r) {
     ctx.nroOpAux = r[4];
     ctx.dtPagamentoAux = r[6];
 
-    const std::string& codEXT = r[1];
+    const std::string codEXT(r[1]);
     const std::string tipo = Existe_TipoExtra(imp.consultas, codEXT, "");
     if (tipo.empty()) {
         imp.LOG("Arquivo EXT: \r\nNão foi encontrada na base uma ficha extra com as seguintes informações: "
@@ -199,7 +199,7 @@ void PagamentosExtra(Importacao& imp, const Registro& r) {
     ordem.CODIF = CredorDaOrdem(imp, r[8]);
     const int numeroFicha = StrToInt(ficha);
 
-    const int ordpg = AcrescentaOrdem(imp, {r[4], ordem.DATAE, db::Value(ordem.PRODU), ordem.CODIF, ordem.VALOR});
+    const int ordpg = AcrescentaOrdem(imp, {std::string(r[4]), ordem.DATAE, db::Value(ordem.PRODU), ordem.CODIF, ordem.VALOR});
     const int pkemp = ++run.PK_Despes;
     acrescentaDespes(imp, ordem, pkemp, ++run.MAX_Nempg, numeroFicha);
     acrescentaViewliq(imp, ordem, pkemp);
@@ -228,7 +228,7 @@ void MovimOrdemPagamentoExtra(Importacao& imp, const Registro& r) {
     if (!conta) {
         imp.LOG("Arquivo EXT: \r\nNão foi encontrada na base uma conta bancária com as seguintes informações: "
                    "\r\nEntidade: " +
-                   entidadeTexto(imp) + ", " + "Conta: " + r[4] + ". " + "\r\n");
+                   entidadeTexto(imp) + ", " + "Conta: " + std::string(r[4]) + ". " + "\r\n");
         return;
     }
     ctx.achouConta = true;
@@ -268,7 +268,7 @@ void PagamentoExtraAnulado(Importacao& imp, const Registro& r) {
     ctx.IniciaGrupo(r.numero());
     DivideFonte(ctx, r[2]);
 
-    const std::string& nroOP = r[3];
+    const std::string nroOP(r[3]);
     ConjuntoConsulta& qLocaliza8 = *imp.conjuntos.qLocaliza8;
     constexpr std::string_view indice = "TIPO;EMPRESA_INCORP;ORDPG_TCE";
     qLocaliza8.atualizar();
@@ -282,7 +282,7 @@ void PagamentoExtraAnulado(Importacao& imp, const Registro& r) {
     }
     const db::Value data = DataDoRegistro(r[7]);
     const Money anulado = -Valor(r[8]);
-    AnulaOrdemPaga(imp, *paga, {r[6], data, anulado, (*paga)["PRODU"], std::nullopt});
+    AnulaOrdemPaga(imp, *paga, {std::string(r[6]), data, anulado, (*paga)["PRODU"], std::nullopt});
 }
 
 } // namespace tce::execucao

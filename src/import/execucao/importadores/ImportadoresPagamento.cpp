@@ -278,7 +278,7 @@ void MovimentacaoOrdemPag(Importacao& imp, const Registro& r) {
     if (!c.achou)
         return;
 
-    const std::string& codCTB = r[4];
+    const std::string codCTB(r[4]);
     const std::optional<ContaBancaria> conta = LocalizaContaBancaria(*imp.conjuntos.qLocaliza7, "CM", codCTB);
     if (!conta) {
         imp.LOG(MensagemContaBancaria(imp, codCTB));

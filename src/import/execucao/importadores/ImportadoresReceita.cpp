@@ -154,7 +154,7 @@ db::Value Contribuinte(Importacao& imp, const std::string& documento) {
 db::Value Convenio(Importacao& imp, const Lancamento& tipo, const Registro& r, const ColunasPorFonte& col,
                    const db::Value& ficha) {
     ConjuntoConsulta& convenios = *imp.conjuntos.qLocaliza10;
-    const std::string& numero = r[col.convenio];
+    const std::string numero(r[col.convenio]);
     const std::string data = formataData(r[col.dataAssinatura]);
     convenios.garantirIndice(IndiceConvenio, IndiceConvenio);
     if (const db::Row* linha = convenios.procurar(IndiceConvenio, {numero, data}))
@@ -204,7 +204,7 @@ void LancamentoPorFonte(Importacao& imp, const Registro& r, const Lancamento& ti
     receit.setField("DTREC", data);
     receit.setField("CONTA", caixa->CONTA);
     receit.setField("CONTAD", contad);
-    if (db::Value codif = Contribuinte(imp, r[col.contribuinte]); !codif.isNull())
+    if (db::Value codif = Contribuinte(imp, std::string(r[col.contribuinte])); !codif.isNull())
         receit.setField("CODIF", codif);
     if (imp.layout2019())
         if (db::Value convenio = Convenio(imp, tipo, r, col, ficha->FICHA); !convenio.isNull())

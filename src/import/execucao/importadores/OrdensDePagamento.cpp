@@ -34,14 +34,14 @@ std::string MensagemTipoExtra(const Importacao& imp, std::string_view arquivo, c
 
 // The description a withholding's ficha is searched with: "INSS", "RPPS", "IRRF" or "ISS" for the
 // trimmed codes "0001" to "0004" of the payroll withholdings, else the record's description.
-std::string DescricaoDaRetencao(std::string_view tipoRetencao, const std::string& descricaoRetencao) {
+std::string DescricaoDaRetencao(std::string_view tipoRetencao, std::string_view descricaoRetencao) {
     static constexpr std::pair<std::string_view, std::string_view> Nomes[] = {
         {"0001", "INSS"}, {"0002", "RPPS"}, {"0003", "IRRF"}, {"0004", "ISS"}};
     const std::string_view codigo = trimView(tipoRetencao);
     for (const auto& [cod, nome] : Nomes)
         if (codigo == cod)
             return std::string(nome);
-    return descricaoRetencao;
+    return std::string(descricaoRetencao);
 }
 
 // The audit court's code of the extra-budgetary kind TIPO_EXTRA.CODIGO = `codigoTipo`, as text
@@ -102,7 +102,7 @@ void AcrescentaVinculo(Importacao& imp, const db::Value& pkemp, const db::Value&
 
 void RetencaoDaOrdem(Importacao& imp, const Registro& r, std::string_view arquivo) {
     const ContextoRegistro& c = imp.ctx;
-    const std::string& tipoRetencao = r[2];
+    const std::string tipoRetencao(r[2]);
     const std::string tipo = Existe_TipoExtra(imp.consultas, "", tipoRetencao);
     if (tipo.empty()) {
         imp.LOG(MensagemTipoExtra(imp, arquivo, tipoRetencao));

@@ -7,9 +7,9 @@ Registro::Registro(std::string_view linha, int colunas, const CsvMessageSink& av
     const CsvFields campos(linha_, &aviso);
     colunas_.reserve(static_cast<std::size_t>(colunas) + 1);
     // Column 0, the record type, is there in every line the driver hands over (it ends in ";").
-    colunas_.push_back(campos.text(0));
+    colunas_.push_back(campos.field(0));
     for (int i = 1; i <= colunas; ++i)
-        colunas_.push_back(campos.text(i));
+        colunas_.push_back(campos.field(i));
 }
 
 } // namespace tce::execucao

@@ -17,18 +17,22 @@ public:
     // `colunas` is N, the last column the record type reads; `numero` the line's number in its
     // file (counted from 1; 0 when unknown).
     Registro(std::string_view linha, int colunas, const CsvMessageSink& aviso, std::size_t numero = 0);
+    // The columns are views of the record's own copy of the line: a record is neither copied nor moved.
+    Registro(const Registro&) = delete;
+    Registro& operator=(const Registro&) = delete;
 
-    // Column `i` (0 .. N) trimmed, '' for a missing one. Column 0 is the record type.
-    const std::string& operator[](int i) const { return colunas_.at(static_cast<std::size_t>(i)); }
+    // Column `i` (0 .. N) trimmed, '' for a missing one, valid while the record lives. Column 0 is
+    // the record type.
+    std::string_view operator[](int i) const { return colunas_.at(static_cast<std::size_t>(i)); }
     int quantidade() const { return static_cast<int>(colunas_.size()) - 1; }
-    const std::string& tipo() const { return colunas_.front(); }
+    std::string_view tipo() const { return colunas_.front(); }
     const std::string& linha() const { return linha_; }
     std::size_t numero() const { return numero_; }
 
 private:
     std::string linha_;
     std::size_t numero_;
-    std::vector<std::string> colunas_;
+    std::vector<std::string_view> colunas_; // views of linha_
 };
 
 } // namespace tce::execucao
