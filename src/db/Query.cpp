@@ -47,12 +47,6 @@ void Query::open(Transaction& transaction, std::string_view sql, const Params& p
     openWith(&transaction, statement, params);
 }
 
-void Query::open(Statement& statement, const Params& params) { openWith(nullptr, statement, params); }
-
-void Query::open(Transaction& transaction, Statement& statement, const Params& params) {
-    openWith(&transaction, statement, params);
-}
-
 void Query::openEmpty(Statement& statement) { openRows({}, statement); }
 
 void Query::openWith(Transaction* transaction, Statement& statement, const Params& params) {

@@ -41,12 +41,11 @@ public:
     void replaceRowsFrom(std::size_t kept, std::string_view sql, const Params& params = {});
     void replaceRowsFrom(Transaction& transaction, std::size_t kept, std::string_view sql,
                          const Params& params = {});
-    // The same with a select prepared once and run as often as needed (`statement`, a select of
-    // this query's connection, which the query does not keep).
-    void open(Statement& statement, const Params& params = {});
-    void open(Transaction& transaction, Statement& statement, const Params& params = {});
-    // Opens with no row and the columns of `statement`, which is not run.
+    // Opens with no row and the columns of `statement` (a select of this query's connection),
+    // which is not run.
     void openEmpty(Statement& statement);
+    // replaceRowsFrom with a select prepared once and run as often as needed (`statement`, which
+    // the query does not keep).
     void replaceRowsFrom(std::size_t kept, Statement& statement, const Params& params = {});
     void replaceRowsFrom(Transaction& transaction, std::size_t kept, Statement& statement,
                          const Params& params = {});

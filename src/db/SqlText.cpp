@@ -67,6 +67,13 @@ bool isPlainIdentifier(std::string_view name) {
     return true;
 }
 
+std::string parameterList(std::size_t count) {
+    std::string list = "(";
+    for (std::size_t i = 0; i < count; ++i)
+        list += i == 0 ? "?" : ", ?";
+    return list + ")";
+}
+
 std::string quoteIdentifier(std::string_view name) {
     bool plainUpper = isPlainIdentifier(name);
     for (char c : name) plainUpper = plainUpper && !(c >= 'a' && c <= 'z');

@@ -11,6 +11,9 @@ bool isPlainIdentifier(std::string_view name);
 // else in double quotes.
 std::string quoteIdentifier(std::string_view name);
 
+// A parenthesised list of `count` positional parameters, "(?, ?, ?)"; "()" for none.
+std::string parameterList(std::size_t count);
+
 // The first table named after FROM in a select (upper case unless quoted); empty when none.
 std::string firstTableOfSelect(std::string_view sql);
 

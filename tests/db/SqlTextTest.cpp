@@ -29,5 +29,11 @@ TEST(SqlText, PlainIdentifiersAndQuoting) {
     EXPECT_EQ(quoteIdentifier("A\"B"), "\"A\"\"B\"");
 }
 
+TEST(SqlText, AParameterListHasOneMarkPerParameter) {
+    EXPECT_EQ(parameterList(0), "()");
+    EXPECT_EQ(parameterList(1), "(?)");
+    EXPECT_EQ(parameterList(3), "(?, ?, ?)");
+}
+
 } // namespace
 } // namespace tce::db

@@ -64,10 +64,8 @@ void ConjuntoConsulta::crescerComAExecucao(std::vector<std::string> aliases, int
 void ConjuntoConsulta::restringirAChaves(std::string coluna) {
     if (sqlDaExecucao_.empty())
         throw std::logic_error("a set restricted to keys must first grow with the run: " + sql_);
-    const std::size_t fim = FimDasCondicoes(sqlDeOutros_);
     leituraDeChaves_ = std::make_unique<LeituraPorLista>(
-        conexao_, sqlDeOutros_.substr(0, fim) + " AND (" + coluna + " IN ", ")" + sqlDeOutros_.substr(fim),
-        parametrosDaExecucao_);
+        conexao_, ComCondicao(sqlDeOutros_, coluna + " IN " + LeituraPorLista::Lista()), parametrosDaExecucao_);
     colunaDasChaves_ = std::move(coluna);
 }
 
@@ -110,13 +108,6 @@ void ConjuntoConsulta::abrir(const std::string& sql, const db::Params& parametro
         consulta_.open(*transacao_, sql, parametros);
     else
         consulta_.open(sql, parametros);
-}
-
-void ConjuntoConsulta::abrir(db::Statement& consulta, const db::Params& parametros) {
-    if (transacao_)
-        consulta_.open(*transacao_, consulta, parametros);
-    else
-        consulta_.open(consulta, parametros);
 }
 
 void ConjuntoConsulta::substituirApos(std::size_t mantidas, db::Statement& consulta, const db::Params& parametros) {
@@ -166,11 +157,10 @@ void ConjuntoConsulta::lerAnterioresDasChaves(const std::vector<std::string>& ch
             novas.push_back(chave);
     if (novas.empty() || !leAnterioresPorChave())
         return;
-    db::Statement& consulta = leituraDeChaves_->preparar();
-    for (std::size_t inicio = 0; inicio < novas.size(); inicio += LeituraPorLista::Tamanho) {
-        substituirApos(anteriores_, consulta, leituraDeChaves_->parametros(novas, inicio));
+    leituraDeChaves_->lerEmLotes(novas, [&](db::Statement& consulta, const db::Params& parametros) {
+        substituirApos(anteriores_, consulta, parametros);
         anteriores_ = consulta_.allRows().size();
-    }
+    });
 }
 
 void ConjuntoConsulta::lerChaves(const std::vector<std::string>& chaves) {

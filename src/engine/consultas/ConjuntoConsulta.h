@@ -100,7 +100,6 @@ private:
     void lerDaExecucao();
     // Opens the query through the set's transaction, if any.
     void abrir(const std::string& sql, const db::Params& parametros);
-    void abrir(db::Statement& consulta, const db::Params& parametros);
     // The same, keeping the first `mantidas` rows.
     void substituirApos(std::size_t mantidas, db::Statement& consulta, const db::Params& parametros);
     // Whether some row stood before the run (one row of the select without the run's, unordered).

@@ -2,25 +2,15 @@
 
 #include <algorithm>
 
+#include "db/SqlText.h"
 #include "db/Statement.h"
 
 namespace tce {
 
-namespace {
+std::string LeituraPorLista::Lista() { return db::parameterList(Tamanho); }
 
-std::string ListaDeParametros() {
-    std::string lista = "(?";
-    for (std::size_t i = 1; i < LeituraPorLista::Tamanho; ++i)
-        lista += ", ?";
-    return lista + ")";
-}
-
-} // namespace
-
-LeituraPorLista::LeituraPorLista(db::Attachment& conexao, std::string sqlAteALista, std::string depoisDaLista,
-                                 db::Params fixos)
-    : conexao_(conexao), sql_(std::move(sqlAteALista) + ListaDeParametros() + std::move(depoisDaLista)),
-      fixos_(std::move(fixos)) {}
+LeituraPorLista::LeituraPorLista(db::Attachment& conexao, std::string sql, db::Params fixos)
+    : conexao_(conexao), sql_(std::move(sql)), fixos_(std::move(fixos)) {}
 
 LeituraPorLista::~LeituraPorLista() = default;
 

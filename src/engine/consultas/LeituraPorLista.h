@@ -15,28 +15,41 @@ namespace tce {
 // that the server plans it for the tables as they stand (a run fills them as it goes: a plan made
 // on an empty table may walk it whole once it holds the run's rows).
 //
-//   LeituraPorLista leitura(conexao, "SELECT A.PKEMP FROM DESPES A WHERE A.NEMPG IN ", "", {});
-//   db::Statement& consulta = leitura.preparar();
-//   for (std::size_t i = 0; i < chaves.size(); i += LeituraPorLista::Tamanho)
-//       linhas = consulta.fetchAll(transacao, leitura.parametros(chaves, i));
+//   LeituraPorLista leitura(conexao, "SELECT A.PKEMP FROM DESPES A WHERE A.NEMPG IN " + LeituraPorLista::Lista(), {});
+//   leitura.lerEmLotes(chaves, [&](db::Statement& consulta, const db::Params& parametros) {
+//       linhas = consulta.fetchAll(transacao, parametros);
+//   });
 class LeituraPorLista {
 public:
     static constexpr std::size_t Tamanho = 100;
 
-    // `sqlAteALista` is the select up to the list, which follows it in parentheses, and
-    // `depoisDaLista` the rest (an ORDER BY). `fixos` are the parameters before the list.
-    LeituraPorLista(db::Attachment& conexao, std::string sqlAteALista, std::string depoisDaLista, db::Params fixos);
+    // The list of Tamanho parameters, "(?, ..., ?)", to place in the select.
+    static std::string Lista();
+
+    // `sql` holds Lista() once; `fixos` are the parameters before it.
+    LeituraPorLista(db::Attachment& conexao, std::string sql, db::Params fixos);
     ~LeituraPorLista();
     LeituraPorLista(const LeituraPorLista&) = delete;
     LeituraPorLista& operator=(const LeituraPorLista&) = delete;
 
+    // Prepares the select once for `chaves` and hands each batch's parameters to
+    // `ler(db::Statement&, const db::Params&)`, in the keys' order. Nothing for no key.
+    template <class Ler>
+    void lerEmLotes(const std::vector<std::string>& chaves, Ler&& ler) {
+        if (chaves.empty())
+            return;
+        db::Statement& consulta = preparar();
+        for (std::size_t inicio = 0; inicio < chaves.size(); inicio += Tamanho)
+            ler(consulta, parametros(chaves, inicio));
+    }
+
     // The select, prepared now for a batch of keys.
     db::Statement& preparar();
-    // Its parameters for the keys from `inicio` (below their count), as many as fit, the last
+private:
+    // The parameters for the keys from `inicio` (below their count), as many as fit, the last
     // repeated to fill the list (a key named twice finds its rows once).
     db::Params parametros(const std::vector<std::string>& chaves, std::size_t inicio) const;
 
-private:
     db::Attachment& conexao_;
     std::string sql_;
     db::Params fixos_;

@@ -29,14 +29,11 @@ constexpr std::array<const char*, 2> AdicionaRestricoes = {
 // The names of `nomes` that the database has, in their order (one query).
 template <std::size_t N>
 std::vector<std::string_view> GatilhosExistentes(db::Attachment& conexao, const std::array<std::string_view, N>& nomes) {
-    std::string lista;
     db::Params parametros;
-    for (std::string_view nome : nomes) {
-        lista += lista.empty() ? "?" : ", ?";
+    for (std::string_view nome : nomes)
         parametros.emplace_back(std::string(nome));
-    }
-    db::Statement consulta(conexao, "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN (" +
-                                        lista + ")");
+    db::Statement consulta(conexao, "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN " +
+                                        db::parameterList(nomes.size()));
     std::set<std::string> existentes;
     for (const db::Row& linha : consulta.fetchAll(parametros))
         existentes.insert(linha.at(0).asText());

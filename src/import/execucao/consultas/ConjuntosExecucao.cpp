@@ -79,7 +79,7 @@ std::string SqlParcelas() {
 
 // The commitments of some numbers that stood before the run (of every entity: the sets keep the
 // entity's); the run's own (its markers) have no earlier liquidation or parcel.
-const char* const SqlEmpenhosDosNumeros =
+const std::string SqlEmpenhosDosNumeros =
     "SELECT A.PKEMP FROM DESPES A WHERE NOT (A.EMPRESA_INCORP IS NOT DISTINCT FROM ? AND "
     "A.MES_INCORP IS NOT DISTINCT FROM ?) AND A.NEMPG IN ";
 
@@ -178,7 +178,8 @@ void ConjuntosExecucao::AbrirParaExecucao(db::Attachment& conexao, db::Transacti
     restringir(*qLocaliza3, {"V"}, "V.PKEMP");
     restringir(*qLocaliza4, {"DS"}, "DS.PKEMP");
     transacao_ = &transacao;
-    empenhosDosNumeros_ = std::make_unique<LeituraPorLista>(conexao, SqlEmpenhosDosNumeros, "", db::Params{entidade, mes});
+    empenhosDosNumeros_ = std::make_unique<LeituraPorLista>(
+        conexao, SqlEmpenhosDosNumeros + LeituraPorLista::Lista(), db::Params{entidade, mes});
     numerosTraduzidos_.clear();
     // A paid order's row is new when its order, its parcel link or its bank document is the run's.
     restringir(*qLocaliza8, {"A", "B", "C"}, "A.ORDPG_TCE");
@@ -196,12 +197,10 @@ void ConjuntosExecucao::LiquidacoesNomeadas(const std::vector<std::string>& nemp
     for (const std::string& numero : nempg)
         if (numerosTraduzidos_.insert(numero).second)
             numeros.push_back(numero);
-    if (numeros.empty())
-        return;
-    db::Statement& empenhos = empenhosDosNumeros_->preparar();
-    for (std::size_t inicio = 0; inicio < numeros.size(); inicio += LeituraPorLista::Tamanho)
-        for (const db::Row& linha : empenhos.fetchAll(*transacao_, empenhosDosNumeros_->parametros(numeros, inicio)))
+    empenhosDosNumeros_->lerEmLotes(numeros, [&](db::Statement& empenhos, const db::Params& parametros) {
+        for (const db::Row& linha : empenhos.fetchAll(*transacao_, parametros))
             pkemps.push_back(linha.at(0).asInteger());
+    });
     // In key order, so that the rows of one commitment number keep the sets' order.
     std::sort(pkemps.begin(), pkemps.end());
     std::vector<std::string> chaves;
