@@ -4,14 +4,13 @@
 #include <stdexcept>
 
 #include "common/FileNameCase.h"
-#include "common/IntegerText.h"
-#include "common/TrimText.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/arquivos/LeituraDeArquivo.h"
 #include "import/DescricaoAno.h"
 #include "import/execucao/importadores/Importacao.h"
 #include "import/execucao/registro/Registro.h"
+#include "import/execucao/registro/RegrasRegistro.h"
 
 namespace tce::execucao {
 
@@ -173,14 +172,12 @@ std::vector<std::string> DriverExecucao::OrdensCanceladas(const LeituraDeArquivo
 
 namespace {
 
-// The whole number a commitment number searches by, as text, as the importers read it with or
-// without its blanks; nothing when it is none (such a search ends its line before it searches).
+// The whole number a commitment number searches by, as text, as the importers read it (the
+// column comes trimmed); nothing when it is none (such a search ends its line before it searches).
 void AcrescentaNumero(std::vector<std::string>& numeros, std::string_view texto) {
-    for (const std::string_view forma : {texto, trimView(texto)}) {
-        try {
-            numeros.push_back(std::to_string(StrToInt(forma)));
-        } catch (const std::exception&) {
-        }
+    try {
+        numeros.push_back(NumeroTexto(texto));
+    } catch (const std::exception&) {
     }
 }
 
