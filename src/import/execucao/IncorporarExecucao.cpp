@@ -7,6 +7,7 @@
 #include "db/Attachment.h"
 #include "db/Transaction.h"
 #include "engine/DMBaseDados.h"
+#include "engine/Cancelamento.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/preparacao/DataTrava.h"
 #include "engine/desincorporacao/Desincorpora.h"
@@ -30,21 +31,34 @@ namespace {
 constexpr const char* TravaGeral = "TRA";
 constexpr const char* TextoErroExecucao = "Houve erros na incorporação! Entrar em Contato com suporte!\r\n";
 
-// The database made ready for the program's writes, the run's mark left first, with fresh index
-// statistics for the reads by key; false (the user told) while another workstation's run holds
-// the database.
-bool PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
-    const int CodigoEntidade = parametros.CodigoEntidade;
+// The marker columns where missing, and fresh index statistics for the reads by key: nothing of
+// the run is written yet, so a cancel (Cancelada) leaves nothing to restore.
+ResultadoIncorporacao PreparaLeitura(DMIncorporacao& dm) {
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
-    AtualizaEstatisticasDosIndices(conexao, ConjuntosExecucao::TabelasLidasPorChave);
+    return ExecutarCancelavel(dm, conexao, [&] {
+        AtualizaEstatisticasDosIndices(conexao, ConjuntosExecucao::TabelasLidasPorChave);
+        dm.TestarCancelamento();
+        return ResultadoIncorporacao::Concluida;
+    });
+}
+
+// The database made ready for the program's writes, the run's mark left first; Falhou (the user
+// told) while another workstation's run holds the database. Once the mark is the run's,
+// "Cancelar" is seen after the steps and stops the one running (Cancelada).
+ResultadoIncorporacao PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
+    const int CodigoEntidade = parametros.CodigoEntidade;
+    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
     if (!IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Incorporacao, CodigoEntidade,
                                parametros.IncorporarMes.numero(), parametros.AnoAtual))
-        return false;
-    conexao.execute("UPDATE TABEMPRESA SET INCORPORADO = 'S' WHERE EMPRESA = ?", {CodigoEntidade});
-    TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
-    Desliga_Triggers(conexao);
-    return true;
+        return ResultadoIncorporacao::Falhou;
+    return ExecutarCancelavel(dm, conexao, [&] {
+        conexao.execute("UPDATE TABEMPRESA SET INCORPORADO = 'S' WHERE EMPRESA = ?", {CodigoEntidade});
+        TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
+        Desliga_Triggers(conexao);
+        dm.TestarCancelamento();
+        return ResultadoIncorporacao::Concluida;
+    });
 }
 
 // The month in one transaction, from the removal of its earlier run to the orders marked paid,
@@ -61,13 +75,18 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, c
     ResultadoIncorporacao resultado = ResultadoIncorporacao::Falhou;
     {
         db::Transaction transacao(conexao);
-        Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
-        const MaioresChaves antes = AjustaGeradores(conexao, transacao, parametros.AnoAtual);
-        driver.preparaQuerys(parametros, transacao, antes);
-        resultado = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+        resultado = ExecutarCancelavel(dm, conexao, [&] {
+            Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
+            const MaioresChaves antes = AjustaGeradores(conexao, transacao, parametros.AnoAtual);
+            driver.preparaQuerys(parametros, transacao, antes);
+            const ResultadoIncorporacao lido = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+            if (lido == ResultadoIncorporacao::Concluida)
+                AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
+                                            {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()});
+            return lido;
+        });
+        resultado = AntesDoCommit(dm, resultado);
         if (resultado == ResultadoIncorporacao::Concluida) {
-            AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
-                                        {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()});
             transacao.commit();
         } else {
             transacao.rollback(); // the month as it was
@@ -113,9 +132,17 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     // the error then goes on to the global handler.
     dm.ResetaProgresso(0);
     dm.AtualizaLabel(ProgressLabel::Info, "Preparando o banco de dados para a incorporação...");
+    dm.BarraOcupada();
     try {
-        if (!PreparaBase(dm, parametros))
-            return ResultadoIncorporacao::Falhou; // another workstation's run holds the database
+        if (const ResultadoIncorporacao lida = PreparaLeitura(dm); lida != ResultadoIncorporacao::Concluida)
+            return lida;
+        const ResultadoIncorporacao preparada = PreparaBase(dm, parametros);
+        if (preparada == ResultadoIncorporacao::Falhou)
+            return preparada; // another workstation's run holds the database
+        if (preparada == ResultadoIncorporacao::Cancelada) {
+            RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
+            return preparada;
+        }
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (...) {

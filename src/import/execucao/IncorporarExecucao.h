@@ -32,6 +32,10 @@ class DriverExecucao;
 //    followed by its text (a conversion error with its file and line), "\r\n" and "O mês foi
 //    mantido como estava antes da incorporação.", and the run ends with Falhou; an error of step 2
 //    leaves for the global handler.
+// "Cancelar" (DMIncorporacao::PedirCancelamento) is seen between the steps of 2, between the files
+// and right before the commit, and stops the statement running in 2 and 3 at once: before the
+// run's mark nothing is undone; after it, the month's transaction is rolled back and the database
+// restored as in 4, and the run ends with Cancelada, the label showing the cancel text.
 // The driver's FimDaExecucao runs at the end of every run that passed step 1.
 ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, DriverExecucao& driver,
                                          const ParametrosIncorporacao& parametros);

@@ -63,6 +63,9 @@ public:
     // index fields and named indexes stay.
     void releTipoExtra();
 
+    // Told how far each apply of the save routines is: rows tried, rows pending when it began.
+    void definirAoGravar(db::CachedTable::ApplyProgress aoGravar) { aoGravar_ = std::move(aoGravar); }
+
     // Forgets the pending rows of every query (a cancelled run).
     void CancelarPendentes();
     // A save of the run was refused (and the user told).
@@ -101,6 +104,7 @@ private:
     db::Transaction* transacao_ = nullptr;
     int entidade_ = 0;
     int mes_ = 1;
+    db::CachedTable::ApplyProgress aoGravar_;
 };
 
 } // namespace tce::execucao
