@@ -136,10 +136,6 @@ void Aplica(db::Attachment& conexao, const MaioresChaves& maiores, Movimento mov
 
 } // namespace
 
-MaioresChaves LeMaioresChaves(db::Attachment& conexao, db::Transaction& transacao, int exercicio) {
-    return Le(conexao, &transacao, exercicio, nullptr);
-}
-
 void AjustaGeradores(db::Attachment& conexao, int exercicio) {
     Aplica(conexao, Le(conexao, nullptr, exercicio, nullptr), Movimento::SoParaCima);
 }

@@ -29,10 +29,6 @@ struct ExecucaoMarcada {
     std::string mes;
 };
 
-// The highest keys as `transacao` (a transaction of `conexao`) sees them, for the exercise year
-// `exercicio`; nothing is written.
-MaioresChaves LeMaioresChaves(db::Attachment& conexao, db::Transaction& transacao, int exercicio);
-
 // Re-aligns the product's key generators and its counter row GEN_ID_CONTAS with the highest keys
 // stored (MaioresChaves), so that the product's own later inserts continue above every row the
 // program wrote. In this order:

@@ -146,7 +146,7 @@ TEST_F(Geradores, TheCounterRowLimitsTheCommitmentNumbersToTheExerciseYear) {
 
     // The execution run's commitment counter follows every commitment, of any year and kind.
     db::Transaction transacao(conexao());
-    const MaioresChaves maiores = LeMaioresChaves(conexao(), transacao, 2019);
+    const MaioresChaves maiores = AjustaGeradores(conexao(), transacao, 2019);
     EXPECT_EQ(maiores.nempg, 90);
     EXPECT_EQ(maiores.pkemp, 7);
     EXPECT_EQ(maiores.empenhoOrcamentario, 65);
