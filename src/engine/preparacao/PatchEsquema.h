@@ -57,7 +57,6 @@ inline constexpr IndiceDeBusca IndicesDeBusca[] = {
     {"IX_ORDPAG_ORDPG_DESC", "ORDPAG", "ORDPG", true},
     {"IX_CHEQORD_CHEQORD_DESC", "CHEQORD", "CHEQORD", true},
 };
-inline constexpr std::string_view IndiceNumeroEmpenho = IndicesDeBusca[0].nome;
 
 // Adds each of IndicesDeBusca for which the database has neither an index of its name nor an
 // active index of its table in the same direction whose first columns are its columns (such as

@@ -21,6 +21,22 @@
 namespace tce::test {
 namespace {
 
+// The indexes by which a run reads by key and finds the highest keys, as the patch must add them.
+struct IndiceEsperado {
+    const char* nome;
+    const char* tabela;
+    const char* colunas;
+    bool descendente = false;
+};
+const IndiceEsperado IndicesEsperados[] = {
+    {"IX_DESPES_NEMPG", "DESPES", "NEMPG"},
+    {"IX_ORDPAG_ORDPG_TCE", "ORDPAG", "ORDPG_TCE"},
+    {"IX_SUBORD_ORDPG", "SUBORD", "ORDPG"},
+    {"IX_CHEQORD_ORDPG", "CHEQORD", "ORDPG"},
+    {"IX_ORDPAG_ORDPG_DESC", "ORDPAG", "ORDPG", true},
+    {"IX_CHEQORD_CHEQORD_DESC", "CHEQORD", "CHEQORD", true},
+};
+
 class PatchEsquema : public testing::Test {
 protected:
     explicit PatchEsquema(TestDatabase banco = TestDatabase::yearDatabase()) : ambiente(std::move(banco)) {}
@@ -29,10 +45,10 @@ protected:
         return std::make_unique<db::Attachment>(testClient(),
                                                 embeddedParams(ambiente.pastaDados() + "TAVO2019.FDB"));
     }
-    // The names of IndicesDeBusca that the database has, in name order.
+    // The names of IndicesEsperados that the database has, in name order.
     static std::vector<std::string> indicesDeBusca(db::Attachment& conexao) {
         db::Params nomes;
-        for (const IndiceDeBusca& indice : IndicesDeBusca)
+        for (const IndiceEsperado& indice : IndicesEsperados)
             nomes.emplace_back(std::string(indice.nome));
         std::vector<std::string> presentes;
         for (const auto& linha : db::Statement(conexao, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE "
@@ -42,10 +58,10 @@ protected:
             presentes.push_back(linha.at(0).asText());
         return presentes;
     }
-    // The names of IndicesDeBusca but `fora`, in name order.
+    // The names of IndicesEsperados but `fora`, in name order.
     static std::vector<std::string> indicesDeBuscaSem(const std::vector<std::string>& fora) {
         std::vector<std::string> nomes;
-        for (const IndiceDeBusca& indice : IndicesDeBusca)
+        for (const IndiceEsperado& indice : IndicesEsperados)
             if (std::find(fora.begin(), fora.end(), indice.nome) == fora.end())
                 nomes.emplace_back(indice.nome);
         std::sort(nomes.begin(), nomes.end());
@@ -146,7 +162,7 @@ TEST_F(PatchEsquema, EveryMarkedTableGetsOneIndexOnTheMarkersOnceEvenWhenRunAgai
 TEST_F(PatchEsquema, TheIndexesOfTheReadsByKeyAreAddedOnceAndServeThem) {
     CriaCamposDB(base);
     EXPECT_EQ(CriaIndicesDeBusca(base.ConexaoTAVO()), 0);
-    for (const IndiceDeBusca& indice : IndicesDeBusca) {
+    for (const IndiceEsperado& indice : IndicesEsperados) {
         // A descending index gives the highest key; the others find keys.
         const std::string tabela(indice.tabela);
         const std::string colunas(indice.colunas);
@@ -230,7 +246,7 @@ TEST_P(PatchEsquemaComIndice, AnActiveIndexThatLeadsWithTheColumnsInTheSameDirec
     for (const std::string& comando : caso.comandos)
         base.ConexaoTAVO().execute(comando);
 
-    EXPECT_EQ(CriaIndicesDeBusca(base.ConexaoTAVO()), static_cast<int>(std::size(IndicesDeBusca)) - (caso.adicionado ? 0 : 1));
+    EXPECT_EQ(CriaIndicesDeBusca(base.ConexaoTAVO()), static_cast<int>(std::size(IndicesEsperados)) - (caso.adicionado ? 0 : 1));
     const auto presentes = indicesDeBusca(base.ConexaoTAVO());
     EXPECT_EQ(std::find(presentes.begin(), presentes.end(), caso.indice) != presentes.end(), caso.adicionado);
 }
