@@ -186,6 +186,11 @@ TEST_F(ExecucaoMorta, AKilledRunIsRepairedAtTheNextStartAndTheMonthRunsAgainToTh
     const auto duracao = Completa(*inteira, "incorporar");
     const std::vector<std::string> linhasNovas = LinhasMarcadas(inteira->conexao());
     ASSERT_NE(linhasNovas, linhasAntigas);
+    // Run again over itself, the month keeps the keys the run gives (its counters start from what
+    // its transaction sees) and takes the keys the database gives (NLANC, CHEQORD...) above the
+    // month it replaces: those generators never go back while other workstations may use them.
+    ASSERT_EQ(inteira->incorporar(Junho), ResultadoIncorporacao::Concluida);
+    const std::vector<std::string> linhasDeNovoSobreNovas = LinhasMarcadas(inteira->conexao());
 
     std::vector<std::unique_ptr<AmbienteExecucao>> estacoes;
     for (std::size_t i = 0; i < momentos.size(); ++i)
@@ -207,7 +212,9 @@ TEST_F(ExecucaoMorta, AKilledRunIsRepairedAtTheNextStartAndTheMonthRunsAgainToTh
 
         EsperarReparoNaPartida(*estacoes[i], deixado);
         EXPECT_EQ(estacoes[i]->incorporar(Junho), ResultadoIncorporacao::Concluida);
-        EXPECT_TRUE(LinhasMarcadas(estacoes[i]->conexao()) == linhasNovas) << "the re-run's rows differ";
+        EXPECT_TRUE(LinhasMarcadas(estacoes[i]->conexao()) ==
+                    (desfecho == "new month" ? linhasDeNovoSobreNovas : linhasNovas))
+            << "the re-run's rows differ";
     }
 }
 
