@@ -1,4 +1,4 @@
-// A month's execution remittance of 2019 through the engine, against the floor of inserting the
+// A month's execution remittance of 2019 through the engine, against the floor of writing the
 // same final rows with bare prepared INSERT loops, table by table, in one transaction.
 //
 // The month is the generator's sized month (mesExecucaoDeTamanho): commitments with two sources
@@ -9,28 +9,37 @@
 // then read back: the rows of the marked tables that carry the run's entity and month, and the
 // rows of the small registers the run may add to (creditors, sub-accounts, powers, sources) that
 // the database before the run does not hold. The floor inserts exactly those rows into a copy of
-// the database as it stood before the run. Both databases get the marker columns and their indexes
-// before their clock starts (a database that was incorporated into before has them), so neither
-// time holds the one-off schema change, and both keep the indexes up to date.
+// the database as it stood before the run; where that database holds the month already (the
+// re-run), the floor first removes the month's rows by their markers, in the same transaction.
+//
+// Two floors per run, each on its own copy:
+//   floor           the program's schema: the marker columns with their indexes and the search
+//                   indexes the schema patch adds (CriaCamposDB), as the engine's own database;
+//   product floor   the product's schema with the marker columns and their indexes only, without
+//                   the search indexes (IndicesDeBusca): what the indexes cost the engine's writes
+//                   shows as the difference of the two ratios.
+// Neither clock holds the one-off schema change: every database is patched before it starts.
 //
 // Three cases per size:
 //   first    January into an empty year;
 //   twelfth  December into a year that already holds January to November of the same size (the
 //            eleven months are incorporated once by the engine and copied for every run);
-//   rerun    January again into a year that holds it already (the run removes it first); its
-//            floor is the first month's.
-// Each case runs five times (or as told) on fresh copies; a case's line gives the medians of the
-// engine's and the floor's times with their spread (fastest-slowest) and ends in the median of the
-// runs' ratios. Then the time per line of the largest size against the smallest (first month;
-// 1.00 is linear), the rows per table and the engine's resident peak (the month's files are written
-// once before the runs and the generator's records freed, so the peak holds the engine's memory).
-// Each case's memory line also gives how far a run's resident size grew above what the process
-// held at its start: after the eleven months the twelfth case incorporates first, the process
-// keeps memory those runs freed, which its peak counts but the measured run does not need.
+//   rerun    January again into a year that holds it already (the run removes it first).
+// Every case is prepared first; then the runs go round the cases (first, twelfth, rerun, first,
+// ...), five rounds (or as told) on fresh copies, so a change in the machine's load falls on every
+// case alike. Each round prints the machine's load (/proc/loadavg). A case's line gives the
+// medians of the engine's and the floors' times with their spread (fastest-slowest) and the median
+// of the runs' ratios against each floor. Then the time per line of the largest size against the
+// smallest (first month; 1.00 is linear), the rows per table and the engine's resident peak (the
+// month's files are written once before the runs and the generator's records freed, so the peak
+// holds the engine's memory). Each case's memory line also gives how far a run's resident size
+// grew above what the process held at its start: after the preparation's engine runs (eleven
+// months for the twelfth case) the process keeps memory those runs freed, which its peak counts
+// but the measured run does not need.
 //
 //   execucao_incorporacao [sizes [runs [cases]]]
 //     sizes  commitments, comma-separated (default 5000,50000)
-//     runs   runs per case (default 5)
+//     runs   rounds of runs per case (default 5)
 //     cases  comma-separated of first, twelfth, rerun (default all three)
 
 #include <sys/resource.h>
@@ -38,13 +47,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "db/Attachment.h"
@@ -52,8 +66,9 @@
 #include "db/Query.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "engine/preparacao/PatchEsquema.h"
+#include "engine/Mes.h"
 #include "engine/consultas/TabelasMarcadas.h"
+#include "engine/preparacao/PatchEsquema.h"
 #include "engine/janela/UserInterface.h"
 #include "generator/GeradorExecucao.h"
 #include "support/EstacaoDeTrabalho.h"
@@ -116,6 +131,15 @@ long PicoDesdeZeradoKb() { return StatusKb("VmHWM:"); }
 // allocator and the embedded engine keep it), so a run's own need is its peak above this.
 long ResidenteKb() { return StatusKb("VmRSS:"); }
 
+// The machine's load averages over one, five and fifteen minutes, as /proc/loadavg gives them.
+std::string Carga() {
+    std::ifstream arquivo("/proc/loadavg");
+    std::string um, cinco, quinze;
+    if (!(arquivo >> um >> cinco >> quinze))
+        return "unknown";
+    return um + " " + cinco + " " + quinze;
+}
+
 int LinhasDaRemessa(const MesExecucao& mes) {
     int linhas = 0;
     for (const auto& arquivo : mes.arquivos)
@@ -145,17 +169,20 @@ bool MesmaLinha(const db::Row& a, const db::Row& b) {
     return true;
 }
 
+// The condition on a marked table that picks the rows of a run's entity and month, and its values.
+std::string FiltroDoMes() {
+    return " WHERE " + std::string(ColunaEntidadeMarcador) + " = ? AND " + std::string(ColunaMesMarcador) + " = ?";
+}
+
+db::Params ParametrosDoFiltro(int mes) { return {Entidade, Mes::DoNumero(mes).value().marcador()}; }
+
 // What the run wrote: the marked tables' rows of the run's entity and month, then the rows of the
-// small registers that the fresh database (`antes`) does not hold as they are.
+// small registers that the database before the run (`antes`) does not hold as they are.
 std::vector<LinhasDaTabela> LinhasEscritas(db::Attachment& depois, db::Attachment& antes, int mesDaRemessa) {
     std::vector<LinhasDaTabela> tabelas;
-    char marcador[8];
-    std::snprintf(marcador, sizeof marcador, "%02d", mesDaRemessa);
     for (std::string_view tabela : TabelasMarcadas) {
         const std::string nome(tabela);
-        tabelas.push_back({nome, true, Ler(depois, "SELECT * FROM " + nome + " WHERE " + std::string(ColunaEntidadeMarcador) +
-                                                 " = ? AND " + std::string(ColunaMesMarcador) + " = ?",
-                                     {Entidade, std::string(marcador)})});
+        tabelas.push_back({nome, true, Ler(depois, "SELECT * FROM " + nome + FiltroDoMes(), ParametrosDoFiltro(mesDaRemessa))});
     }
     for (std::string_view tabela : TabelasAuxiliares) {
         const std::string nome(tabela);
@@ -173,66 +200,98 @@ std::vector<LinhasDaTabela> LinhasEscritas(db::Attachment& depois, db::Attachmen
     return tabelas;
 }
 
-std::size_t TotalDeLinhas(const std::vector<LinhasDaTabela>& tabelas) {
-    std::size_t total = 0;
-    for (const auto& t : tabelas)
-        total += t.linhas.size();
-    return total;
-}
-
 struct Piso {
     double segundos = 0;
-    std::size_t recusadas = 0; // rows of the registers that were changed in place, not added
+    std::int64_t removidas = 0; // rows of the month an earlier run left, removed first
+    std::size_t recusadas = 0;  // rows of the registers that were changed in place, not added
 };
 
-// Inserts the rows table by table, each table with one prepared INSERT of every column, all in
-// one transaction. A register row that the run changed in place (its key is in the fresh
-// database) is refused by the key; it is counted and left out, the transaction goes on.
-Piso InserirPiso(db::Attachment& conexao, const std::vector<LinhasDaTabela>& tabelas) {
+// Removes from every marked table the rows of month `mes` by their markers.
+std::int64_t RemoverMes(db::Attachment& conexao, db::Transaction& transacao, int mes) {
+    std::int64_t removidas = 0;
+    for (std::string_view tabela : TabelasMarcadas)
+        removidas += conexao.execute(transacao, "DELETE FROM " + std::string(tabela) + FiltroDoMes(), ParametrosDoFiltro(mes));
+    return removidas;
+}
+
+// Inserts the rows of one table with one prepared INSERT of every column. A register row that the
+// run changed in place (its key is in the database before the run) is refused by the key; it is
+// counted and left out, the transaction goes on. Returns how many were refused.
+std::size_t InserirTabela(db::Attachment& conexao, db::Transaction& transacao, const LinhasDaTabela& tabela) {
+    std::size_t recusadas = 0;
+    const db::Columns& colunas = tabela.linhas.front().columns();
+    std::string nomes;
+    std::string marcas;
+    for (std::size_t c = 0; c < colunas.size(); ++c) {
+        nomes += (c ? ", " : "") + colunas.name(c);
+        marcas += c ? ", ?" : "?";
+    }
+    db::Statement insert(conexao, "INSERT INTO " + tabela.tabela + " (" + nomes + ") VALUES (" + marcas + ")");
+    for (const db::Row& linha : tabela.linhas) {
+        for (std::size_t c = 0; c < colunas.size(); ++c)
+            insert.setParameter(c, linha.at(c));
+        if (tabela.marcada) {
+            insert.executeBound(transacao);
+            continue;
+        }
+        try {
+            insert.executeBound(transacao);
+        } catch (const db::DbError&) {
+            ++recusadas;
+        }
+    }
+    return recusadas;
+}
+
+// The floor: in one transaction, the rows of `mesARemover` removed first when there is one (the
+// re-run's), then the rows inserted table by table.
+Piso InserirPiso(db::Attachment& conexao, const std::vector<LinhasDaTabela>& tabelas, std::optional<int> mesARemover) {
     Piso piso;
     const auto inicio = std::chrono::steady_clock::now();
     db::Transaction transacao(conexao);
-    for (const LinhasDaTabela& tabela : tabelas) {
-        if (tabela.linhas.empty())
-            continue;
-        const db::Columns& colunas = tabela.linhas.front().columns();
-        std::string nomes;
-        std::string marcas;
-        for (std::size_t c = 0; c < colunas.size(); ++c) {
-            nomes += (c ? ", " : "") + colunas.name(c);
-            marcas += c ? ", ?" : "?";
-        }
-        db::Statement insert(conexao, "INSERT INTO " + tabela.tabela + " (" + nomes + ") VALUES (" + marcas + ")");
-        for (const db::Row& linha : tabela.linhas) {
-            for (std::size_t c = 0; c < colunas.size(); ++c)
-                insert.setParameter(c, linha.at(c));
-            if (tabela.marcada) {
-                insert.executeBound(transacao);
-                continue;
-            }
-            try {
-                insert.executeBound(transacao);
-            } catch (const db::DbError&) {
-                ++piso.recusadas;
-            }
-        }
-    }
+    if (mesARemover)
+        piso.removidas = RemoverMes(conexao, transacao, *mesARemover);
+    for (const LinhasDaTabela& tabela : tabelas)
+        if (!tabela.linhas.empty())
+            piso.recusadas += InserirTabela(conexao, transacao, tabela);
     transacao.commit();
     piso.segundos = Segundos(inicio);
     return piso;
 }
 
+// The product's schema with the markers: the search indexes the schema patch adds are dropped
+// again (DDL, committed at once), the marker columns and their indexes stay.
+void RemoverIndicesDeBusca(db::Attachment& conexao) {
+    for (const IndiceDeBusca& indice : IndicesDeBusca)
+        conexao.execute("DROP INDEX " + std::string(indice.nome));
+}
+
+// How many rows of a table the run wrote.
+struct ContagemDaTabela {
+    std::string tabela;
+    std::size_t linhas = 0;
+};
+
 // One run of a case.
 struct Medida {
     int linhas = 0;
-    std::vector<LinhasDaTabela> tabelas;
+    std::vector<ContagemDaTabela> tabelas;
+    std::size_t totalDeLinhas = 0;
     std::string resultado;
     std::size_t inconsistencias = 0;
     double motor = 0;
-    Piso piso;
-    long picoMotorKb = 0;  // the process's resident peak during the engine's run (-1: not known)
+    Piso piso;        // on the program's schema
+    Piso pisoProduto; // on the product's schema with the markers only
+    long picoMotorKb = 0;      // the process's resident peak during the engine's run (-1: not known)
     long residenteAntesKb = 0; // resident when the engine's run started
 };
+
+void Contar(Medida& medida, const std::vector<LinhasDaTabela>& tabelas) {
+    for (const auto& t : tabelas) {
+        medida.tabelas.push_back({t.tabela, t.linhas.size()});
+        medida.totalDeLinhas += t.linhas.size();
+    }
+}
 
 const char* Texto(ResultadoIncorporacao r) {
     switch (r) {
@@ -246,16 +305,13 @@ const char* Texto(ResultadoIncorporacao r) {
     return "?";
 }
 
-ParametrosIncorporacao ParametrosDoMes(EstacaoDeTrabalho& estacao, int mes) {
-    ParametrosIncorporacao parametros;
-    parametros.CodigoEntidade = Entidade;
-    parametros.AnoAbertura = Ano;
-    parametros.AnoAtual = Ano;
-    parametros.IncorporarMes = Mes::DoNumero(mes).value();
-    parametros.Tipo = TipoIncorporacao::Execucao;
-    parametros.PastaPlanilhas = estacao.pastaPlanilhas();
+// The run of month `mes` from the workstation's incorporation folder, as the window starts it. The
+// opening year is the workstation's engine's (DMIncorporacao::ExercicioAbertura).
+ResultadoIncorporacao IncorporarMes(EstacaoDeTrabalho& estacao, int mes) {
+    const ParametrosIncorporacao parametros =
+        estacao.parametrosDoMes(TipoIncorporacao::Execucao, mes, estacao.dm.ExercicioAbertura, Entidade);
     estacao.dm.CancelarInc = false;
-    return parametros;
+    return estacao.dm.Incorporar(parametros);
 }
 
 // Writes the month's files into the workstation's incorporation folder and runs them.
@@ -264,7 +320,7 @@ std::string Incorporar(EstacaoDeTrabalho& estacao, const MesExecucao& mes) {
     std::filesystem::create_directories(estacao.pastaPlanilhas());
     escreverArquivosExecucao(estacao.pastaPlanilhas(), mes);
     try {
-        return Texto(estacao.dm.Incorporar(ParametrosDoMes(estacao, mes.mes)));
+        return Texto(IncorporarMes(estacao, mes.mes));
     } catch (const std::exception& erro) {
         return std::string("error: ") + erro.what();
     }
@@ -286,24 +342,26 @@ const char* NomeDoCaso(Caso caso) {
 
 int MesDoCaso(Caso caso) { return caso == Caso::Decimo ? 12 : 1; }
 
+std::string NomeTemporario(int empenhos, Caso caso, std::string_view sufixo) {
+    return "execucao_incorporacao_" + std::to_string(::getpid()) + "_" + std::to_string(empenhos) + "_" +
+           std::to_string(static_cast<int>(caso)) + std::string(sufixo);
+}
+
 // The year database as it stands before the measured run of a case, made once per case and size
 // by the engine itself: empty for the first month, January to November for the twelfth, January
-// for the re-run. Empty path: the fresh database.
+// for the re-run. Empty path: the fresh database. The engine runs on it and the floors start from
+// it.
 struct AnoPreparado {
-    std::filesystem::path arquivo;   // the year with the months before the run
-    std::filesystem::path anterior;  // the year the floor inserts into (without the month itself)
+    std::filesystem::path arquivo;
+    AnoPreparado() = default;
+    AnoPreparado(const AnoPreparado&) = delete;
+    AnoPreparado& operator=(const AnoPreparado&) = delete;
     ~AnoPreparado() {
         std::error_code erro;
         if (!arquivo.empty())
             std::filesystem::remove(arquivo, erro);
     }
 };
-
-std::filesystem::path ArquivoPreparado(int empenhos, Caso caso) {
-    return std::filesystem::temp_directory_path() /
-           ("execucao_incorporacao_" + std::to_string(::getpid()) + "_" + std::to_string(empenhos) + "_" +
-            std::to_string(static_cast<int>(caso)) + ".fdb");
-}
 
 void Preparar(AnoPreparado& ano, int empenhos, Caso caso, const std::string& semente) {
     if (caso == Caso::Primeiro)
@@ -320,10 +378,8 @@ void Preparar(AnoPreparado& ano, int empenhos, Caso caso, const std::string& sem
             std::fprintf(stderr, "preparing month %d of %d commitments: %s\n", mes, empenhos, resultado.c_str());
     }
     estacao.base.desconectar();
-    ano.arquivo = ArquivoPreparado(empenhos, caso);
+    ano.arquivo = std::filesystem::temp_directory_path() / NomeTemporario(empenhos, caso, ".fdb");
     std::filesystem::copy_file(estacao.arquivoAno(), ano.arquivo, std::filesystem::copy_options::overwrite_existing);
-    if (caso == Caso::Decimo)
-        ano.anterior = ano.arquivo;
 }
 
 void Restaurar(EstacaoDeTrabalho& estacao, const std::filesystem::path& arquivo) {
@@ -343,8 +399,7 @@ struct RemessaEscrita {
 
     RemessaEscrita(int empenhos, Caso caso) {
         const MesExecucao remessa = mesExecucaoDeTamanho(Ano, MesDoCaso(caso), empenhos);
-        pasta = std::filesystem::temp_directory_path() /
-                ("execucao_incorporacao_" + std::to_string(::getpid()) + "_remessa_" + std::to_string(empenhos));
+        pasta = std::filesystem::temp_directory_path() / NomeTemporario(empenhos, caso, "_remessa");
         std::filesystem::remove_all(pasta);
         std::filesystem::create_directories(pasta);
         escreverArquivosExecucao(pasta, remessa);
@@ -366,47 +421,69 @@ struct RemessaEscrita {
     }
 };
 
-// Runs the month of the case through the engine on a workstation holding the prepared year and
-// returns what it wrote; a twin workstation (the year without the month) serves the floor.
-Medida Medir(const RemessaEscrita& remessa, const AnoPreparado& ano) {
+// A case of one size, ready to be run: its month's files and the year before its run.
+struct CasoPreparado {
+    Caso caso;
+    int empenhos;
+    RemessaEscrita remessa;
+    AnoPreparado ano;
+
+    CasoPreparado(Caso caso, int empenhos) : caso(caso), empenhos(empenhos), remessa(empenhos, caso) {
+        Preparar(ano, empenhos, caso, remessa.semente);
+    }
+};
+
+void ImprimirInconsistencias(const std::vector<std::string>& erros) {
+    if (erros.empty())
+        return;
+    std::string linha;
+    for (char c : erros.front().substr(0, 120))
+        linha += c == '\r' || c == '\n' ? ' ' : c;
+    std::fprintf(stderr, "%zu inconsistencies, the first: %s\n", erros.size(), linha.c_str());
+}
+
+// Runs the month of the case through the engine on a workstation holding the prepared year, reads
+// back what it wrote and writes it again as the two floors, each on a workstation of its own that
+// holds the prepared year too.
+Medida Medir(const CasoPreparado& preparado) {
     JanelaMuda janela;
     Medida medida;
+    const RemessaEscrita& remessa = preparado.remessa;
     medida.linhas = remessa.linhas;
-    const std::string& semente = remessa.semente;
 
-    EstacaoDeTrabalho ambiente(Ano, janela, semente);
-    EstacaoDeTrabalho vazio(Ano, janela, semente);
-    Restaurar(ambiente, ano.arquivo);
-    Restaurar(vazio, ano.anterior);
+    EstacaoDeTrabalho ambiente(Ano, janela, remessa.semente);
+    EstacaoDeTrabalho programa(Ano, janela, remessa.semente);
+    EstacaoDeTrabalho produto(Ano, janela, remessa.semente);
+    for (EstacaoDeTrabalho* estacao : {&ambiente, &programa, &produto}) {
+        Restaurar(*estacao, preparado.ano.arquivo);
+        CriaCamposDB(estacao->base);
+    }
+    RemoverIndicesDeBusca(produto.conexao());
     std::filesystem::remove_all(ambiente.pastaPlanilhas());
     std::filesystem::create_directories(ambiente.pastaPlanilhas());
     remessa.copiarPara(ambiente.pastaPlanilhas());
-    CriaCamposDB(ambiente.base);
-    CriaCamposDB(vazio.base);
     ambiente.conexao(); // connected before the clock starts, as in the program
 
-    const ParametrosIncorporacao parametros = ParametrosDoMes(ambiente, remessa.mes);
     const bool zerado = ZerarPicoMemoria();
     medida.residenteAntesKb = ResidenteKb();
     const auto inicio = std::chrono::steady_clock::now();
     try {
-        medida.resultado = Texto(ambiente.dm.Incorporar(parametros));
+        medida.resultado = Texto(IncorporarMes(ambiente, remessa.mes));
     } catch (const std::exception& erro) {
         medida.resultado = std::string("error: ") + erro.what();
     }
     medida.motor = Segundos(inicio);
     medida.picoMotorKb = zerado ? PicoDesdeZeradoKb() : -1;
-    const auto& erros = ambiente.dm.ListaDeErros();
-    medida.inconsistencias = erros.size();
-    if (!erros.empty()) {
-        std::string linha;
-        for (char c : erros.front().substr(0, 120))
-            linha += c == '\r' || c == '\n' ? ' ' : c;
-        std::fprintf(stderr, "%zu inconsistencies, the first: %s\n", erros.size(), linha.c_str());
-    }
+    medida.inconsistencias = ambiente.dm.ListaDeErros().size();
+    ImprimirInconsistencias(ambiente.dm.ListaDeErros());
 
-    medida.tabelas = LinhasEscritas(ambiente.conexao(), vazio.conexao(), remessa.mes);
-    medida.piso = InserirPiso(vazio.conexao(), medida.tabelas);
+    const auto tabelas = LinhasEscritas(ambiente.conexao(), programa.conexao(), remessa.mes);
+    Contar(medida, tabelas);
+    std::optional<int> mesARemover;
+    if (preparado.caso == Caso::Repeticao)
+        mesARemover = remessa.mes;
+    medida.piso = InserirPiso(programa.conexao(), tabelas, mesARemover);
+    medida.pisoProduto = InserirPiso(produto.conexao(), tabelas, mesARemover);
     return medida;
 }
 
@@ -416,29 +493,22 @@ double Mediana(std::vector<double> valores) {
     return n % 2 ? valores[n / 2] : (valores[n / 2 - 1] + valores[n / 2]) / 2;
 }
 
+double Razao(double motor, const Piso& piso) { return piso.segundos > 0 ? motor / piso.segundos : 0.0; }
+
 // The runs of one case and size.
 struct Resultado {
     Caso caso = Caso::Primeiro;
     int empenhos = 0;
     std::vector<Medida> medidas;
 
+    std::vector<double> valores(const std::function<double(const Medida&)>& valor) const {
+        std::vector<double> v;
+        for (const auto& m : medidas)
+            v.push_back(valor(m));
+        return v;
+    }
     std::vector<double> motores() const {
-        std::vector<double> v;
-        for (const auto& m : medidas)
-            v.push_back(m.motor);
-        return v;
-    }
-    std::vector<double> pisos() const {
-        std::vector<double> v;
-        for (const auto& m : medidas)
-            v.push_back(m.piso.segundos);
-        return v;
-    }
-    std::vector<double> razoes() const {
-        std::vector<double> v;
-        for (const auto& m : medidas)
-            v.push_back(m.piso.segundos > 0 ? m.motor / m.piso.segundos : 0.0);
-        return v;
+        return valores([](const Medida& m) { return m.motor; });
     }
     long pico() const {
         long pico = -1;
@@ -457,29 +527,50 @@ struct Resultado {
     const Medida& primeira() const { return medidas.front(); }
 };
 
-Resultado MedirCaso(Caso caso, int empenhos, int execucoes) {
-    Resultado resultado{caso, empenhos, {}};
-    const RemessaEscrita remessa(empenhos, caso);
-    AnoPreparado ano;
-    Preparar(ano, empenhos, caso, remessa.semente);
-    for (int i = 0; i < execucoes; ++i)
-        resultado.medidas.push_back(Medir(remessa, ano));
-    return resultado;
+// Prepares every case of the size, then runs them in rounds, one run of each case per round.
+std::vector<Resultado> MedirCasos(const std::vector<Caso>& casos, int empenhos, int rodadas) {
+    std::vector<std::unique_ptr<CasoPreparado>> preparados;
+    std::vector<Resultado> resultados;
+    for (Caso caso : casos) {
+        preparados.push_back(std::make_unique<CasoPreparado>(caso, empenhos));
+        resultados.push_back({caso, empenhos, {}});
+    }
+    for (int rodada = 1; rodada <= rodadas; ++rodada) {
+        std::printf("%d commitments, round %d of %d: load %s\n", empenhos, rodada, rodadas, Carga().c_str());
+        std::fflush(stdout);
+        for (std::size_t c = 0; c < preparados.size(); ++c)
+            resultados[c].medidas.push_back(Medir(*preparados[c]));
+    }
+    return resultados;
+}
+
+// "median s (fastest-slowest)" of times, or "ratio median (lowest-highest)" of ratios.
+std::string Faixa(const std::vector<double>& valores, const char* formato) {
+    char texto[96];
+    std::snprintf(texto, sizeof texto, formato, Mediana(valores), *std::min_element(valores.begin(), valores.end()),
+                  *std::max_element(valores.begin(), valores.end()));
+    return texto;
 }
 
 void Imprimir(const Resultado& r) {
     const Medida& m = r.primeira();
     const auto motores = r.motores();
-    const auto pisos = r.pisos();
-    const auto razoes = r.razoes();
-    std::printf("%-13s %5d commitments, %6d lines -> %6zu rows (%s, %zu inconsistencies): "
-                "engine %.3f s (%.3f-%.3f, %.0f lines/s), floor %.3f s (%.3f-%.3f), ratios %.2f-%.2f, ratio %.2f\n",
-                NomeDoCaso(r.caso), r.empenhos, m.linhas, TotalDeLinhas(m.tabelas), m.resultado.c_str(),
-                m.inconsistencias, Mediana(motores), *std::min_element(motores.begin(), motores.end()),
-                *std::max_element(motores.begin(), motores.end()), m.linhas / Mediana(motores), Mediana(pisos),
-                *std::min_element(pisos.begin(), pisos.end()), *std::max_element(pisos.begin(), pisos.end()),
-                *std::min_element(razoes.begin(), razoes.end()), *std::max_element(razoes.begin(), razoes.end()),
-                Mediana(razoes));
+    const char* tempo = "%.3f s (%.3f-%.3f)";
+    const char* razao = "ratio %.2f (%.2f-%.2f)";
+    std::printf("%-13s %5d commitments, %6d lines -> %6zu rows (%s, %zu inconsistencies): engine %s, %.0f lines/s\n"
+                "  floor %s, %s; product floor %s, %s; load %s\n",
+                NomeDoCaso(r.caso), r.empenhos, m.linhas, m.totalDeLinhas, m.resultado.c_str(), m.inconsistencias,
+                Faixa(motores, tempo).c_str(), m.linhas / Mediana(motores),
+                Faixa(r.valores([](const Medida& x) { return x.piso.segundos; }), tempo).c_str(),
+                Faixa(r.valores([](const Medida& x) { return Razao(x.motor, x.piso); }), razao).c_str(),
+                Faixa(r.valores([](const Medida& x) { return x.pisoProduto.segundos; }), tempo).c_str(),
+                Faixa(r.valores([](const Medida& x) { return Razao(x.motor, x.pisoProduto); }), razao).c_str(),
+                Carga().c_str());
+    if (m.piso.removidas > 0)
+        std::printf("  the floors removed first the %lld rows of the month's earlier run\n",
+                    static_cast<long long>(m.piso.removidas));
+    std::printf("  memory: resident peak %ld KiB, %ld KiB above the run's start (%.0f bytes per line)\n", r.pico(),
+                r.crescimento(), r.crescimento() * 1024.0 / m.linhas);
     std::fflush(stdout);
 }
 
@@ -487,8 +578,8 @@ void ImprimirTabelas(const Resultado& r) {
     const Medida& m = r.primeira();
     std::printf("rows per table (%s, %d commitments):", NomeDoCaso(r.caso), r.empenhos);
     for (const auto& t : m.tabelas)
-        if (!t.linhas.empty())
-            std::printf(" %s %zu", t.tabela.c_str(), t.linhas.size());
+        if (t.linhas > 0)
+            std::printf(" %s %zu", t.tabela.c_str(), t.linhas);
     std::printf("\n");
     if (m.piso.recusadas > 0)
         std::printf("register rows changed in place (left out of the floor): %zu\n", m.piso.recusadas);
@@ -531,20 +622,18 @@ int main(int argc, char** argv) {
                              "[cases: first,twelfth,rerun]]]\n");
         return 2;
     }
+    std::printf("load at the start: %s (%u processors)\n", Carga().c_str(), std::thread::hardware_concurrency());
     std::vector<Resultado> primeiros;
     long pico = -1;
     int linhasDoPico = 0;
     for (int empenhos : tamanhos) {
-        for (Caso caso : casos) {
-            Resultado r = MedirCaso(caso, empenhos, execucoes);
+        for (Resultado& r : MedirCasos(casos, empenhos, execucoes)) {
             Imprimir(r);
-            std::printf("  memory: resident peak %ld KiB, %ld KiB above the run's start (%.0f bytes per line)\n",
-                        r.pico(), r.crescimento(), r.crescimento() * 1024.0 / r.primeira().linhas);
             if (r.pico() > pico) {
                 pico = r.pico();
                 linhasDoPico = r.primeira().linhas;
             }
-            if (caso == Caso::Primeiro) {
+            if (r.caso == Caso::Primeiro) {
                 ImprimirTabelas(r);
                 primeiros.push_back(std::move(r));
             }
@@ -561,5 +650,6 @@ int main(int argc, char** argv) {
     std::printf("peak memory: %ld KiB resident during the engine's largest run (%d lines, %.0f bytes per line), "
                 "%ld KiB for the whole program\n",
                 pico, linhasDoPico, linhasDoPico > 0 ? pico * 1024.0 / linhasDoPico : 0.0, PicoMemoriaKb());
+    std::printf("load at the end: %s\n", Carga().c_str());
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "common/ConversionError.h"
+
 namespace tce::db {
 
 namespace {
@@ -58,8 +60,17 @@ std::int64_t scaledIntegerOf(const Value& value, int decimals) {
     return rescale(value.asMoney().scaled(), 4, decimals);
 }
 
-void checkRange(std::int64_t raw, std::int64_t min, std::int64_t max) {
-    if (raw < min || raw > max) numericOverflow();
+// Whether a SMALLINT, INTEGER or BIGINT field of `type` holds the raw integer.
+bool inRange(unsigned type, std::int64_t raw) {
+    switch (type) {
+    case SQL_SHORT: return raw >= std::numeric_limits<std::int16_t>::min() && raw <= std::numeric_limits<std::int16_t>::max();
+    case SQL_LONG: return raw >= std::numeric_limits<std::int32_t>::min() && raw <= std::numeric_limits<std::int32_t>::max();
+    default: return true;
+    }
+}
+
+void checkRange(unsigned type, std::int64_t raw) {
+    if (!inRange(type, raw)) numericOverflow();
 }
 
 template <class T> void store(unsigned char* at, T value) { std::memcpy(at, &value, sizeof value); }
@@ -118,13 +129,13 @@ void Message::write(Status& status, std::size_t i, const Value& value, const Tex
     switch (f.type) {
     case SQL_SHORT: {
         const std::int64_t raw = scaledIntegerOf(value, -f.scale);
-        checkRange(raw, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
+        checkRange(f.type, raw);
         store(at, static_cast<std::int16_t>(raw));
         break;
     }
     case SQL_LONG: {
         const std::int64_t raw = scaledIntegerOf(value, -f.scale);
-        checkRange(raw, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+        checkRange(f.type, raw);
         store(at, static_cast<std::int32_t>(raw));
         break;
     }
@@ -157,6 +168,30 @@ void Message::write(Status& status, std::size_t i, const Value& value, const Tex
         throw std::logic_error("unsupported parameter type " + std::to_string(f.type));
     }
     setNull(i, false);
+}
+
+bool Message::accepts(std::size_t i, const Value& value, const TextCodec& codec) const {
+    const MessageField& f = fields_[i];
+    if (value.isNull()) return true;
+    switch (f.type) {
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        std::string text = value.asText();
+        text.erase(text.find_last_not_of(' ') + 1);  // blanks may go, as writeText lets them
+        return codec.lengthOf(text, f.charset) <= TextCodec::charactersIn(f.length, f.charset);
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        try {
+            return inRange(f.type, scaledIntegerOf(value, -f.scale));
+        } catch (const ConversionError&) {
+            return false;  // no number
+        } catch (const DbError&) {
+            return false;  // beyond a BIGINT
+        }
+    default: return true;
+    }
 }
 
 void Message::writeText(Status& status, std::size_t i, const std::string& bytes) {

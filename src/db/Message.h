@@ -44,6 +44,10 @@ public:
     void write(Status& status, std::size_t i, const Value& value, const TextCodec& codec,
                std::string* blobText = nullptr);
     void setBlobId(std::size_t i, const ISC_QUAD& id);
+    // Whether field `i`, as described, holds `value` whole: a text no longer than the field as the
+    // server measures it (trailing blanks aside), a number within its range; NULL and blanks
+    // always. Only text and whole-number fields are judged; any other takes the value.
+    bool accepts(std::size_t i, const Value& value, const TextCodec& codec) const;
 
     using BlobReader = std::function<std::string(const ISC_QUAD&)>;
     Value read(std::size_t i, const TextCodec& codec, const BlobReader& readBlob) const;

@@ -92,6 +92,10 @@ struct Statement::Impl {
         for (std::size_t i = 0; i < params.size(); ++i) setParameter(i, params[i]);
     }
 
+    void requireParameter(std::size_t i) const {
+        if (i >= input.size()) throw std::out_of_range("no parameter " + std::to_string(i));
+    }
+
     void setParameter(std::size_t i, const Value& value) {
         blobPending[i] = false;
         input.write(status, i, value, attachment.codec(), &blobTexts[i]);
@@ -253,8 +257,13 @@ std::vector<Row> Statement::fetchAll(Transaction& transaction, const Params& par
 
 std::size_t Statement::parameterCount() const { return impl_->input.size(); }
 
+bool Statement::accepts(std::size_t index, const Value& value) const {
+    impl_->requireParameter(index);
+    return impl_->input.accepts(index, value, impl_->attachment.codec());
+}
+
 void Statement::setParameter(std::size_t index, const Value& value) {
-    if (index >= impl_->input.size()) throw std::out_of_range("no parameter " + std::to_string(index));
+    impl_->requireParameter(index);
     impl_->setParameter(index, value);
 }
 

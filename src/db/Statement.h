@@ -39,6 +39,10 @@ public:
     // Binding one parameter at a time (reused message buffer, no parameter list): set every
     // parameter, then executeBound()/executeBoundReturning().
     std::size_t parameterCount() const;
+    // Whether parameter `index` takes `value` whole as the statement describes it (a text no
+    // longer than its column, a number within its range): a value it does not take fails to bind,
+    // and where it is compared with a column (=, IN) no row can hold it.
+    bool accepts(std::size_t index, const Value& value) const;
     void setParameter(std::size_t index, const Value& value);
     std::int64_t executeBound();
     std::int64_t executeBound(Transaction& transaction);

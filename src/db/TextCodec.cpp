@@ -21,6 +21,14 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The characters of a UTF-8 text: its bytes but the continuation bytes (10xxxxxx).
+std::size_t codePointsOf(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
 } // namespace
 
 TextCodec::TextCodec(std::string_view connectionCharset)
@@ -46,6 +54,20 @@ std::string TextCodec::toDatabase(std::string_view utf8, unsigned charsetId) con
 
 std::string TextCodec::fromDatabase(std::string_view bytes, unsigned charsetId) const {
     return decode(bytes, kindOf(charsetId));
+}
+
+std::size_t TextCodec::lengthOf(std::string_view utf8, unsigned charsetId) const {
+    if (charsetId == CharsetUtf8 || charsetId == CharsetUnicodeFss)
+        return codePointsOf(utf8);
+    return isAscii(utf8) ? utf8.size() : toDatabase(utf8, charsetId).size();
+}
+
+std::size_t TextCodec::charactersIn(std::size_t bytes, unsigned charsetId) {
+    switch (charsetId) {
+    case CharsetUtf8: return bytes / 4;
+    case CharsetUnicodeFss: return bytes / 3;
+    default: return bytes;
+    }
 }
 
 std::string TextCodec::encode(std::string_view utf8, Kind kind) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,13 @@ public:
     // UTF8/UNICODE_FSS stay UTF-8, NONE follows the connection).
     std::string toDatabase(std::string_view utf8, unsigned charsetId) const;
     std::string fromDatabase(std::string_view bytes, unsigned charsetId) const;
+
+    // The length of `utf8` as the server measures a text of the character set `charsetId`: in
+    // characters (bytes for OCTETS), each one the character set cannot hold counted as the '?'
+    // that replaces it.
+    std::size_t lengthOf(std::string_view utf8, unsigned charsetId) const;
+    // How many characters a text field of `bytes` bytes of that character set holds.
+    static std::size_t charactersIn(std::size_t bytes, unsigned charsetId);
 
 private:
     enum class Kind { Win1252, Raw };

@@ -6,4 +6,14 @@ namespace tce {
 // run (the run's one transaction was rolled back, or the run had written nothing yet).
 inline constexpr const char* TextoMesMantido = "O mês foi mantido como estava antes da incorporação.";
 
+// Said after a run whose month was committed and whose end (the triggers switched on, the lock
+// date set, the mark removed) then failed.
+inline constexpr const char* TextoMesIncorporado = "O mês foi incorporado.";
+
+// Said when, after an error, the database could not be put back: the run's mark stays, and the
+// next start repairs it.
+inline constexpr const char* TextoRestauraNoProximoInicio =
+    "Os gatilhos, os geradores e a data de trava da entidade serão restaurados na próxima vez que o programa "
+    "for iniciado.";
+
 } // namespace tce

@@ -17,13 +17,7 @@ void AmbienteBalancete::escreverBalancete(const std::vector<std::string>& linhas
 ResultadoIncorporacao AmbienteBalancete::incorporar(int mes, bool refazerAbertura, bool aberturaPelo13,
                                                    int entidade) {
     dm.CancelarInc = false;
-    ParametrosIncorporacao parametros;
-    parametros.CodigoEntidade = entidade;
-    parametros.AnoAbertura = ano() - 1;
-    parametros.AnoAtual = ano();
-    parametros.IncorporarMes = Mes::DoNumero(mes).value();
-    parametros.Tipo = TipoIncorporacao::Balancete;
-    parametros.PastaPlanilhas = pastaPlanilhas();
+    ParametrosIncorporacao parametros = parametrosDoMes(TipoIncorporacao::Balancete, mes, ano() - 1, entidade);
     parametros.RefazerAbertura = refazerAbertura;
     parametros.AberturaPelo13Ant = aberturaPelo13;
     return dm.Incorporar(parametros);

@@ -74,14 +74,7 @@ void AmbienteExecucao::removerArquivo(std::string_view nome) {
 }
 
 ParametrosIncorporacao AmbienteExecucao::parametros(int mes, int entidade) const {
-    ParametrosIncorporacao p;
-    p.CodigoEntidade = entidade;
-    p.AnoAbertura = ano() - 1;
-    p.AnoAtual = ano();
-    p.IncorporarMes = Mes::DoNumero(mes).value();
-    p.Tipo = TipoIncorporacao::Execucao;
-    p.PastaPlanilhas = pastaPlanilhas();
-    return p;
+    return parametrosDoMes(TipoIncorporacao::Execucao, mes, ano() - 1, entidade);
 }
 
 TDMIncorporacaoAno& AmbienteExecucao::modulo() {

@@ -57,7 +57,8 @@ public:
     // The execution kind of month `mes` (1-13) through DMIncorporacao::Incorporar, as the window
     // starts it (CancelarInc cleared first).
     ResultadoIncorporacao incorporar(int mes, int entidade = 1);
-    // The parameters of such a run, with the folder already ending in its separator.
+    // The parameters of such a run (parametrosDoMes with the year before as the opening year),
+    // with the folder already ending in its separator.
     ParametrosIncorporacao parametros(int mes, int entidade = 1) const;
     // The year module of the environment's year and its execution driver (a test may hand it its
     // own importer table, or run it without the frame).

@@ -71,4 +71,16 @@ fs::path EstacaoDeTrabalho::arquivoAno() const {
     return raiz_ / ("ARQ" + std::to_string(ano_)) / ("TAVO" + std::to_string(ano_) + ".FDB");
 }
 
+ParametrosIncorporacao EstacaoDeTrabalho::parametrosDoMes(TipoIncorporacao tipo, int mes, int anoAbertura,
+                                                          int entidade) const {
+    ParametrosIncorporacao parametros;
+    parametros.CodigoEntidade = entidade;
+    parametros.AnoAbertura = anoAbertura;
+    parametros.AnoAtual = ano_;
+    parametros.IncorporarMes = Mes::DoNumero(mes).value();
+    parametros.Tipo = tipo;
+    parametros.PastaPlanilhas = pastaPlanilhas_;
+    return parametros;
+}
+
 } // namespace tce::test

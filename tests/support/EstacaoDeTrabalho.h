@@ -38,6 +38,9 @@ public:
     // The year database file (closed while the engine is disconnected: see base.desconectar()).
     std::filesystem::path arquivoAno() const;
     int ano() const { return ano_; }
+    // The values of a run of kind `tipo` of month `mes` (1-13) for `entidade`, as the window hands
+    // them to the engine: this year, `anoAbertura` as the opening year, this incorporation folder.
+    ParametrosIncorporacao parametrosDoMes(TipoIncorporacao tipo, int mes, int anoAbertura, int entidade = 1) const;
 
     ScriptedUserInterface ui;
 

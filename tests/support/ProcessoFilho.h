@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <cstddef>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -105,5 +107,18 @@ private:
     int saida_ = -1;
     std::string lido_;
 };
+
+// `matar(i)` for each i below `quantos`, side by side, each on a thread of its own (the children
+// of a crash test are started and killed at once); what each returned, in order.
+template <class Matar>
+auto LadoALado(std::size_t quantos, Matar&& matar) {
+    std::vector<decltype(matar(std::size_t{}))> resultados(quantos);
+    {
+        std::vector<std::jthread> matadores;
+        for (std::size_t i = 0; i < quantos; ++i)
+            matadores.emplace_back([&, i] { resultados[i] = matar(i); });
+    }
+    return resultados;
+}
 
 } // namespace tce::test

@@ -62,7 +62,8 @@ public:
     // on `coluna` and sort the few rows it finds rather than walk an index in the ORDER BY's order.
     void restringirAChaves(std::string coluna);
     // Reads the rows that stood before the run for those of `chaves` not read before, then the
-    // run's rows again. Reads nothing for keys already read.
+    // run's rows again. Reads nothing for keys already read, nor for a key the column cannot hold
+    // (longer than it, beyond its range): no row has it.
     void lerChaves(const std::vector<std::string>& chaves);
     // Whether lerChaves reads earlier rows: the set is restricted to keys, and some row stood
     // before the run (in the first month of a year none did). Asked of the database once after

@@ -19,7 +19,19 @@ db::Statement& LeituraPorLista::preparar() {
     return *consulta_;
 }
 
-db::Params LeituraPorLista::parametros(const std::vector<std::string>& chaves, std::size_t inicio) const {
+std::vector<std::string_view> LeituraPorLista::QueCabem(const db::Statement& consulta,
+                                                        const std::vector<std::string>& chaves) const {
+    // Every parameter of the list stands for the same column: the first one judges them all.
+    const std::size_t primeiroDaLista = fixos_.size();
+    std::vector<std::string_view> cabem;
+    cabem.reserve(chaves.size());
+    for (const std::string& chave : chaves)
+        if (consulta.accepts(primeiroDaLista, db::Value(std::string_view(chave))))
+            cabem.emplace_back(chave);
+    return cabem;
+}
+
+db::Params LeituraPorLista::parametros(const std::vector<std::string_view>& chaves, std::size_t inicio) const {
     db::Params parametros = fixos_;
     const std::size_t fim = std::min(chaves.size(), inicio + Tamanho);
     for (std::size_t i = inicio; i < fim; ++i)

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/Value.h"
@@ -33,22 +34,27 @@ public:
     LeituraPorLista& operator=(const LeituraPorLista&) = delete;
 
     // Prepares the select once for `chaves` and hands each batch's parameters to
-    // `ler(db::Statement&, const db::Params&)`, in the keys' order. Nothing for no key.
+    // `ler(db::Statement&, const db::Params&)`, in the keys' order. A key that the list's column
+    // cannot hold (a text longer than it, a number beyond its range) names no row and is left out.
+    // Nothing for no key.
     template <class Ler>
     void lerEmLotes(const std::vector<std::string>& chaves, Ler&& ler) {
         if (chaves.empty())
             return;
         db::Statement& consulta = preparar();
-        for (std::size_t inicio = 0; inicio < chaves.size(); inicio += Tamanho)
-            ler(consulta, parametros(chaves, inicio));
+        const std::vector<std::string_view> cabem = QueCabem(consulta, chaves);
+        for (std::size_t inicio = 0; inicio < cabem.size(); inicio += Tamanho)
+            ler(consulta, parametros(cabem, inicio));
     }
 
     // The select, prepared now for a batch of keys.
     db::Statement& preparar();
 private:
+    // The keys that the list's column can hold, as the prepared `consulta` describes its parameters.
+    std::vector<std::string_view> QueCabem(const db::Statement& consulta, const std::vector<std::string>& chaves) const;
     // The parameters for the keys from `inicio` (below their count), as many as fit, the last
     // repeated to fill the list (a key named twice finds its rows once).
-    db::Params parametros(const std::vector<std::string>& chaves, std::size_t inicio) const;
+    db::Params parametros(const std::vector<std::string_view>& chaves, std::size_t inicio) const;
 
     db::Attachment& conexao_;
     std::string sql_;

@@ -14,7 +14,6 @@
 #include "engine/Mes.h"
 #include "engine/MesPosteriorIncorporado.h"
 #include "engine/preparacao/PatchEsquema.h"
-#include "engine/preparacao/RestauraBase.h"
 #include "engine/preparacao/TravaEntidade.h"
 
 namespace tce {
@@ -31,20 +30,33 @@ bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, co
     return true;
 }
 
-// False (the user told) while another workstation's run holds the database: nothing removed.
+// The month removed under the run's mark, each statement taking effect at once. False (the user
+// told) while another workstation's run holds the database: nothing removed, nothing switched. An
+// error before the mark leaves as it came (this undo switched nothing); an error under it puts
+// the database back first.
 bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& dataTrava) {
+    if (!BaseLivreParaExecucao(dm.baseDados().ConexaoTAVO(), dm.ui()))
+        return false;
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
-    if (!IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Desincorporacao, CodigoEntidade, Mes,
-                               dm.ExercicioAtual))
+    const auto marca = IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Desincorporacao, CodigoEntidade, Mes,
+                                             dm.ExercicioAtual);
+    if (!marca)
         return false;
-    Desliga_Triggers(conexao);
-    TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
-    Desincorpora(conexao, CodigoEntidade, Mes);
-    AjustaGeradores(conexao, dm.ExercicioAtual);
-    LIGA_TRIGGERS(conexao);
-    POE_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade, dataTrava);
-    EncerraExecucaoMarcada(conexao);
+    try {
+        Desliga_Triggers(conexao);
+        TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
+        Desincorpora(conexao, CodigoEntidade, Mes);
+        AjustaGeradores(conexao, dm.ExercicioAtual);
+        LIGA_TRIGGERS(conexao);
+        POE_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade, dataTrava);
+        marca->Remove();
+    } catch (const FatalStartupError&) {
+        throw;
+    } catch (...) {
+        RestauraEEncerra(conexao, *marca);
+        throw;
+    }
     return true;
 }
 
@@ -70,7 +82,6 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (const std::exception& erro) {
-        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, dm.ExercicioAtual, dataTrava);
         dm.DispararMsg(std::string("Ocorreu algum erro na Desincorporação! Entre em contato com o suporte!\r\n") +
                            erro.what(),
                        TipoIconeMsg::Error);

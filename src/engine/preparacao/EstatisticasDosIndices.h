@@ -12,8 +12,10 @@ namespace tce {
 // indexes were made: the server then walks a whole table where an index lookup of a few keys
 // would do. The run's reads by key depend on that choice.
 //
-// Recomputes the selectivity of every active index of `tabelas` (upper-case names), in one
-// transaction committed at once. Reads each index once: milliseconds for a year's rows.
+// Recomputes the selectivity of every active index of `tabelas` (upper-case names), each index
+// committed at once on its own. Reads each index once: milliseconds for a year's rows. An index
+// whose refresh the database refuses (a user without the right, a table in use) keeps the
+// selectivity it had; the others are still refreshed.
 void AtualizaEstatisticasDosIndices(db::Attachment& conexao, std::span<const std::string_view> tabelas);
 
 } // namespace tce

@@ -12,8 +12,6 @@ namespace tce {
 
 namespace {
 
-bool EmAndamentoEmOutraEstacao(const MarcaDeExecucao& marca) { return marca.conexaoViva && !marca.destaConexao; }
-
 std::string NomeDoMes(int mes) {
     const auto doMes = Mes::DoNumero(mes);
     return doMes ? doMes->nome() : std::to_string(mes);
@@ -25,10 +23,14 @@ std::string QualExecucao(const MarcaDeExecucao& marca) {
            " do mês de " + NomeDoMes(marca.mes) + " da entidade " + std::to_string(marca.entidade);
 }
 
-void Repara(db::Attachment& conexao, UserInterface& ui, const MarcaDeExecucao& marca) {
-    RestauraBaseAposErro(conexao, marca.entidade, marca.exercicio, DataDaTrava(marca.mes, marca.exercicio));
-    ApagaMarca(conexao, marca.conexao);
-    ui.showMessage(MensagemExecucaoInterrompida(marca), TipoIconeMsg::Warning);
+// The claimed mark of a run that is gone: the database put back, the mark removed, the user told.
+void Repara(db::Attachment& conexao, UserInterface& ui, MarcaTravada& reclamada) {
+    if (reclamada.marca().operacao == OperacaoMarcada::Rateio) {
+        reclamada.Remove(); // its one transaction ended with its connection; nothing was switched
+        return;
+    }
+    RestauraEEncerra(conexao, reclamada);
+    ui.showMessage(MensagemExecucaoInterrompida(reclamada.marca()), TipoIconeMsg::Warning);
 }
 
 } // namespace
@@ -40,34 +42,44 @@ std::string MensagemExecucaoInterrompida(const MarcaDeExecucao& marca) {
 }
 
 std::string MensagemExecucaoEmAndamento(const MarcaDeExecucao& marca) {
-    return "Uma " + QualExecucao(marca) +
-           " está em andamento em outra estação. Aguarde o seu término e tente novamente.";
+    const std::string qual = marca.operacao == OperacaoMarcada::Rateio ? "Um rateio dos pagamentos"
+                                                                        : "Uma " + QualExecucao(marca);
+    return qual + " está em andamento em outra estação. Aguarde o seu término e tente novamente.";
+}
+
+void RestauraEEncerra(db::Attachment& conexao, MarcaTravada& marca) {
+    const MarcaDeExecucao& m = marca.marca();
+    RestauraBase(conexao, m.entidade, m.exercicio, DataDaTrava(m.mes, m.exercicio));
+    marca.Remove();
 }
 
 void ReparaExecucaoInterrompida(db::Attachment& conexao, UserInterface& ui) {
-    const auto marca = LeMarca(conexao);
-    if (marca && !EmAndamentoEmOutraEstacao(*marca))
-        Repara(conexao, ui, *marca);
+    const Sondagem sondagem = SondaMarca(conexao);
+    if (sondagem.reclamada)
+        Repara(conexao, ui, *sondagem.reclamada);
 }
 
-bool IniciaExecucaoMarcada(db::Attachment& conexao, UserInterface& ui, OperacaoMarcada operacao, int entidade,
-                           int mes, int exercicio) {
-    // Twice at most: a run of another workstation may write its mark between the look and ours.
-    for (int tentativa = 0;; ++tentativa) {
-        const auto marca = LeMarca(conexao);
-        if (marca && EmAndamentoEmOutraEstacao(*marca)) {
-            ui.showMessage(MensagemExecucaoEmAndamento(*marca), TipoIconeMsg::Warning);
-            return false;
-        }
-        if (marca)
-            Repara(conexao, ui, *marca);
-        if (GravaMarca(conexao, operacao, entidade, mes, exercicio))
-            return true;
-        if (tentativa > 0)
-            throw std::runtime_error("a marca de execução não pôde ser gravada");
+bool BaseLivreParaExecucao(db::Attachment& conexao, UserInterface& ui) {
+    const Sondagem sondagem = SondaMarca(conexao);
+    if (sondagem.emAndamento()) {
+        ui.showMessage(MensagemExecucaoEmAndamento(*sondagem.marca), TipoIconeMsg::Warning);
+        return false;
     }
+    if (sondagem.reclamada)
+        Repara(conexao, ui, *sondagem.reclamada);
+    return true;
 }
 
-void EncerraExecucaoMarcada(db::Attachment& conexao) { ApagaMarcaDestaConexao(conexao); }
+std::unique_ptr<MarcaTravada> IniciaExecucaoMarcada(db::Attachment& conexao, UserInterface& ui,
+                                                    OperacaoMarcada operacao, int entidade, int mes, int exercicio) {
+    // Twice at most: a run of another workstation may write its mark between the look and ours.
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+        if (!BaseLivreParaExecucao(conexao, ui))
+            return nullptr;
+        if (auto marca = GravaMarca(conexao, operacao, entidade, mes, exercicio))
+            return marca;
+    }
+    throw std::runtime_error("a marca de execução não pôde ser gravada");
+}
 
 } // namespace tce

@@ -8,6 +8,7 @@
 #include "db/Attachment.h"
 #include "db/Generators.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 
 namespace tce {
 
@@ -25,7 +26,7 @@ struct Leitura {
 };
 
 // Each table read once. An empty table, or no row that meets a condition, counts 0.
-const std::array<Leitura, 8> Leituras = {{
+const std::array<Leitura, 9> Leituras = {{
     {"SELECT COALESCE(MAX(PKEMP),0), COALESCE(MAX(NEMPG),0), "
      "COALESCE(MAX(CASE WHEN tpem <> 'EX' and extract(year from datae) = ? THEN nempg END),0), "
      "COALESCE(MAX(CASE WHEN tpem = 'EX' and ficha like '9___' and extract(year from datae) = ? THEN nempg END),0) "
@@ -39,9 +40,10 @@ const std::array<Leitura, 8> Leituras = {{
     {"SELECT COALESCE(MAX(NLANC),0) FROM RECEIT", {&MaioresChaves::nlanc}, false, true},
     {"SELECT COALESCE(MAX(CODIGO),0) FROM TIPO_EXTRA", {&MaioresChaves::codigoTipoExtra}, false, true},
     {"SELECT COALESCE(MAX(NTRANSF),0) FROM TRANSFERENCIA", {&MaioresChaves::ntransf}, false, true},
+    {"SELECT COALESCE(MAX(CONTAD),0) FROM DESCON_DETALHE", {&MaioresChaves::contad}, false, false},
 }};
 
-// A generator and the key it restarts at.
+// A generator and the key it follows.
 struct Realinhamento {
     const char* gerador;
     Chave chave;
@@ -49,7 +51,7 @@ struct Realinhamento {
 
 // In the order of the re-alignment; the counter row comes between AntesDoContador and the rest.
 constexpr std::size_t AntesDoContador = 7;
-constexpr std::array<Realinhamento, 9> Realinhamentos = {{
+constexpr std::array<Realinhamento, 10> Realinhamentos = {{
     {"GEN_DESPES", &MaioresChaves::pkemp},
     {"GEN_DESSUB", &MaioresChaves::pkemp},
     {"GEN_ORDPAG", &MaioresChaves::ordpg},
@@ -59,28 +61,17 @@ constexpr std::array<Realinhamento, 9> Realinhamentos = {{
     {"GEN_RECEIT", &MaioresChaves::nlanc},
     {"GEN_TIPO_EXTRA_ID", &MaioresChaves::codigoTipoExtra},
     {"GEN_TRANSFERENCIA", &MaioresChaves::ntransf},
+    {"GEN_DESCON_DETALHE", &MaioresChaves::contad},
 }};
 
-// The statements of a re-alignment: in a transaction when one is given, otherwise each at once.
-struct Conexao {
-    db::Attachment& conexao;
-    db::Transaction* transacao;
-
-    db::Row linha(const std::string& consulta, const db::Params& parametros) const {
-        db::Statement comando(conexao, consulta);
-        return (transacao ? comando.executeReturning(*transacao, parametros) : comando.executeReturning(parametros)).value();
-    }
-    void executa(const char* sql, const db::Params& parametros = {}) const {
-        if (transacao)
-            conexao.execute(*transacao, sql, parametros);
-        else
-            conexao.execute(sql, parametros);
-    }
-};
+// How a re-alignment moves what other connections see: only upwards while those connections may
+// hold values handed out before, or back to the keys stored once a run has been rolled back.
+enum class Movimento { SoParaCima, VoltaAosGuardados };
 
 // The highest keys: of every row, or (with `execucao`) of one run's rows only, the markers'
-// condition as the WHERE of each marked table's query (the others give 0).
-MaioresChaves Le(const Conexao& conexao, int exercicio, const ExecucaoMarcada* execucao) {
+// condition as the WHERE of each marked table's query (the others give 0); read in `transacao`
+// when one is given, otherwise as committed.
+MaioresChaves Le(db::Attachment& conexao, db::Transaction* transacao, int exercicio, const ExecucaoMarcada* execucao) {
     MaioresChaves maiores;
     for (const Leitura& leitura : Leituras) {
         if (execucao && !leitura.marcada)
@@ -94,50 +85,79 @@ MaioresChaves Le(const Conexao& conexao, int exercicio, const ExecucaoMarcada* e
             parametros.emplace_back(execucao->entidade);
             parametros.emplace_back(execucao->mes);
         }
-        const db::Row linha = conexao.linha(consulta, parametros);
+        db::Statement comando(conexao, consulta);
+        const db::Row linha =
+            (transacao ? comando.executeReturning(*transacao, parametros) : comando.executeReturning(parametros)).value();
         for (std::size_t i = 0; i < leitura.chaves.size(); ++i)
             maiores.*leitura.chaves[i] = linha.at(i).asInteger();
     }
     return maiores;
 }
 
-void Aplica(const Conexao& conexao, const MaioresChaves& maiores) {
+void MoveGerador(db::Attachment& conexao, const Realinhamento& r, const MaioresChaves& maiores, Movimento movimento) {
+    if (movimento == Movimento::SoParaCima)
+        db::advanceGeneratorTo(conexao, r.gerador, maiores.*r.chave);
+    else
+        db::restartGenerator(conexao, r.gerador, maiores.*r.chave);
+}
+
+// The counter row rewritten as one row in a short transaction of its own, so that the product's
+// workstations, which take their numbers from it, never wait for a run: upwards only, each column
+// the higher of what it holds and the key, or the keys themselves.
+void GravaContador(db::Attachment& conexao, const MaioresChaves& maiores, Movimento movimento) {
+    db::Transaction transacao(conexao);
+    std::int64_t nempgre = 0;
+    MaioresChaves contador = maiores;
+    if (movimento == Movimento::SoParaCima) {
+        const db::Row atual =
+            db::Statement(conexao, "SELECT COALESCE(MAX(NEMPG),0), COALESCE(MAX(ORDPG),0), COALESCE(MAX(NEMPGEX),0), "
+                                   "COALESCE(MAX(NEMPGRE),0), COALESCE(MAX(ORDPGPK),0) FROM GEN_ID_CONTAS")
+                .executeReturning(transacao)
+                .value();
+        contador.empenhoOrcamentario = std::max(contador.empenhoOrcamentario, atual.at(0).asInteger());
+        contador.ordpg = std::max({contador.ordpg, atual.at(1).asInteger(), atual.at(4).asInteger()});
+        contador.empenhoExtra = std::max(contador.empenhoExtra, atual.at(2).asInteger());
+        nempgre = atual.at(3).asInteger();
+    }
+    conexao.execute(transacao, "DELETE FROM GEN_ID_CONTAS");
+    conexao.execute(transacao,
+                    "insert into gen_id_contas (nempg, ordpg, nempgex, nempgre, ordpgpk) values (?, ?, ?, ?, ?)",
+                    {contador.empenhoOrcamentario, contador.ordpg, contador.empenhoExtra, nempgre, contador.ordpg});
+    transacao.commit();
+}
+
+void Aplica(db::Attachment& conexao, const MaioresChaves& maiores, Movimento movimento) {
     for (std::size_t i = 0; i < AntesDoContador; ++i)
-        db::restartGenerator(conexao.conexao, Realinhamentos[i].gerador, maiores.*Realinhamentos[i].chave);
-    conexao.executa("DELETE FROM GEN_ID_CONTAS");
-    conexao.executa("insert into gen_id_contas (nempg, ordpg, nempgex, nempgre, ordpgpk) values (?, ?, ?, 0, ?)",
-                    {maiores.empenhoOrcamentario, maiores.ordpg, maiores.empenhoExtra, maiores.ordpg});
+        MoveGerador(conexao, Realinhamentos[i], maiores, movimento);
+    GravaContador(conexao, maiores, movimento);
     for (std::size_t i = AntesDoContador; i < Realinhamentos.size(); ++i)
-        db::restartGenerator(conexao.conexao, Realinhamentos[i].gerador, maiores.*Realinhamentos[i].chave);
+        MoveGerador(conexao, Realinhamentos[i], maiores, movimento);
 }
 
 } // namespace
 
-MaioresChaves LeMaioresChaves(db::Attachment& conexao, db::Transaction& transacao, int exercicio) {
-    return Le({conexao, &transacao}, exercicio, nullptr);
+void AjustaGeradores(db::Attachment& conexao, int exercicio) {
+    Aplica(conexao, Le(conexao, nullptr, exercicio, nullptr), Movimento::SoParaCima);
 }
 
-void AjustaGeradores(db::Attachment& conexao, int exercicio) {
-    const Conexao semTransacao{conexao, nullptr};
-    Aplica(semTransacao, Le(semTransacao, exercicio, nullptr));
+void RestauraGeradores(db::Attachment& conexao, int exercicio) {
+    Aplica(conexao, Le(conexao, nullptr, exercicio, nullptr), Movimento::VoltaAosGuardados);
 }
 
 MaioresChaves AjustaGeradores(db::Attachment& conexao, db::Transaction& transacao, int exercicio) {
-    const Conexao naTransacao{conexao, &transacao};
-    const MaioresChaves maiores = Le(naTransacao, exercicio, nullptr);
-    Aplica(naTransacao, maiores);
+    const MaioresChaves maiores = Le(conexao, &transacao, exercicio, nullptr);
+    Aplica(conexao, maiores, Movimento::SoParaCima);
     return maiores;
 }
 
 void AjustaGeradoresAposExecucao(db::Attachment& conexao, db::Transaction& transacao, int exercicio,
                                  const MaioresChaves& antes, const ExecucaoMarcada& execucao) {
-    const Conexao naTransacao{conexao, &transacao};
-    const MaioresChaves daExecucao = Le(naTransacao, exercicio, &execucao);
+    const MaioresChaves daExecucao = Le(conexao, &transacao, exercicio, &execucao);
     MaioresChaves maiores;
     for (const Leitura& leitura : Leituras)
         for (const Chave chave : leitura.chaves)
             maiores.*chave = std::max(antes.*chave, daExecucao.*chave);
-    Aplica(naTransacao, maiores);
+    Aplica(conexao, maiores, Movimento::SoParaCima);
 }
 
 } // namespace tce

@@ -20,6 +20,7 @@ struct MaioresChaves {
     std::int64_t nlanc = 0;               // MAX(RECEIT.NLANC)
     std::int64_t codigoTipoExtra = 0;     // MAX(TIPO_EXTRA.CODIGO)
     std::int64_t ntransf = 0;             // MAX(TRANSFERENCIA.NTRANSF)
+    std::int64_t contad = 0;              // MAX(DESCON_DETALHE.CONTAD)
 };
 
 // The rows of one execution run: its entity and month ("01".."13") in the marker columns.
@@ -28,42 +29,50 @@ struct ExecucaoMarcada {
     std::string mes;
 };
 
-// The highest keys as `transacao` (a transaction of `conexao`) sees them, for the exercise year
-// `exercicio`; nothing is written.
-MaioresChaves LeMaioresChaves(db::Attachment& conexao, db::Transaction& transacao, int exercicio);
-
 // Re-aligns the product's key generators and its counter row GEN_ID_CONTAS with the highest keys
 // stored (MaioresChaves), so that the product's own later inserts continue above every row the
-// program wrote. In this order, each statement taking effect at once:
-//   GEN_DESPES and GEN_DESSUB   restarted at MAX(DESPES.PKEMP)
+// program wrote. In this order:
+//   GEN_DESPES and GEN_DESSUB   at MAX(DESPES.PKEMP)
 //   GEN_ORDPAG                  at MAX(ORDPAG.ORDPG)
 //   GEN_CHEQORD                 at MAX(CHEQORD.CHEQORD)
 //   GEN_ORDCRE                  at MAX(ORDCRE.ORDCRE) + 1
 //   GEN_ORDCAI                  at MAX(ORDCAI.REG)
 //   GEN_RECEIT                  at MAX(RECEIT.NLANC)
-//   GEN_ID_CONTAS               emptied, then one row (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK) =
+//   GEN_ID_CONTAS               one row (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK) =
 //                               (highest NEMPG of non-'EX' commitments dated in `exercicio`,
 //                                MAX(ORDPAG.ORDPG), highest NEMPG of 'EX' commitments of fichas
 //                                '9___' dated in `exercicio`, 0, MAX(ORDPAG.ORDPG))
 //   GEN_TIPO_EXTRA_ID           at MAX(TIPO_EXTRA.CODIGO)
 //   GEN_TRANSFERENCIA           at MAX(TRANSFERENCIA.NTRANSF)
-// After ALTER SEQUENCE ... RESTART WITH n, Firebird 3 gives n + 1 as the next value, so each
-// generator's next value lies above the stored keys (GEN_ORDCRE two above).
+//   GEN_DESCON_DETALHE          at MAX(DESCON_DETALHE.CONTAD)
+// A generator at n gives n + 1 as its next value, so each lies above the stored keys (GEN_ORDCRE
+// two above).
+//
+// Other workstations take keys from these generators and numbers from the counter row while a run
+// goes on, so what they see only moves up: a generator is moved to its key with GEN_ID, never
+// restarted below its value, and the counter row keeps, column by column, the higher of what it
+// holds and the key (its NEMPGRE as it is, 0 in a new row). Each generator moves at once (GEN_ID
+// belongs to no transaction); the counter row is rewritten in a short transaction of its own.
 // A failing statement throws db::DbError at once; the statements before it stay.
+
+// Upwards, with the highest keys as committed (the undo, once its removals are done).
 void AjustaGeradores(db::Attachment& conexao, int exercicio);
-// The same with the highest keys read, and GEN_ID_CONTAS rewritten, inside `transacao` (a
-// transaction of `conexao`): the keys as the transaction sees them, such as an execution run's
-// after it removed the month's earlier run. The sequences still restart at once; should the
-// transaction be rolled back, the caller re-aligns them with what is stored.
-// Returns the highest keys it re-aligned with.
+// Upwards, with the highest keys as `transacao` (a transaction of `conexao`) sees them, such as an
+// execution run's after it removed the month's earlier run; returns those keys, from which the
+// run's own key counters start (so that a run again gives the keys of the first).
 MaioresChaves AjustaGeradores(db::Attachment& conexao, db::Transaction& transacao, int exercicio);
 
-// The same after an execution run, inside its transaction, before it is committed: the highest
-// keys are those of `antes` (what the transaction's AjustaGeradores returned before the run
-// wrote) or of the run's own rows, found by their markers through the marker index, whichever is
-// higher; no table is read whole. Gives what AjustaGeradores gives after the commit as long as
-// nothing else wrote those tables meanwhile.
+// Upwards after an execution run, inside its transaction, before it is committed: the highest keys
+// are those of `antes` (what the transaction's AjustaGeradores returned before the run wrote) or
+// of the run's own rows, found by their markers through the marker index, whichever is higher; no
+// table is read whole. What other connections took meanwhile the generators hold already.
 void AjustaGeradoresAposExecucao(db::Attachment& conexao, db::Transaction& transacao, int exercicio,
                                  const MaioresChaves& antes, const ExecucaoMarcada& execucao);
+
+// Back to the highest keys as committed, each generator restarted (ALTER SEQUENCE ... RESTART) and
+// the counter row rewritten with them: after a run rolled back, or at the repair of one that died,
+// what that run took from the generators is given back, so that the month run again gets the keys
+// of a run that was never interrupted.
+void RestauraGeradores(db::Attachment& conexao, int exercicio);
 
 } // namespace tce

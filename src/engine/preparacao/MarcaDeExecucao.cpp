@@ -1,5 +1,8 @@
 #include "engine/preparacao/MarcaDeExecucao.h"
 
+#include <algorithm>
+#include <array>
+
 #include "db/Attachment.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
@@ -12,6 +15,10 @@ namespace {
 // the look and the insert.
 constexpr std::intptr_t ViolacaoDeChave = 335544665;
 
+// What Firebird answers a lock that does not wait on a row another transaction holds: "lock
+// conflict on no wait transaction", "deadlock", "update conflicts with concurrent update".
+constexpr std::array<std::intptr_t, 3> ConflitosDeTrava = {335544345, 335544336, 335544451};
+
 constexpr const char* SqlCriaTabela =
     "CREATE TABLE MARCA_INCORP ("
     " UNICA SMALLINT DEFAULT 1 NOT NULL CONSTRAINT PK_MARCA_INCORP PRIMARY KEY CHECK (UNICA = 1),"
@@ -22,25 +29,66 @@ constexpr const char* SqlCriaTabela =
     " CONEXAO BIGINT NOT NULL,"
     " INICIO_CONEXAO TIMESTAMP)";
 
-// The mark with its connection looked up among the attachments of the database.
-constexpr const char* SqlLeMarcas =
-    "SELECT M.OPERACAO, M.EMPRESA, M.MES, M.EXERCICIO, M.CONEXAO, "
-    " (SELECT COUNT(*) FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = M.CONEXAO "
-    "  AND A.MON$TIMESTAMP IS NOT DISTINCT FROM M.INICIO_CONEXAO) AS VIVA, "
-    " IIF(M.CONEXAO = CURRENT_CONNECTION, 1, 0) AS DESTA "
-    "FROM MARCA_INCORP M WHERE M.UNICA = 1";
+constexpr const char* SqlColunas = "SELECT OPERACAO, EMPRESA, MES, EXERCICIO, CONEXAO FROM MARCA_INCORP WHERE UNICA = 1";
 
 constexpr const char* SqlGravaMarca =
     "INSERT INTO MARCA_INCORP (UNICA, OPERACAO, EMPRESA, MES, EXERCICIO, CONEXAO, INICIO_CONEXAO) "
-    "SELECT 1, CAST(? AS CHAR(1)), CAST(? AS INTEGER), CAST(? AS SMALLINT), CAST(? AS SMALLINT), CURRENT_CONNECTION, "
-    " (SELECT A.MON$TIMESTAMP FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION) "
-    "FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM MARCA_INCORP)";
+    "VALUES (1, ?, ?, ?, ?, CURRENT_CONNECTION, CURRENT_TIMESTAMP) RETURNING CONEXAO";
+
+constexpr std::array<std::pair<OperacaoMarcada, const char*>, 3> CodigosDasOperacoes = {{
+    {OperacaoMarcada::Incorporacao, "I"},
+    {OperacaoMarcada::Desincorporacao, "D"},
+    {OperacaoMarcada::Rateio, "R"},
+}};
 
 const char* CodigoDaOperacao(OperacaoMarcada operacao) {
-    return operacao == OperacaoMarcada::Desincorporacao ? "D" : "I";
+    for (const auto& [op, codigo] : CodigosDasOperacoes)
+        if (op == operacao)
+            return codigo;
+    return "I";
+}
+
+OperacaoMarcada OperacaoDoCodigo(const std::string& codigo) {
+    for (const auto& [op, texto] : CodigosDasOperacoes)
+        if (codigo == texto)
+            return op;
+    return OperacaoMarcada::Incorporacao;
+}
+
+MarcaDeExecucao MarcaDaLinha(const db::Row& linha) {
+    MarcaDeExecucao marca;
+    marca.operacao = OperacaoDoCodigo(linha["OPERACAO"].asText());
+    marca.entidade = static_cast<int>(linha["EMPRESA"].asInteger());
+    marca.mes = static_cast<int>(linha["MES"].asInteger());
+    marca.exercicio = static_cast<int>(linha["EXERCICIO"].asInteger());
+    marca.conexao = linha["CONEXAO"].asInteger();
+    return marca;
+}
+
+bool ConflitoDeTrava(const db::DbError& erro) {
+    return std::find(ConflitosDeTrava.begin(), ConflitosDeTrava.end(), erro.gdsCode()) != ConflitosDeTrava.end();
 }
 
 } // namespace
+
+MarcaTravada::MarcaTravada(db::Attachment& conexao, MarcaDeExecucao marca)
+    : conexao_(conexao), marca_(marca), transacao_(conexao) {}
+
+bool MarcaTravada::Trava() {
+    try {
+        db::Statement trava(conexao_, std::string(SqlColunas) + " AND CONEXAO = ? WITH LOCK");
+        return !trava.fetchAll(transacao_, {marca_.conexao}).empty();
+    } catch (const db::DbError& erro) {
+        if (ConflitoDeTrava(erro))
+            return false;
+        throw;
+    }
+}
+
+void MarcaTravada::Remove() {
+    conexao_.execute(transacao_, "DELETE FROM MARCA_INCORP WHERE UNICA = 1 AND CONEXAO = ?", {marca_.conexao});
+    transacao_.commit();
+}
 
 bool TemTabelaDeMarcas(db::Attachment& conexao) {
     db::Statement consulta(conexao, "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'MARCA_INCORP'");
@@ -51,45 +99,50 @@ bool CriaTabelaDeMarcas(db::Attachment& conexao) {
     if (TemTabelaDeMarcas(conexao))
         return false;
     conexao.execute(SqlCriaTabela);
+    conexao.execute("GRANT SELECT, INSERT, UPDATE, DELETE ON MARCA_INCORP TO PUBLIC");
     return true;
 }
 
 std::optional<MarcaDeExecucao> LeMarca(db::Attachment& conexao) {
     if (!TemTabelaDeMarcas(conexao))
         return std::nullopt;
-    for (const db::Row& linha : db::Statement(conexao, SqlLeMarcas).fetchAll()) {
-        MarcaDeExecucao marca;
-        marca.operacao = linha["OPERACAO"].asText() == "D" ? OperacaoMarcada::Desincorporacao
-                                                            : OperacaoMarcada::Incorporacao;
-        marca.entidade = static_cast<int>(linha["EMPRESA"].asInteger());
-        marca.mes = static_cast<int>(linha["MES"].asInteger());
-        marca.exercicio = static_cast<int>(linha["EXERCICIO"].asInteger());
-        marca.conexao = linha["CONEXAO"].asInteger();
-        marca.conexaoViva = linha["VIVA"].asInteger() > 0;
-        marca.destaConexao = linha["DESTA"].asInteger() == 1;
-        return marca;
-    }
+    for (const db::Row& linha : db::Statement(conexao, SqlColunas).fetchAll())
+        return MarcaDaLinha(linha);
     return std::nullopt;
 }
 
-bool GravaMarca(db::Attachment& conexao, OperacaoMarcada operacao, int entidade, int mes, int exercicio) {
+Sondagem SondaMarca(db::Attachment& conexao) {
+    Sondagem sondagem;
+    sondagem.marca = LeMarca(conexao);
+    if (!sondagem.marca)
+        return sondagem;
+    auto reclamada = std::make_unique<MarcaTravada>(conexao, *sondagem.marca);
+    if (reclamada->Trava()) {
+        sondagem.reclamada = std::move(reclamada);
+    } else if (reclamada.reset(); !LeMarca(conexao)) {
+        sondagem.marca.reset(); // its run ended between the look and the lock
+    }
+    return sondagem;
+}
+
+std::unique_ptr<MarcaTravada> GravaMarca(db::Attachment& conexao, OperacaoMarcada operacao, int entidade, int mes,
+                                         int exercicio) {
+    MarcaDeExecucao gravada{operacao, entidade, mes, exercicio, 0};
     try {
-        return conexao.execute(SqlGravaMarca, {CodigoDaOperacao(operacao), entidade, mes, exercicio}) == 1;
+        db::Statement grava(conexao, SqlGravaMarca);
+        gravada.conexao = grava.executeReturning({CodigoDaOperacao(operacao), entidade, mes, exercicio})
+                              .value()
+                              .at(0)
+                              .asInteger();
     } catch (const db::DbError& erro) {
-        if (erro.gdsCode() == ViolacaoDeChave)
-            return false;
+        if (erro.gdsCode() == ViolacaoDeChave || ConflitoDeTrava(erro))
+            return nullptr;
         throw;
     }
-}
-
-void ApagaMarcaDestaConexao(db::Attachment& conexao) {
-    if (TemTabelaDeMarcas(conexao))
-        conexao.execute("DELETE FROM MARCA_INCORP WHERE CONEXAO = CURRENT_CONNECTION");
-}
-
-void ApagaMarca(db::Attachment& conexao, std::int64_t conexaoDaMarca) {
-    if (TemTabelaDeMarcas(conexao))
-        conexao.execute("DELETE FROM MARCA_INCORP WHERE CONEXAO = ?", {conexaoDaMarca});
+    auto marca = std::make_unique<MarcaTravada>(conexao, gravada);
+    if (!marca->Trava())
+        return nullptr; // another workstation's probe took the new mark
+    return marca;
 }
 
 } // namespace tce

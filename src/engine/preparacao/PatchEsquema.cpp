@@ -1,10 +1,15 @@
 #include "engine/preparacao/PatchEsquema.h"
 
+#include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/CaixaAlta.h"
+#include "common/TrimText.h"
 #include "db/Attachment.h"
+#include "db/DbError.h"
 #include "db/SqlText.h"
 #include "db/Statement.h"
 #include "engine/DMBaseDados.h"
@@ -49,32 +54,106 @@ std::string IndiceMarcadorDe(std::string_view tabela) { return "IX_" + Identific
 
 namespace {
 
-// Adds the index `indice` on `colunas` (already plain identifiers) of `tabela` when no index of
-// that name exists; whether it added it.
-bool CriaIndice(db::Attachment& conexao, const std::string& indice, const std::string& tabela,
-                const std::string& colunas, bool descendente = false) {
-    if (IndiceExiste(conexao, indice))
+// An index: its name, its table, its columns in key order (plain identifiers, none for an index
+// on an expression), its direction and whether the server uses it.
+struct Indice {
+    std::string nome;
+    std::string tabela;
+    std::vector<std::string> colunas;
+    bool descendente = false;
+    bool ativo = true;
+};
+
+void AdicionaIndice(db::Attachment& conexao, const Indice& indice) {
+    std::string lista;
+    for (const std::string& coluna : indice.colunas)
+        lista += (lista.empty() ? "" : ", ") + coluna;
+    conexao.execute(std::string(indice.descendente ? "CREATE DESCENDING INDEX " : "CREATE INDEX ") + indice.nome +
+                    " ON " + indice.tabela + " (" + lista + ")");
+}
+
+// The columns of a comma-separated list, each a plain identifier in upper case.
+std::vector<std::string> ColunasDe(std::string_view lista) {
+    std::vector<std::string> colunas;
+    for (std::size_t inicio = 0; inicio <= lista.size();) {
+        const std::size_t fim = std::min(lista.find(',', inicio), lista.size());
+        colunas.push_back(Identificador(trimView(lista.substr(inicio, fim - inicio))));
+        inicio = fim + 1;
+    }
+    return colunas;
+}
+
+Indice Verificado(const IndiceDeBusca& indice) {
+    return {Identificador(indice.nome), Identificador(indice.tabela), ColunasDe(indice.colunas), indice.descendente};
+}
+
+// The indexes of the tables of IndicesDeBusca, read in one query.
+std::vector<Indice> IndicesDasTabelasDeBusca(db::Attachment& conexao) {
+    std::set<std::string> nomes;
+    for (const IndiceDeBusca& indice : IndicesDeBusca)
+        nomes.insert(Identificador(indice.tabela));
+    const db::Params tabelas(nomes.begin(), nomes.end());
+    db::Statement consulta(
+        conexao, "SELECT TRIM(I.RDB$INDEX_NAME), TRIM(I.RDB$RELATION_NAME), COALESCE(I.RDB$INDEX_TYPE, 0), "
+                 "COALESCE(I.RDB$INDEX_INACTIVE, 0), TRIM(S.RDB$FIELD_NAME) FROM RDB$INDICES I "
+                 "LEFT JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                 "WHERE I.RDB$RELATION_NAME IN " + db::parameterList(tabelas.size()) +
+                 " ORDER BY I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION");
+    std::vector<Indice> indices;
+    for (const db::Row& linha : consulta.fetchAll(tabelas)) {
+        if (indices.empty() || indices.back().nome != linha.at(0).asText())
+            indices.push_back({linha.at(0).asText(), linha.at(1).asText(), {}, linha.at(2).asInteger() == 1,
+                               linha.at(3).asInteger() == 0});
+        if (!linha.at(4).isNull())
+            indices.back().colunas.push_back(linha.at(4).asText());
+    }
+    return indices;
+}
+
+// Whether `existente` is the index `desejado` by name, or an active index of its table in its
+// direction whose first columns are its columns: that finds the same keys, and a second index
+// would only cost every write to the table.
+bool Serve(const Indice& existente, const Indice& desejado) {
+    if (existente.nome == desejado.nome)
+        return true;
+    return existente.ativo && existente.tabela == desejado.tabela && existente.descendente == desejado.descendente &&
+           existente.colunas.size() >= desejado.colunas.size() &&
+           std::equal(desejado.colunas.begin(), desejado.colunas.end(), existente.colunas.begin());
+}
+
+// Adds `indice`; whether the database took it. A refusal (another workstation's uncommitted
+// writes on the table, a user without the right) leaves nothing behind: the next run tries again.
+bool TentaAdicionar(db::Attachment& conexao, const Indice& indice) {
+    try {
+        AdicionaIndice(conexao, indice);
+        return true;
+    } catch (const db::DbError&) {
         return false;
-    conexao.execute(std::string(descendente ? "CREATE DESCENDING INDEX " : "CREATE INDEX ") + indice + " ON " +
-                    tabela + " (" + colunas + ")");
-    return true;
+    }
 }
 
 } // namespace
 
 bool CriaIndiceMarcador(db::Attachment& conexao, std::string_view Tabela) {
     const std::string tabela = Identificador(Tabela);
-    return CriaIndice(conexao, IndiceMarcadorDe(tabela), tabela,
-                      std::string(ColunaEntidadeMarcador) + ", " + std::string(ColunaMesMarcador));
+    const std::string indice = IndiceMarcadorDe(tabela);
+    if (IndiceExiste(conexao, indice))
+        return false;
+    AdicionaIndice(conexao,
+                   {indice, tabela, {std::string(ColunaEntidadeMarcador), std::string(ColunaMesMarcador)}});
+    return true;
 }
 
 int CriaIndicesDeBusca(db::Attachment& conexao) {
+    const std::vector<Indice> existentes = IndicesDasTabelasDeBusca(conexao);
     int criados = 0;
-    for (const IndiceDeBusca& indice : IndicesDeBusca)
-        criados += CriaIndice(conexao, std::string(indice.nome), std::string(indice.tabela),
-                              std::string(indice.colunas), indice.descendente)
-                       ? 1
-                       : 0;
+    for (const IndiceDeBusca& indice : IndicesDeBusca) {
+        const Indice desejado = Verificado(indice);
+        const bool servido = std::any_of(existentes.begin(), existentes.end(),
+                                         [&](const Indice& existente) { return Serve(existente, desejado); });
+        if (!servido && TentaAdicionar(conexao, desejado))
+            ++criados;
+    }
     return criados;
 }
 

@@ -12,12 +12,13 @@ class DMBaseDados;
 // and EMPRESA_INCORP INTEGER, nullable and without default, in every table of TabelasMarcadas.
 
 // Adds MES_INCORP, then EMPRESA_INCORP, where missing, table by table in the list's order, then
-// the index on the two columns of every table when missing (CriaIndiceMarcador), then the index on
-// the reads by key when missing (CriaIndicesDeBusca), then the table of
-// the run mark (MarcaDeExecucao.h) when missing.
+// the index on the two columns of every table when missing (CriaIndiceMarcador), then the indexes
+// of the reads by key where the database has none that serves (CriaIndicesDeBusca), then the
+// table of the run mark (MarcaDeExecucao.h) when missing.
 // Returns the number of columns added (0 on a database that has them all: then no reconnect).
-// Each statement takes effect at once. A failing addition throws db::DbError; what ran before
-// stays.
+// Each statement takes effect at once. A failing addition of a column, a marker index or the mark
+// table throws db::DbError; what ran before stays. An index of the reads by key that the database
+// refuses is left out (CriaIndicesDeBusca).
 int CriaCamposDB(DMBaseDados& baseDados);
 
 // Adds column `Campo` to table `Tabela` (both compared and written in upper case) when the table
@@ -45,7 +46,7 @@ bool CriaIndiceMarcador(db::Attachment& conexao, std::string_view Tabela);
 struct IndiceDeBusca {
     std::string_view nome;
     std::string_view tabela;
-    std::string_view colunas;
+    std::string_view colunas; // comma-separated, in key order
     bool descendente = false;
 };
 inline constexpr IndiceDeBusca IndicesDeBusca[] = {
@@ -56,10 +57,14 @@ inline constexpr IndiceDeBusca IndicesDeBusca[] = {
     {"IX_ORDPAG_ORDPG_DESC", "ORDPAG", "ORDPG", true},
     {"IX_CHEQORD_CHEQORD_DESC", "CHEQORD", "CHEQORD", true},
 };
-inline constexpr std::string_view IndiceNumeroEmpenho = IndicesDeBusca[0].nome;
 
-// Adds each of IndicesDeBusca that no index of its name stands for. Each takes effect at once;
-// returns how many it added.
+// Adds each of IndicesDeBusca for which the database has neither an index of its name nor an
+// active index of its table in the same direction whose first columns are its columns (such as
+// the index of a foreign key on SUBORD (ORDPG)): that one finds the same keys, and a second would
+// only cost every write. Reads the indexes of the tables once. Each addition takes effect at once;
+// one that the database refuses (another connection's uncommitted writes on the table, a user
+// without the right) is left out, with nothing recorded: the next call tries it again. Returns how
+// many it added.
 int CriaIndicesDeBusca(db::Attachment& conexao);
 
 } // namespace tce

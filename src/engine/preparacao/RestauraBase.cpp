@@ -5,12 +5,11 @@
 #include "db/Attachment.h"
 #include "engine/preparacao/Gatilhos.h"
 #include "engine/preparacao/Geradores.h"
-#include "engine/preparacao/MarcaDeExecucao.h"
 #include "engine/preparacao/TravaEntidade.h"
 
 namespace tce {
 
-void RestauraBaseAposErro(db::Attachment& conexao, int entidade, int exercicio, const std::string& dataTrava) {
+void RestauraBase(db::Attachment& conexao, int entidade, int exercicio, const std::string& dataTrava) {
     std::exception_ptr primeiroErro;
     auto tenta = [&](auto&& passo) {
         try {
@@ -20,12 +19,11 @@ void RestauraBaseAposErro(db::Attachment& conexao, int entidade, int exercicio, 
                 primeiroErro = std::current_exception();
         }
     };
-    tenta([&] { AjustaGeradores(conexao, exercicio); });
+    tenta([&] { RestauraGeradores(conexao, exercicio); });
     tenta([&] { LIGA_TRIGGERS(conexao); });
     tenta([&] { POE_TRAVA_ENTIDADE(conexao, "TRA", entidade, dataTrava); });
     if (primeiroErro)
         std::rethrow_exception(primeiroErro);
-    ApagaMarcaDestaConexao(conexao);
 }
 
 } // namespace tce

@@ -1,6 +1,8 @@
 #include "engine/rateio/RateioGeral.h"
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <span>
 
 #include "common/ConversionError.h"
@@ -10,6 +12,7 @@
 #include "db/Transaction.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
+#include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/rateio/DevolucaoDoRateio.h"
 #include "engine/rateio/RateioDaOrdem.h"
 
@@ -81,11 +84,26 @@ void Ratear(BancoDoRateio& banco, ProgressoDoRateio& progresso, Date de, Date at
     }
 }
 
+// The apportionment's mark, so that no run or undo of a month changes the orders it reads while it
+// runs, nor it theirs: nothing (the user told) while another workstation's run, undo or
+// apportionment holds the database. A database without the table of marks has never had a run.
+std::optional<std::unique_ptr<MarcaTravada>> MarcaDoRateio(DMIncorporacao& dm, db::Attachment& conexao) {
+    if (!TemTabelaDeMarcas(conexao))
+        return std::unique_ptr<MarcaTravada>();
+    auto marca = IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Rateio, 0, 0, dm.ExercicioAtual);
+    if (!marca)
+        return std::nullopt;
+    return marca;
+}
+
 } // namespace
 
 void RATEIO_GERAL(DMIncorporacao& dm, const std::string& DTI, const std::string& DTF) {
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
     ProgressoDoRateio progresso(dm);
+    const auto marca = MarcaDoRateio(dm, conexao);
+    if (!marca)
+        return;
     try {
         const Date de = DataDoPeriodo(DTI);
         const Date ate = DataDoPeriodo(DTF);
@@ -96,9 +114,13 @@ void RATEIO_GERAL(DMIncorporacao& dm, const std::string& DTI, const std::string&
         transacao.commit();
     } catch (const std::exception& erro) {
         // Rolled back by now: the transaction ended when the exception left its scope.
+        if (*marca)
+            (*marca)->Remove();
         dm.DispararMsg(MensagemDeErro(erro.what()), TipoIconeMsg::Error);
         return;
     }
+    if (*marca)
+        (*marca)->Remove();
     dm.DispararMsg(FimDoRateio, TipoIconeMsg::Warning);
 }
 

@@ -10,6 +10,10 @@ class DMIncorporacao;
 // commitment parcel, which discounts the parcels had, and the refunds of the period. `DTI` and
 // `DTF` are the first and the last day of the period as 'DD.MM.YYYY'.
 //
+// It holds the run mark (ExecucaoInterrompida.h) while it works, so that no run or undo of a month
+// changes the orders it reads, nor it theirs: while another workstation's run, undo or
+// apportionment holds the database the user is told and nothing happens.
+//
 // In this order: orders without a value stop counting as paid (COMP 'N', any date); the paid
 // orders of the period, their parcels and the paid cheques of the period are read; the period's
 // old rows are deleted; each order is apportioned (RatearOrdem) and its rows written; then a

@@ -16,7 +16,6 @@ struct ContextoExecucao {
     int PK_Ordpag = 0;                    // the last payment-order key (ORDPAG.ORDPG) given out
     int PK_TipoExtra = 0;                 // the last extra-budgetary type key (TIPO_EXTRA.CODIGO) given out
     std::string cnpjEntidadeIncorporacao; // the entity's CNPJ as read from ORGAO.CSV
-    std::string filtroOrdpg;              // working text of the payment save
     // The halves of the run's bank transfers (CTB 21), in step with the cached TRANSFERENCIA rows:
     // forgotten whenever those start empty.
     MetadesTransferencia transferencias;

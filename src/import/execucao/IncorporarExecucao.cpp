@@ -1,6 +1,7 @@
 #include "import/execucao/IncorporarExecucao.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "common/ConversionError.h"
@@ -19,7 +20,6 @@
 #include "engine/MesMantido.h"
 #include "engine/ModuloAno.h"
 #include "engine/preparacao/PatchEsquema.h"
-#include "engine/preparacao/RestauraBase.h"
 #include "engine/preparacao/TravaEntidade.h"
 #include "import/execucao/DriverExecucao.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
@@ -31,73 +31,66 @@ namespace {
 constexpr const char* TravaGeral = "TRA";
 constexpr const char* TextoErroExecucao = "Houve erros na incorporação! Entrar em Contato com suporte!\r\n";
 
-// The marker columns where missing, and fresh index statistics for the reads by key: nothing of
-// the run is written yet, so a cancel (Cancelada) leaves nothing to restore.
-ResultadoIncorporacao PreparaLeitura(DMIncorporacao& dm) {
+// Before this run's mark is written nothing has been switched: the database made ready for the
+// program's writes (the schema patch, fresh index statistics for the reads by key) only once no
+// other workstation's run holds it, then the run's mark left. Nothing (the user told) while
+// another workstation's run holds the database.
+std::unique_ptr<MarcaTravada> MarcaABase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
+    if (!BaseLivreParaExecucao(dm.baseDados().ConexaoTAVO(), dm.ui()))
+        return nullptr;
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
-    return ExecutarCancelavel(dm, conexao, [&] {
+    // A cancel stops the statistics; it is seen again under the mark, which restores the database.
+    ExecutarCancelavel(dm, conexao, [&] {
         AtualizaEstatisticasDosIndices(conexao, ConjuntosExecucao::TabelasLidasPorChave);
-        dm.TestarCancelamento();
         return ResultadoIncorporacao::Concluida;
     });
+    return IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Incorporacao, parametros.CodigoEntidade,
+                                 parametros.IncorporarMes.numero(), parametros.AnoAtual);
 }
 
-// The database made ready for the program's writes, the run's mark left first; Falhou (the user
-// told) while another workstation's run holds the database. Once the mark is the run's,
-// "Cancelar" is seen after the steps and stops the one running (Cancelada).
-ResultadoIncorporacao PreparaBase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
-    const int CodigoEntidade = parametros.CodigoEntidade;
-    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
-    if (!IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Incorporacao, CodigoEntidade,
-                               parametros.IncorporarMes.numero(), parametros.AnoAtual))
-        return ResultadoIncorporacao::Falhou;
-    return ExecutarCancelavel(dm, conexao, [&] {
-        conexao.execute("UPDATE TABEMPRESA SET INCORPORADO = 'S' WHERE EMPRESA = ?", {CodigoEntidade});
-        TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
-        Desliga_Triggers(conexao);
-        dm.TestarCancelamento();
-        return ResultadoIncorporacao::Concluida;
-    });
+// Under the mark: the entity marked as incorporated, its lock date cleared, the triggers off.
+void PreparaBase(db::Attachment& conexao, int CodigoEntidade) {
+    conexao.execute("UPDATE TABEMPRESA SET INCORPORADO = 'S' WHERE EMPRESA = ?", {CodigoEntidade});
+    TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
+    Desliga_Triggers(conexao);
 }
 
 // The month in one transaction, from the removal of its earlier run to the orders marked paid,
 // committed once when the driver completed; a cancel or a refused row rolls it back, and so does
-// an error (the transaction's object ends with it). Before the driver the generators follow the
-// keys as the transaction sees them (the earlier run removed), so a run gives the same keys as a
-// run after an undo, and the driver's key counters start from those same keys (each table read
-// once); afterwards they follow what is stored: before the commit, the keys seen
-// before the driver or the run's own rows' (found by their markers, no table read whole); after a
-// rollback, the month as it was (the error path and the repair of a killed run do the same).
-ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, DriverExecucao& driver, const ParametrosIncorporacao& parametros,
-                                   const std::string& dataTrava) {
-    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
-    ResultadoIncorporacao resultado = ResultadoIncorporacao::Falhou;
-    {
-        db::Transaction transacao(conexao);
-        resultado = ExecutarCancelavel(dm, conexao, [&] {
-            Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
-            const MaioresChaves antes = AjustaGeradores(conexao, transacao, parametros.AnoAtual);
-            driver.preparaQuerys(parametros, transacao, antes);
-            const ResultadoIncorporacao lido = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
-            if (lido == ResultadoIncorporacao::Concluida)
-                AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
-                                            {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()});
-            return lido;
-        });
-        resultado = AntesDoCommit(dm, resultado);
-        if (resultado == ResultadoIncorporacao::Concluida) {
-            transacao.commit();
-        } else {
-            transacao.rollback(); // the month as it was
-        }
-    }
+// an error (the transaction's object ends with it). The driver's key counters start from the keys
+// as the transaction sees them (the earlier run removed), so a run gives the same keys as a run
+// after an undo; the generators only move up to them (AjustaGeradores), and before the commit up
+// to the run's own keys (found by their markers, no table read whole). "Cancelar" stops the
+// statement running and is seen once more right before the commit.
+ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, DriverExecucao& driver,
+                                   const ParametrosIncorporacao& parametros) {
+    db::Transaction transacao(conexao);
+    const ResultadoIncorporacao resultado = AntesDoCommit(dm, ExecutarCancelavel(dm, conexao, [&] {
+        Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
+        const MaioresChaves antes = AjustaGeradores(conexao, transacao, parametros.AnoAtual);
+        driver.preparaQuerys(parametros, transacao, antes);
+        const ResultadoIncorporacao lido = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+        if (lido == ResultadoIncorporacao::Concluida)
+            AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
+                                        {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()});
+        return lido;
+    }));
     if (resultado != ResultadoIncorporacao::Concluida)
-        AjustaGeradores(conexao, parametros.AnoAtual);
-    LIGA_TRIGGERS(conexao);
-    POE_TRAVA_ENTIDADE(conexao, TravaGeral, parametros.CodigoEntidade, dataTrava);
-    EncerraExecucaoMarcada(conexao);
+        return resultado; // rolled back when the transaction ends: the month as it was
+    transacao.commit();
     return resultado;
+}
+
+// After the month's transaction ended: the generators given back what a rolled-back run took, the
+// triggers on, the lock date set, the mark removed.
+void EncerraExecucao(db::Attachment& conexao, MarcaTravada& marca, bool gravado, int CodigoEntidade, int exercicio,
+                     const std::string& dataTrava) {
+    if (!gravado)
+        RestauraGeradores(conexao, exercicio);
+    LIGA_TRIGGERS(conexao);
+    POE_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade, dataTrava);
+    marca.Remove();
 }
 
 std::string TextoDoErro(const std::exception& erro) {
@@ -106,13 +99,34 @@ std::string TextoDoErro(const std::exception& erro) {
     return erro.what();
 }
 
+// What the user is told after an error under the mark: whether the month was written, and, when
+// the database could not be put back, that the next start does it.
+std::string MensagemDoErro(const std::exception& erro, bool gravado, bool restaurada) {
+    std::string mensagem = TextoErroExecucao + TextoDoErro(erro) + "\r\n" + (gravado ? TextoMesIncorporado : TextoMesMantido);
+    if (!restaurada)
+        mensagem += std::string(" ") + TextoRestauraNoProximoInicio;
+    return mensagem;
+}
+
+// Puts the database back after an error; whether it could.
+bool Restaura(db::Attachment& conexao, MarcaTravada& marca) {
+    try {
+        RestauraEEncerra(conexao, marca);
+        return true;
+    } catch (const FatalStartupError&) {
+        throw;
+    } catch (...) {
+        return false; // the mark stays: the next start repairs the database
+    }
+}
+
 // The driver's end of a run, however the run ends.
-class FimDaExecucao {
+class FimDoDriver {
 public:
-    explicit FimDaExecucao(DriverExecucao& driver) : driver_(driver) {}
-    ~FimDaExecucao() { driver_.FimDaExecucao(); }
-    FimDaExecucao(const FimDaExecucao&) = delete;
-    FimDaExecucao& operator=(const FimDaExecucao&) = delete;
+    explicit FimDoDriver(DriverExecucao& driver) : driver_(driver) {}
+    ~FimDoDriver() { driver_.FimDaExecucao(); }
+    FimDoDriver(const FimDoDriver&) = delete;
+    FimDoDriver& operator=(const FimDoDriver&) = delete;
 
 private:
     DriverExecucao& driver_;
@@ -124,42 +138,52 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
                                          const ParametrosIncorporacao& parametros) {
     if (!modulo.VerificaArquivos(TipoIncorporacao::Execucao, parametros.PastaPlanilhas))
         return ResultadoIncorporacao::Falhou; // the missing file was named; nothing changed
-    const FimDaExecucao fim(driver);
+    const FimDoDriver fim(driver);
     const int CodigoEntidade = parametros.CodigoEntidade;
     const std::string dataTrava = DataDaTrava(parametros.IncorporarMes.numero(), parametros.AnoAtual);
 
-    // No trigger stays off and the lock date is set, also when the preparation fails half-way;
-    // the error then goes on to the global handler.
     dm.ResetaProgresso(0);
     dm.AtualizaLabel(ProgressLabel::Info, "Preparando o banco de dados para a incorporação...");
     dm.BarraOcupada();
+    // An error before the mark leaves for the global handler: this run switched nothing.
+    const std::unique_ptr<MarcaTravada> marca = MarcaABase(dm, parametros);
+    if (!marca)
+        return ResultadoIncorporacao::Falhou; // another workstation's run holds the database
+    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
+
+    // No trigger stays off and the lock date is set, also when the preparation fails half-way;
+    // the error then goes on to the global handler.
     try {
-        if (const ResultadoIncorporacao lida = PreparaLeitura(dm); lida != ResultadoIncorporacao::Concluida)
-            return lida;
-        const ResultadoIncorporacao preparada = PreparaBase(dm, parametros);
-        if (preparada == ResultadoIncorporacao::Falhou)
-            return preparada; // another workstation's run holds the database
+        const ResultadoIncorporacao preparada = ExecutarCancelavel(dm, conexao, [&] {
+            PreparaBase(conexao, CodigoEntidade);
+            dm.TestarCancelamento();
+            return ResultadoIncorporacao::Concluida;
+        });
         if (preparada == ResultadoIncorporacao::Cancelada) {
-            RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
+            RestauraEEncerra(conexao, *marca);
             return preparada;
         }
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (...) {
-        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
+        RestauraEEncerra(conexao, *marca);
         throw;
     }
 
+    bool gravado = false;
     try {
-        return IncorporaMes(dm, driver, parametros, dataTrava);
+        const ResultadoIncorporacao resultado = IncorporaMes(dm, conexao, driver, parametros);
+        gravado = resultado == ResultadoIncorporacao::Concluida;
+        EncerraExecucao(conexao, *marca, gravado, CodigoEntidade, parametros.AnoAtual, dataTrava);
+        return resultado;
     } catch (const FatalStartupError&) {
         throw;
     } catch (const std::exception& erro) {
-        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
-        dm.DispararMsg(TextoErroExecucao + TextoDoErro(erro) + "\r\n" + TextoMesMantido, TipoIconeMsg::Error);
+        const bool restaurada = Restaura(conexao, *marca);
+        dm.DispararMsg(MensagemDoErro(erro, gravado, restaurada), TipoIconeMsg::Error);
         return ResultadoIncorporacao::Falhou;
     } catch (...) {
-        RestauraBaseAposErro(dm.baseDados().ConexaoTAVO(), CodigoEntidade, parametros.AnoAtual, dataTrava);
+        RestauraEEncerra(conexao, *marca);
         throw;
     }
 }

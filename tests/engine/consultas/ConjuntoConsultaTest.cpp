@@ -255,5 +255,46 @@ TEST_F(ConjuntoConsultaTest, ASetRestrictedToKeysWithoutEarlierRowsReadsNoKey) {
     EXPECT_EQ(id(conjunto.procurar("conta", {"A"})), 71);
 }
 
+// ---- Keys no row can hold ----
+
+// Keys told to a set restricted to keys of `coluna`, and the earlier rows (IDs) read for them: a key
+// that the column cannot hold is no row's, and the others of its list are read as without it.
+struct ChavesDaColuna {
+    const char* nome;
+    const char* coluna;
+    std::vector<std::string> chaves;
+    std::vector<std::int64_t> lidos;
+};
+
+class ChavesQueNenhumaLinhaGuarda : public ConjuntoConsultaTest,
+                                    public testing::WithParamInterface<ChavesDaColuna> {};
+
+TEST_P(ChavesQueNenhumaLinhaGuarda, AreLeftOutOfTheRead) {
+    const ChavesDaColuna& caso = GetParam();
+    // Ten characters, twenty bytes of UTF-8: the column's length counts characters.
+    conexao->execute("INSERT INTO LANCAMENTOS VALUES (40, ?, 1, NULL, NULL)", {"AÇÃOÉÊÍÓÚÀ"});
+    ConjuntoConsulta conjunto(*conexao, "SELECT L.* FROM LANCAMENTOS L WHERE L.EMPRESA = ? ORDER BY L.ID", {1});
+    conjunto.crescerComAExecucao({"L"}, 1, "03");
+    conjunto.restringirAChaves(caso.coluna);
+    conjunto.ler();
+    conjunto.lerChaves(caso.chaves);
+    std::vector<std::int64_t> lidos;
+    for (const db::Row& linha : conjunto.linhas())
+        lidos.push_back(linha["ID"].asInteger());
+    EXPECT_EQ(lidos, caso.lidos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, ChavesQueNenhumaLinhaGuarda,
+    testing::Values(
+        ChavesDaColuna{"TextoMaisLongoQueAColuna", "L.CONTA", {"ABCDEFGHIJK", "B"}, {20}},
+        ChavesDaColuna{"SoTextosMaisLongos", "L.CONTA", {"ABCDEFGHIJK", std::string(37, '9')}, {}},
+        ChavesDaColuna{"AcentosContamUmCaractereCada", "L.CONTA", {"AÇÃOÉÊÍÓÚÀ", "AÇÃOÉÊÍÓÚÀÕ"}, {40}},
+        ChavesDaColuna{"BrancosAoFimNaoContam", "L.CONTA", {"B" + std::string(20, ' ')}, {20}},
+        ChavesDaColuna{"NumeroAlemDoInteiro", "L.ID", {"99999999999", "20", "-2147483649"}, {20}},
+        ChavesDaColuna{"NumeroAlemDeTodoInteiro", "L.ID", {std::string(37, '9'), "40"}, {40}},
+        ChavesDaColuna{"TextoQueNaoENumero", "L.ID", {"A", "10"}, {10}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 } // namespace
 } // namespace tce

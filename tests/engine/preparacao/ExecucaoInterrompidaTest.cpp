@@ -42,12 +42,15 @@ protected:
 
     // A run of another connection that got as far as the switched-off triggers: its mark, the lock
     // date cleared, the triggers off and the constraints dropped, the generators behind the keys.
-    static void ExecucaoAteOsGatilhos(db::Attachment& conexao, OperacaoMarcada operacao) {
-        ASSERT_TRUE(GravaMarca(conexao, operacao, 1, Junho, Ano));
+    // Returns the run's lock on its mark, which ends with it.
+    static std::unique_ptr<MarcaTravada> ExecucaoAteOsGatilhos(db::Attachment& conexao, OperacaoMarcada operacao) {
+        auto marca = GravaMarca(conexao, operacao, 1, Junho, Ano);
+        EXPECT_TRUE(marca);
         TIRA_TRAVA_ENTIDADE(conexao, "TRA", 1);
         Desliga_Triggers(conexao);
         db::restartGenerator(conexao, "GEN_DESPES", 0);
         conexao.execute("DELETE FROM GEN_ID_CONTAS");
+        return marca;
     }
 
     // The database as a run leaves it: no trigger off, both constraints, the generators above the
@@ -99,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ExecucaoInterrompida, ARunOfAConnectionStillOpenIsLeftAloneAndNoRunOrUndoStartsBeside) {
     auto outra = outraEstacao();
-    ExecucaoAteOsGatilhos(*outra, OperacaoMarcada::Incorporacao);
+    auto marcaDaOutra = ExecucaoAteOsGatilhos(*outra, OperacaoMarcada::Incorporacao);
     const auto gatilhosDesligados = NomesInativos(*outra);
     const char* emAndamento = "Uma incorporação do mês de Junho da entidade 1 está em andamento em outra estação. "
                               "Aguarde o seu término e tente novamente.";
@@ -113,12 +116,10 @@ TEST_F(ExecucaoInterrompida, ARunOfAConnectionStillOpenIsLeftAloneAndNoRunOrUndo
     EXPECT_EQ(NomesInativos(amb.conexao()), gatilhosDesligados);
     EXPECT_EQ(amb.trava(), "");
     EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESPES"), despesas);
-    const auto marca = LeMarca(amb.conexao());
-    ASSERT_TRUE(marca.has_value());
-    EXPECT_TRUE(marca->conexaoViva);
-    EXPECT_FALSE(marca->destaConexao);
+    EXPECT_TRUE(SondaMarca(amb.conexao()).emAndamento());
 
     // Once that connection is gone, the next run repairs the database first, then runs.
+    marcaDaOutra.reset();
     outra.reset();
     amb.ui.expectMessage("A incorporação do mês de Junho da entidade 1 foi interrompida. O banco de dados foi "
                          "restaurado; incorpore o mês novamente.");
@@ -129,12 +130,15 @@ TEST_F(ExecucaoInterrompida, ARunOfAConnectionStillOpenIsLeftAloneAndNoRunOrUndo
 
 TEST_F(ExecucaoInterrompida, ARunMarksTheDatabaseWithItsConnectionWhileTheTriggersAreOff) {
     std::optional<MarcaDeExecucao> marcaDuranteAExecucao;
+    bool emAndamentoParaOutraEstacao = false;
     std::vector<std::string> gatilhosDuranteAExecucao;
+    auto outra = outraEstacao();
     amb.ui.onSetLabel = [&](ProgressLabel, const std::string&) {
-        if (marcaDuranteAExecucao)
+        if (marcaDuranteAExecucao || !LeMarca(*outra))
             return;
-        marcaDuranteAExecucao = LeMarca(amb.conexao());
-        gatilhosDuranteAExecucao = NomesInativos(amb.conexao());
+        marcaDuranteAExecucao = LeMarca(*outra);
+        emAndamentoParaOutraEstacao = SondaMarca(*outra).emAndamento();
+        gatilhosDuranteAExecucao = NomesInativos(*outra);
     };
     ASSERT_EQ(amb.incorporar(Junho), ResultadoIncorporacao::Concluida);
 
@@ -143,8 +147,7 @@ TEST_F(ExecucaoInterrompida, ARunMarksTheDatabaseWithItsConnectionWhileTheTrigge
     EXPECT_EQ(marcaDuranteAExecucao->entidade, 1);
     EXPECT_EQ(marcaDuranteAExecucao->mes, Junho);
     EXPECT_EQ(marcaDuranteAExecucao->exercicio, Ano);
-    EXPECT_TRUE(marcaDuranteAExecucao->conexaoViva);
-    EXPECT_TRUE(marcaDuranteAExecucao->destaConexao);
+    EXPECT_TRUE(emAndamentoParaOutraEstacao);
     EXPECT_FALSE(gatilhosDuranteAExecucao.empty());
     EsperarBaseRestaurada();
 }

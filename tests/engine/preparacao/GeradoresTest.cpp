@@ -27,7 +27,7 @@ const std::vector<Chave> kChaves = {
     {"GEN_ORDPAG", "ORDPAG", "ORDPG"},        {"GEN_CHEQORD", "CHEQORD", "CHEQORD"},
     {"GEN_ORDCRE", "ORDCRE", "ORDCRE"},       {"GEN_ORDCAI", "ORDCAI", "REG"},
     {"GEN_RECEIT", "RECEIT", "NLANC"},        {"GEN_TIPO_EXTRA_ID", "TIPO_EXTRA", "CODIGO"},
-    {"GEN_TRANSFERENCIA", "TRANSFERENCIA", "NTRANSF"},
+    {"GEN_TRANSFERENCIA", "TRANSFERENCIA", "NTRANSF"}, {"GEN_DESCON_DETALHE", "DESCON_DETALHE", "CONTAD"},
 };
 
 class Geradores : public testing::Test {
@@ -64,18 +64,39 @@ TEST_F(Geradores, ThisServerGivesTheRestartValuePlusOneAsTheNextValue) {
     EXPECT_EQ(proximo("GEN_DESPES"), 1);
 }
 
-TEST_F(Geradores, EmptyTablesRestartEveryGeneratorAtZeroAndOrdcreAtOne) {
+TEST_F(Geradores, TheRestoreOfEmptyTablesRestartsEveryGeneratorAtZeroAndOrdcreAtOne) {
     for (const auto& chave : kChaves)
         db::restartGenerator(conexao(), chave.gerador, 500);
     conexao().execute("INSERT INTO GEN_ID_CONTAS (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK) VALUES (7, 7, 7, 7, 7)");
     conexao().execute("INSERT INTO GEN_ID_CONTAS (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK) VALUES (8, 8, 8, 8, 8)");
 
-    AjustaGeradores(conexao(), 2019);
+    RestauraGeradores(conexao(), 2019);
 
     for (const auto& chave : kChaves)
         EXPECT_EQ(db::generatorValue(conexao(), chave.gerador), std::string(chave.gerador) == "GEN_ORDCRE" ? 1 : 0)
             << chave.gerador;
     EXPECT_EQ(contador(), (std::vector<std::vector<std::int64_t>>{{0, 0, 0, 0, 0}}));
+}
+
+// Other workstations may hold values the generators and the counter row gave before: the
+// re-alignment of a run or an undo moves them up to the keys, never back.
+TEST_F(Geradores, TheReAlignmentNeverTakesBackWhatOtherWorkstationsMayHold) {
+    empenho(40, 3, "OR", 10, 2019);
+    conexao().execute("INSERT INTO ORDPAG (ORDPG) VALUES (700)");
+    for (const auto& chave : kChaves)
+        db::restartGenerator(conexao(), chave.gerador, 500);
+    conexao().execute("INSERT INTO GEN_ID_CONTAS (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK) VALUES (7, 8, 9, 4, 9)");
+
+    AjustaGeradores(conexao(), 2019);
+
+    for (const auto& chave : kChaves)
+        EXPECT_EQ(db::generatorValue(conexao(), chave.gerador), std::string(chave.gerador) == "GEN_ORDPAG" ? 700 : 500)
+            << chave.gerador;
+    EXPECT_EQ(contador(), (std::vector<std::vector<std::int64_t>>{{7, 700, 9, 4, 700}}));
+
+    db::Transaction transacao(conexao());
+    AjustaGeradores(conexao(), transacao, 2019);
+    EXPECT_EQ(db::generatorValue(conexao(), "GEN_DESPES"), 500);
 }
 
 TEST_F(Geradores, TheProductsNextKeysLieAboveEveryStoredKey) {
@@ -88,13 +109,14 @@ TEST_F(Geradores, TheProductsNextKeysLieAboveEveryStoredKey) {
     conexao().execute("INSERT INTO RECEIT (NLANC) VALUES (44)");
     conexao().execute("INSERT INTO TIPO_EXTRA (CODIGO) VALUES (5)");
     conexao().execute("INSERT INTO TRANSFERENCIA (NTRANSF) VALUES (8)");
+    conexao().execute("INSERT INTO DESCON_DETALHE (CONTAD, CONTA) VALUES (6, '1')");
 
     AjustaGeradores(conexao(), 2019);
 
     const std::map<std::string, std::int64_t> esperados = {
         {"GEN_DESPES", 501}, {"GEN_DESSUB", 501}, {"GEN_ORDPAG", 71},        {"GEN_CHEQORD", 34},
         {"GEN_ORDCRE", 14},  {"GEN_ORDCAI", 10},  {"GEN_RECEIT", 45},        {"GEN_TIPO_EXTRA_ID", 6},
-        {"GEN_TRANSFERENCIA", 9}};
+        {"GEN_TRANSFERENCIA", 9}, {"GEN_DESCON_DETALHE", 7}};
     for (const auto& chave : kChaves) {
         const std::int64_t maior =
             valor(std::string("SELECT MAX(") + chave.coluna + ") FROM " + chave.tabela);
@@ -124,7 +146,7 @@ TEST_F(Geradores, TheCounterRowLimitsTheCommitmentNumbersToTheExerciseYear) {
 
     // The execution run's commitment counter follows every commitment, of any year and kind.
     db::Transaction transacao(conexao());
-    const MaioresChaves maiores = LeMaioresChaves(conexao(), transacao, 2019);
+    const MaioresChaves maiores = AjustaGeradores(conexao(), transacao, 2019);
     EXPECT_EQ(maiores.nempg, 90);
     EXPECT_EQ(maiores.pkemp, 7);
     EXPECT_EQ(maiores.empenhoOrcamentario, 65);

@@ -8,14 +8,34 @@
 
 #include "engine/AmbienteDoPrograma.h"
 #include "engine/MesesIncorporados.h"
+#include "db/SqlText.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 #include "engine/DMBaseDados.h"
+#include "engine/preparacao/MarcaDeExecucao.h"
 #include "engine/preparacao/PatchEsquema.h"
 #include "engine/consultas/TabelasMarcadas.h"
+#include "support/ConfigFixture.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace tce::test {
 namespace {
+
+// The indexes by which a run reads by key and finds the highest keys, as the patch must add them.
+struct IndiceEsperado {
+    const char* nome;
+    const char* tabela;
+    const char* colunas;
+    bool descendente = false;
+};
+const IndiceEsperado IndicesEsperados[] = {
+    {"IX_DESPES_NEMPG", "DESPES", "NEMPG"},
+    {"IX_ORDPAG_ORDPG_TCE", "ORDPAG", "ORDPG_TCE"},
+    {"IX_SUBORD_ORDPG", "SUBORD", "ORDPG"},
+    {"IX_CHEQORD_ORDPG", "CHEQORD", "ORDPG"},
+    {"IX_ORDPAG_ORDPG_DESC", "ORDPAG", "ORDPG", true},
+    {"IX_CHEQORD_CHEQORD_DESC", "CHEQORD", "CHEQORD", true},
+};
 
 class PatchEsquema : public testing::Test {
 protected:
@@ -24,6 +44,28 @@ protected:
     std::unique_ptr<db::Attachment> outraConexao() {
         return std::make_unique<db::Attachment>(testClient(),
                                                 embeddedParams(ambiente.pastaDados() + "TAVO2019.FDB"));
+    }
+    // The names of IndicesEsperados that the database has, in name order.
+    static std::vector<std::string> indicesDeBusca(db::Attachment& conexao) {
+        db::Params nomes;
+        for (const IndiceEsperado& indice : IndicesEsperados)
+            nomes.emplace_back(std::string(indice.nome));
+        std::vector<std::string> presentes;
+        for (const auto& linha : db::Statement(conexao, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE "
+                                                        "RDB$INDEX_NAME IN " + db::parameterList(nomes.size()) +
+                                                        " ORDER BY RDB$INDEX_NAME")
+                                     .fetchAll(nomes))
+            presentes.push_back(linha.at(0).asText());
+        return presentes;
+    }
+    // The names of IndicesEsperados but `fora`, in name order.
+    static std::vector<std::string> indicesDeBuscaSem(const std::vector<std::string>& fora) {
+        std::vector<std::string> nomes;
+        for (const IndiceEsperado& indice : IndicesEsperados)
+            if (std::find(fora.begin(), fora.end(), indice.nome) == fora.end())
+                nomes.emplace_back(indice.nome);
+        std::sort(nomes.begin(), nomes.end());
+        return nomes;
     }
     // "TABLE.COLUMN TYPE(LENGTH) position" for every marker column, in table and position order.
     static std::vector<std::string> colunasMarcadoras(db::Attachment& conexao) {
@@ -120,7 +162,7 @@ TEST_F(PatchEsquema, EveryMarkedTableGetsOneIndexOnTheMarkersOnceEvenWhenRunAgai
 TEST_F(PatchEsquema, TheIndexesOfTheReadsByKeyAreAddedOnceAndServeThem) {
     CriaCamposDB(base);
     EXPECT_EQ(CriaIndicesDeBusca(base.ConexaoTAVO()), 0);
-    for (const IndiceDeBusca& indice : IndicesDeBusca) {
+    for (const IndiceEsperado& indice : IndicesEsperados) {
         // A descending index gives the highest key; the others find keys.
         const std::string tabela(indice.tabela);
         const std::string colunas(indice.colunas);
@@ -145,6 +187,91 @@ TEST_F(PatchEsquemaAplicado, ADatabaseThatHasThemIsLeftAsItIsWithoutReconnecting
     EXPECT_EQ(colunasMarcadoras(base.ConexaoTAVO()), colunasEsperadas());
     EXPECT_EQ(indicesMarcadores(base.ConexaoTAVO()), indicesEsperados());
 }
+
+// A database that refuses some indexes of the reads by key for now.
+struct RecusaDeIndice {
+    const char* nome;
+    const char* usuario;     // of the program's connection
+    const char* tabelaEmUso; // that another workstation holds uncommitted writes on; nullptr for none
+    std::vector<std::string> recusados;
+};
+
+class PatchEsquemaRecusado : public PatchEsquemaAplicado, public testing::WithParamInterface<RecusaDeIndice> {};
+
+TEST_P(PatchEsquemaRecusado, TheRunGoesOnWithoutTheRefusedIndexesAndTheNextOneAddsThem) {
+    const RecusaDeIndice& caso = GetParam();
+    ScopedEnv ambienteDoUsuario;
+    ambienteDoUsuario.set("ISC_USER", caso.usuario);
+    auto outraEstacao = outraConexao();
+    CriaTabelaDeMarcas(*outraEstacao); // applied but for the indexes of the reads by key
+    // OPERADOR reads and writes every table but owns none, so may alter none.
+    for (const auto& tabela : db::Statement(*outraEstacao, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")
+                                  .fetchAll())
+        outraEstacao->execute("GRANT ALL ON " + db::quoteIdentifier(tabela.at(0).asText()) + " TO USER OPERADOR");
+    db::Transaction escritas(*outraEstacao);
+    if (caso.tabelaEmUso)
+        outraEstacao->execute(escritas, "INSERT INTO " + std::string(caso.tabelaEmUso) + " (ORDPG) VALUES (1)");
+
+    EXPECT_NO_THROW(CriaCamposDB(base));
+    EXPECT_EQ(indicesDeBusca(*outraEstacao), indicesDeBuscaSem(caso.recusados));
+
+    escritas.rollback();
+    EXPECT_EQ(CriaIndicesDeBusca(*outraEstacao), static_cast<int>(caso.recusados.size()));
+    EXPECT_EQ(indicesDeBusca(*outraEstacao), indicesDeBuscaSem({}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recusas, PatchEsquemaRecusado,
+    testing::Values(RecusaDeIndice{"AnotherWorkstationWritesSUBORD", "SYSDBA", "SUBORD", {"IX_SUBORD_ORDPG"}},
+                    RecusaDeIndice{"AUserWithoutTheRight",
+                                   "OPERADOR",
+                                   nullptr,
+                                   {"IX_DESPES_NEMPG", "IX_ORDPAG_ORDPG_TCE", "IX_SUBORD_ORDPG", "IX_CHEQORD_ORDPG",
+                                    "IX_ORDPAG_ORDPG_DESC", "IX_CHEQORD_CHEQORD_DESC"}}),
+    [](const testing::TestParamInfo<RecusaDeIndice>& info) { return std::string(info.param.nome); });
+
+// An index the database has before the patch, and whether the patch still adds `indice`.
+struct IndiceAnterior {
+    const char* nome;
+    std::vector<std::string> comandos;
+    const char* indice;
+    bool adicionado;
+};
+
+class PatchEsquemaComIndice : public PatchEsquema, public testing::WithParamInterface<IndiceAnterior> {};
+
+TEST_P(PatchEsquemaComIndice, AnActiveIndexThatLeadsWithTheColumnsInTheSameDirectionServesInsteadOfANewOne) {
+    const IndiceAnterior& caso = GetParam();
+    for (const std::string& comando : caso.comandos)
+        base.ConexaoTAVO().execute(comando);
+
+    EXPECT_EQ(CriaIndicesDeBusca(base.ConexaoTAVO()), static_cast<int>(std::size(IndicesEsperados)) - (caso.adicionado ? 0 : 1));
+    const auto presentes = indicesDeBusca(base.ConexaoTAVO());
+    EXPECT_EQ(std::find(presentes.begin(), presentes.end(), caso.indice) != presentes.end(), caso.adicionado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Indices, PatchEsquemaComIndice,
+    testing::Values(
+        IndiceAnterior{"AForeignKey",
+                       {"ALTER TABLE SUBORD ADD CONSTRAINT FK_SUBORD_ORDPAG FOREIGN KEY (ORDPG) REFERENCES ORDPAG"},
+                       "IX_SUBORD_ORDPG", false},
+        IndiceAnterior{"AnIndexOfTheColumnAndMore", {"CREATE INDEX SUBORD_ORDPG_PKEMP ON SUBORD (ORDPG, PKEMP)"},
+                       "IX_SUBORD_ORDPG", false},
+        IndiceAnterior{"ADescendingOneOfTheHighestKey", {"CREATE DESCENDING INDEX CHEQORD_MAIOR ON CHEQORD (CHEQORD)"},
+                       "IX_CHEQORD_CHEQORD_DESC", false},
+        IndiceAnterior{"AnInactiveOne",
+                       {"CREATE INDEX SUBORD_ORDPG ON SUBORD (ORDPG)", "ALTER INDEX SUBORD_ORDPG INACTIVE"},
+                       "IX_SUBORD_ORDPG", true},
+        IndiceAnterior{"ADescendingOne", {"CREATE DESCENDING INDEX SUBORD_ORDPG ON SUBORD (ORDPG)"},
+                       "IX_SUBORD_ORDPG", true},
+        IndiceAnterior{"OneWhereTheColumnComesSecond", {"CREATE INDEX SUBORD_PKEMP_ORDPG ON SUBORD (PKEMP, ORDPG)"},
+                       "IX_SUBORD_ORDPG", true},
+        // The primary key of ORDPAG is ascending on ORDPG: of another table for SUBORD (ORDPG), of
+        // the other direction for the highest order key.
+        IndiceAnterior{"OnlyThoseOfTheSchema", {}, "IX_ORDPAG_ORDPG_DESC", true}),
+    [](const testing::TestParamInfo<IndiceAnterior>& info) { return std::string(info.param.nome); });
 
 TEST_F(PatchEsquema, CriaCampoComparesNamesInUpperCaseAndAddsIntegerOrText) {
     EXPECT_TRUE(CriaCampo(base, "despes", "mes_incorp", 2));

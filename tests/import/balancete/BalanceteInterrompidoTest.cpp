@@ -163,12 +163,8 @@ TEST(BalanceteInterrompido, AKilledSaveLeavesTheOldMonthOrTheNewOneAndTheGenerat
     ASSERT_GT(novo.linhas.size(), static_cast<std::size_t>(LinhasDoArquivo / 2));
     EXPECT_GE(novo.gerador, novo.maiorSequencia);
 
-    std::vector<Morte> mortes(momentos.size());
-    {
-        std::vector<std::jthread> matadores;
-        for (std::size_t i = 0; i < momentos.size(); ++i)
-            matadores.emplace_back([&, i] { mortes[i] = Matar(estacoes[i]->raiz(), momentos[i], gravacao); });
-    }
+    const std::vector<Morte> mortes =
+        LadoALado(momentos.size(), [&](std::size_t i) { return Matar(estacoes[i]->raiz(), momentos[i], gravacao); });
 
     const auto msGravacao = std::chrono::duration_cast<std::chrono::milliseconds>(gravacao).count();
     for (std::size_t i = 0; i < momentos.size(); ++i) {

@@ -25,7 +25,7 @@ public:
 
     // The cached queries of a run of entity 1 and month `mes`, the counters from the keys stored.
     void prepara(int mes = 3) {
-        consultas.preparaQuerys(conexao(), transacao, 1, mes, LeMaioresChaves(conexao(), transacao, ano_));
+        consultas.preparaQuerys(conexao(), transacao, 1, mes, AjustaGeradores(conexao(), transacao, ano_));
     }
 
     db::Attachment& conexao() { return ambiente.conexao(); }

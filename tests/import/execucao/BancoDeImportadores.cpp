@@ -90,7 +90,7 @@ std::string DataDoArquivo(std::string_view ddmm, int ano) { return std::string(d
 BancoDeImportadores::BancoDeImportadores(int ano)
     : ambiente(ano, AmbienteExecucao::Marcadores::NoTemplate, ScriptDeMaio(ano)), ano_(ano) {
     consultas = std::make_unique<execucao::ConsultasExecucao>(ambiente.dm, run);
-    consultas->preparaQuerys(conexao(), transacao, Entidade, Junho, LeMaioresChaves(conexao(), transacao, ano));
+    consultas->preparaQuerys(conexao(), transacao, Entidade, Junho, AjustaGeradores(conexao(), transacao, ano));
     conjuntos.Execucao_SQLs(conexao(), transacao, Entidade, ano);
     run.cnpjEntidadeIncorporacao = CnpjEntidade;
 }

@@ -318,7 +318,7 @@ TEST_F(DriverExecucao, AFileMissingOrUnreadableShowsBothMessagesAndTheRunGoesOn)
         // The driver alone: the frame's check would have stopped the run.
         const ParametrosIncorporacao parametros = amb.parametros(6);
         db::Transaction transacao(amb.conexao());
-        amb.driver().preparaQuerys(parametros, transacao, LeMaioresChaves(amb.conexao(), transacao, parametros.AnoAtual));
+        amb.driver().preparaQuerys(parametros, transacao, AjustaGeradores(amb.conexao(), transacao, parametros.AnoAtual));
         EXPECT_EQ(amb.driver().IncorporacaoExecucaoOrcamentariaExtra(parametros), ResultadoIncorporacao::Concluida);
         EXPECT_EQ(Gravados(), std::vector<std::string>{"21;ARC; (1/2019)"}) << pasta;
         EXPECT_EQ(amb.ui.messages.at(0).kind, TipoIconeMsg::Error);

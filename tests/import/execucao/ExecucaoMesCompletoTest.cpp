@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/EstadoDoEsquema.h"
@@ -310,6 +311,65 @@ TEST_P(ExecucaoMesCompleto, ARefusedRowAtApplyStoresNothingOfTheMonthAndTellsThe
     EXPECT_EQ(Instantaneo(amb), antes);
     EXPECT_TRUE(amb.gatilhosInativos().empty());
 }
+
+// A cancellation whose record 10 names an order number longer than ORDPAG.ORDPG_TCE, incorporated
+// as July after June's payments: no paid order has it, so July holds what it holds without that
+// cancellation (the other file's cancellation), and the LOG says it was not found.
+struct CancelamentoDeOrdemLonga {
+    const char* nome;
+    const char* arquivo;
+    const char* aviso; // the LOG line up to the number
+};
+
+class OrdemLonga : public testing::TestWithParam<std::tuple<int, CancelamentoDeOrdemLonga>> {};
+
+TEST_P(OrdemLonga, IsNotFoundAndTheMonthGoesOn) {
+    const auto& [ano, caso] = GetParam();
+    const std::string numero = "1234567890123456789012345678901234567";
+    const MesExecucao completo = mesExecucao(ano, 6);
+    MesExecucao junho = completo;
+    MesExecucao julho(ano, 7);
+    julho.arquivo("ORGAO.CSV").registros = completo.arquivo("ORGAO.CSV").registros;
+    for (const char* arquivo : {"AOP.CSV", "AEX.CSV"}) {
+        julho.arquivo(arquivo).registros = completo.arquivo(arquivo).registros;
+        junho.arquivo(arquivo).registros.clear();
+    }
+    MesExecucao julhoSemCancelamento = julho;
+    julhoSemCancelamento.arquivo(caso.arquivo).registros.clear();
+    for (RegistroExecucao& registro : julho.arquivo(caso.arquivo).registros)
+        if (registro.tipo() == "10")
+            registro.com("nroOP", numero);
+
+    AmbienteExecucao amb(ano);
+    amb.ui.allowMessages(true);
+    amb.escreverMes(junho);
+    ASSERT_EQ(amb.incorporar(6), ResultadoIncorporacao::Concluida);
+    amb.escreverMes(julhoSemCancelamento);
+    ASSERT_EQ(amb.incorporar(7), ResultadoIncorporacao::Concluida);
+    const Linhas julhoSemOCancelamento = Instantaneo(amb, "WHERE MES_INCORP = '07'", ChavesAtribuidas);
+    ASSERT_FALSE(julhoSemOCancelamento.empty()); // the other file's cancellation
+
+    amb.escreverMes(julho);
+    amb.dm.LimparListaDeErros(); // June's, in 2019
+    ASSERT_EQ(amb.incorporar(7), ResultadoIncorporacao::Concluida) << testing::PrintToString(amb.ui.messageTexts());
+    EXPECT_EQ(amb.dm.ListaDeErros(), Linhas{caso.aviso + numero + ".\r\n"});
+    EXPECT_EQ(Instantaneo(amb, "WHERE MES_INCORP = '07'", ChavesAtribuidas), julhoSemOCancelamento);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, OrdemLonga,
+    testing::Combine(testing::Values(2019, 2018),
+                     testing::Values(CancelamentoDeOrdemLonga{"AOP", "AOP.CSV",
+                                                              "Arquivo AOP: \r\nNão foi encontrada na base nem na remessa "
+                                                              "atual uma ordem de pagamento com as seguintes informações: "
+                                                              "\r\nEntidade: 1, Ordpg_TCE: "},
+                                     CancelamentoDeOrdemLonga{"AEX", "AEX.CSV",
+                                                              "Arquivo AEX: \r\nNão foi encontrada na base nem na remessa "
+                                                              "atual um pagamento EXTRA com as seguintes informações: "
+                                                              "\r\nEntidade: 1, Ordpg_TCE: "})),
+    [](const auto& info) {
+        return std::get<1>(info.param).nome + std::string("_") + std::to_string(std::get<0>(info.param));
+    });
 
 // What a run that does not complete must leave as it found it: every row of the marked tables, the
 // creditors, sub-accounts and GEN_ID_CONTAS, the generators' values, the triggers' states and the

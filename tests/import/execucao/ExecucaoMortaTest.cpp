@@ -121,20 +121,6 @@ std::chrono::steady_clock::duration Completa(const EstacaoDeTrabalho& estacao, c
     return duracao;
 }
 
-// The killed workstations side by side: `estacoes[i]` killed at `momentos[i]`.
-void MatarTodos(const std::vector<std::unique_ptr<AmbienteExecucao>>& estacoes, const char* operacao,
-                const std::vector<Momento>& momentos, std::chrono::steady_clock::duration duracao) {
-    std::vector<std::string> falhas(momentos.size());
-    {
-        std::vector<std::jthread> matadores;
-        for (std::size_t i = 0; i < momentos.size(); ++i)
-            matadores.emplace_back(
-                [&, i] { falhas[i] = Matar(*estacoes[i], operacao, momentos[i], duracao); });
-    }
-    for (const std::string& falha : falhas)
-        EXPECT_EQ(falha, "");
-}
-
 // A new start of the program on the workstation: the repair's message when the killed run left
 // its mark, then the database as a run leaves it.
 void EsperarReparoNaPartida(AmbienteExecucao& estacao, const Deixado& deixado) {
@@ -147,6 +133,34 @@ void EsperarReparoNaPartida(AmbienteExecucao& estacao, const Deixado& deixado) {
     EXPECT_GE(db::generatorValue(conexao, "GEN_ORDPAG"), estacao.contar("SELECT MAX(ORDPG) FROM ORDPAG"));
     EXPECT_EQ(estacao.trava(), "30/06/2019");
     EXPECT_FALSE(LeMarca(conexao).has_value());
+}
+
+// The workstations killed side by side, `estacoes[i]` at `momentos[i]`, then each checked: it
+// holds exactly the old month or exactly `novo`, never triggers off without the mark that
+// repairs them, and a new start repairs it (EsperarReparoNaPartida); then `depois` runs on it with
+// the month it was left with.
+template <class Depois>
+void MatarEVerificar(const std::vector<std::unique_ptr<AmbienteExecucao>>& estacoes, const char* operacao,
+                     const std::vector<Momento>& momentos, std::chrono::steady_clock::duration duracao,
+                     const std::vector<std::string>& antigo, const std::vector<std::string>& novo, Depois&& depois) {
+    const std::vector<std::string> falhas = LadoALado(
+        momentos.size(), [&](std::size_t i) { return Matar(*estacoes[i], operacao, momentos[i], duracao); });
+    for (std::size_t i = 0; i < momentos.size(); ++i) {
+        EXPECT_EQ(falhas[i], "");
+        const Deixado deixado = LerDeixado(*estacoes[i]);
+        const std::string desfecho = Desfecho(deixado.linhas, antigo, novo);
+        const std::string relato = std::string(operacao) + " killed after \"" + momentos[i].palavra + "\" + " +
+                                   std::to_string(momentos[i].fracao) + " of a whole run: " + desfecho + ", " +
+                                   std::to_string(deixado.gatilhosDesligados) + " triggers off, " +
+                                   (deixado.marca ? "marked" : "no mark");
+        SCOPED_TRACE(relato);
+        std::cout << "[          ] " << relato << "\n";
+        EXPECT_TRUE(desfecho == "old month" || desfecho == "new month");
+        EXPECT_TRUE(deixado.gatilhosDesligados == 0 || deixado.marca.has_value());
+
+        EsperarReparoNaPartida(*estacoes[i], deixado);
+        depois(*estacoes[i], desfecho);
+    }
 }
 
 class ExecucaoMorta : public testing::Test {
@@ -186,29 +200,22 @@ TEST_F(ExecucaoMorta, AKilledRunIsRepairedAtTheNextStartAndTheMonthRunsAgainToTh
     const auto duracao = Completa(*inteira, "incorporar");
     const std::vector<std::string> linhasNovas = LinhasMarcadas(inteira->conexao());
     ASSERT_NE(linhasNovas, linhasAntigas);
+    // Run again over itself, the month keeps the keys the run gives (its counters start from what
+    // its transaction sees) and takes the keys the database gives (NLANC, CHEQORD...) above the
+    // month it replaces: those generators never go back while other workstations may use them.
+    ASSERT_EQ(inteira->incorporar(Junho), ResultadoIncorporacao::Concluida);
+    const std::vector<std::string> linhasDeNovoSobreNovas = LinhasMarcadas(inteira->conexao());
 
     std::vector<std::unique_ptr<AmbienteExecucao>> estacoes;
     for (std::size_t i = 0; i < momentos.size(); ++i)
         estacoes.push_back(Estacao());
-    MatarTodos(estacoes, "incorporar", momentos, duracao);
-
-    for (std::size_t i = 0; i < momentos.size(); ++i) {
-        const Deixado deixado = LerDeixado(*estacoes[i]);
-        const std::string desfecho = Desfecho(deixado.linhas, linhasAntigas, linhasNovas);
-        const std::string relato = "killed after \"" + momentos[i].palavra + "\" + " +
-                                   std::to_string(momentos[i].fracao) + " of a whole run: " + desfecho + ", " +
-                                   std::to_string(deixado.gatilhosDesligados) + " triggers off, " +
-                                   (deixado.marca ? "marked" : "no mark");
-        SCOPED_TRACE(relato);
-        std::cout << "[          ] " << relato << "\n";
-        EXPECT_TRUE(desfecho == "old month" || desfecho == "new month");
-        // Never triggers off without the mark that repairs them.
-        EXPECT_TRUE(deixado.gatilhosDesligados == 0 || deixado.marca.has_value());
-
-        EsperarReparoNaPartida(*estacoes[i], deixado);
-        EXPECT_EQ(estacoes[i]->incorporar(Junho), ResultadoIncorporacao::Concluida);
-        EXPECT_TRUE(LinhasMarcadas(estacoes[i]->conexao()) == linhasNovas) << "the re-run's rows differ";
-    }
+    MatarEVerificar(estacoes, "incorporar", momentos, duracao, linhasAntigas, linhasNovas,
+                    [&](AmbienteExecucao& estacao, const std::string& desfecho) {
+                        EXPECT_EQ(estacao.incorporar(Junho), ResultadoIncorporacao::Concluida);
+                        EXPECT_TRUE(LinhasMarcadas(estacao.conexao()) ==
+                                    (desfecho == "new month" ? linhasDeNovoSobreNovas : linhasNovas))
+                            << "the re-run's rows differ";
+                    });
 }
 
 TEST_F(ExecucaoMorta, AKilledUndoLeavesTheMonthOrNoneOfItAndIsRepairedAtTheNextStart) {
@@ -222,24 +229,12 @@ TEST_F(ExecucaoMorta, AKilledUndoLeavesTheMonthOrNoneOfItAndIsRepairedAtTheNextS
     std::vector<std::unique_ptr<AmbienteExecucao>> estacoes;
     for (std::size_t i = 0; i < momentos.size(); ++i)
         estacoes.push_back(Estacao());
-    MatarTodos(estacoes, "desincorporar", momentos, duracao);
-
-    for (std::size_t i = 0; i < momentos.size(); ++i) {
-        const Deixado deixado = LerDeixado(*estacoes[i]);
-        const std::string desfecho = Desfecho(deixado.linhas, linhasAntigas, linhasDesfeitas);
-        const std::string relato = "killed " + std::to_string(momentos[i].fracao) + " of a whole undo after " +
-                                   "\"pronto\": " + desfecho + ", " + std::to_string(deixado.gatilhosDesligados) +
-                                   " triggers off, " + (deixado.marca ? "marked" : "no mark");
-        SCOPED_TRACE(relato);
-        std::cout << "[          ] " << relato << "\n";
-        EXPECT_TRUE(desfecho == "old month" || desfecho == "new month");
-        EXPECT_TRUE(deixado.gatilhosDesligados == 0 || deixado.marca.has_value());
-
-        EsperarReparoNaPartida(*estacoes[i], deixado);
-        estacoes[i]->ui.expectMessage("Desincorporação realizada com sucesso!");
-        desincorporacao(estacoes[i]->dm, 1, Junho, "1 - PREFEITURA");
-        EXPECT_TRUE(LinhasMarcadas(estacoes[i]->conexao()) == linhasDesfeitas) << "the undo's rows differ";
-    }
+    MatarEVerificar(estacoes, "desincorporar", momentos, duracao, linhasAntigas, linhasDesfeitas,
+                    [&](AmbienteExecucao& estacao, const std::string&) {
+                        estacao.ui.expectMessage("Desincorporação realizada com sucesso!");
+                        desincorporacao(estacao.dm, 1, Junho, "1 - PREFEITURA");
+                        EXPECT_TRUE(LinhasMarcadas(estacao.conexao()) == linhasDesfeitas) << "the undo's rows differ";
+                    });
 }
 
 } // namespace

@@ -76,7 +76,6 @@ void ConsultasExecucao::preparaQuerys(db::Attachment& conexao, db::Transaction& 
     entidade_ = entidade;
     mes_ = mes;
     run_.ErrosApply = 0;
-    run_.filtroOrdpg.clear();
 
     run_.PK_Despes = static_cast<int>(maiores.pkemp);
     run_.MAX_Nempg = static_cast<int>(maiores.nempg);
@@ -123,8 +122,8 @@ void ConsultasExecucao::salvaDessub() { salvar({qDessub.get()}); }
 void ConsultasExecucao::salvaPagamentos() {
     if (!falhou())
         marcaOrdensPagas();
-    if (salvar({qOrdpag.get(), qDescSub.get(), qSubOrd.get(), qCheqOrd.get()}))
-        listaOrdens();
+    if (salvar({qOrdpag.get(), qDescSub.get(), qSubOrd.get(), qCheqOrd.get()}) && !qOrdpag->isEmpty())
+        qOrdpag->last(); // the importers go on from the last order
 }
 
 void ConsultasExecucao::salvaFonte_CodAplicacao() {
@@ -184,18 +183,6 @@ void ConsultasExecucao::marcaOrdensPagas() {
         qOrdpag->setFieldAt(i, comp, db::Value("S"));
         qOrdpag->setFieldAt(i, dtpag, ordens[i].at(datae));
     }
-}
-
-// The orders of the run so far (applied rows stay in qOrdpag) listed in filtroOrdpg; the walk
-// leaves the last row current.
-void ConsultasExecucao::listaOrdens() {
-    if (qOrdpag->isEmpty())
-        return;
-    std::string ordens;
-    for (qOrdpag->first(); !qOrdpag->eof(); qOrdpag->next())
-        ordens += (ordens.empty() ? "" : ", ") + qOrdpag->field("ORDPG").asText();
-    qOrdpag->last();
-    run_.filtroOrdpg = std::move(ordens);
 }
 
 // ---- Cancelling ----

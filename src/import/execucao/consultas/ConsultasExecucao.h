@@ -48,8 +48,8 @@ public:
     void salvaLiq();                // qViewliq
     void salvaDessub();             // qDessub
     // The run's orders still open (COMP 'N') marked paid in the cache (COMP 'S', DTPAG = DATAE),
-    // then qOrdpag, qDescSub, qSubOrd, qCheqOrd; when the save did not fail and qOrdpag holds
-    // rows, filtroOrdpg lists them.
+    // then qOrdpag, qDescSub, qSubOrd, qCheqOrd; when the save did not fail, the last order is
+    // the current row of qOrdpag.
     void salvaPagamentos();
     void salvaFonte_CodAplicacao(); // qFoninduso, qFongrupo, qFoncodigo, qVingrupo, qVincodigo
     void salvaUnidade();            // qTabPoder
@@ -95,8 +95,6 @@ private:
     void relataRecusa(const db::CachedTable& consulta, int recusadas);
     // The orders of the run still open marked paid in the cache (COMP 'S', DTPAG = DATAE).
     void marcaOrdensPagas();
-    // filtroOrdpg: the ORDPG of every order of the run.
-    void listaOrdens();
 
     DMIncorporacao& dm_;
     ContextoExecucao& run_;

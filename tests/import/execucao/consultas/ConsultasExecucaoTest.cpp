@@ -253,9 +253,6 @@ TEST_F(ConsultasExecucaoTest, TwoThousandOrdersAreMarkedPaid) {
               2000);
     // Orders of another month, of another entity and entered by hand stay open.
     EXPECT_EQ(banco.numero("SELECT COUNT(*) FROM ORDPAG WHERE ORDPG IN (900, 901, 902) AND COMP = 'N'"), 3);
-    const std::string& ordens = banco.run.filtroOrdpg;
-    EXPECT_EQ(std::count(ordens.begin(), ordens.end(), ','), 1999);
-    EXPECT_EQ(ordens.rfind(std::to_string(primeira) + ", " + std::to_string(primeira + 1) + ", ", 0), 0u);
     EXPECT_EQ(q().qOrdpag->field("ORDPG").asInteger(), primeira + 1999); // the last row is current
 
     // An order of the run opened again after its save is written paid again by the next save.

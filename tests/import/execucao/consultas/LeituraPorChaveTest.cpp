@@ -26,7 +26,7 @@ void EsperarLeiturasPorIndice(AmbienteExecucao& amb, const std::string& mes) {
     ConjuntosExecucao conjuntos;
     conjuntos.AbrirParaExecucao(amb.conexao(), transacao, 1, 2019, mes);
     const std::string numeros = conjuntos.qLocaliza2->planoDaLeituraDeChaves();
-    EXPECT_NE(numeros.find(std::string(IndiceNumeroEmpenho)), std::string::npos) << numeros;
+    EXPECT_NE(numeros.find(std::string("IX_DESPES_NEMPG")), std::string::npos) << numeros;
     for (ConjuntoConsulta* conjunto : {conjuntos.qLocaliza2.get(), conjuntos.qLocaliza3.get(), conjuntos.qLocaliza4.get(),
                                        conjuntos.qLocaliza8.get()}) {
         const std::string plano = conjunto->planoDaLeituraDeChaves();

@@ -1,0 +1,309 @@
+// Several workstations on one year database: the run mark that a run, an undo or an
+// apportionment holds, what a workstation may restore, the claim of a dead mark, and the
+// generators other workstations see while a run goes on. Another workstation is a second
+// connection to the same database (embedded in this process, or through the test server where
+// users must differ).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "db/DbError.h"
+#include "db/Generators.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "engine/EstadoDoEsquema.h"
+#include "engine/MesMantido.h"
+#include "engine/desincorporacao/Desincorporacao.h"
+#include "engine/preparacao/ExecucaoInterrompida.h"
+#include "engine/preparacao/Gatilhos.h"
+#include "engine/preparacao/MarcaDeExecucao.h"
+#include "engine/preparacao/TravaEntidade.h"
+#include "engine/rateio/RateioGeral.h"
+#include "generator/GeradorExecucao.h"
+#include "support/AmbienteExecucao.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TestDatabase.h"
+#include "support/TestServer.h"
+
+namespace tce::test {
+namespace {
+
+constexpr int Ano = 2019;
+constexpr int Junho = 6;
+
+const char* const IncorporacaoEmAndamento = "Uma incorporação do mês de Junho da entidade 1 está em andamento em outra "
+                                            "estação. Aguarde o seu término e tente novamente.";
+const char* const RateioEmAndamento =
+    "Um rateio dos pagamentos está em andamento em outra estação. Aguarde o seu término e tente novamente.";
+const char* const JunhoInterrompido =
+    "A incorporação do mês de Junho da entidade 1 foi interrompida. O banco de dados foi restaurado; incorpore o "
+    "mês novamente.";
+
+std::int64_t Valor(db::Attachment& conexao, const std::string& sql) {
+    return db::Statement(conexao, sql).executeReturning()->at(0).asInteger();
+}
+
+class UsoCompartilhado : public testing::Test {
+protected:
+    void SetUp() override {
+        amb.escreverMes(mesExecucao(Ano, Junho));
+        ASSERT_EQ(amb.incorporar(Junho), ResultadoIncorporacao::Concluida);
+    }
+
+    // A second connection to the year database, as another workstation's program holds it.
+    std::unique_ptr<db::Attachment> outraEstacao() {
+        return std::make_unique<db::Attachment>(testClient(), embeddedParams(amb.arquivoAno()));
+    }
+
+    // Another workstation's run of June that got as far as the switched-off triggers; it holds its
+    // mark for as long as the returned lock lives.
+    static std::unique_ptr<MarcaTravada> ExecucaoAteOsGatilhos(db::Attachment& conexao,
+                                                               OperacaoMarcada operacao = OperacaoMarcada::Incorporacao) {
+        auto marca = GravaMarca(conexao, operacao, 1, operacao == OperacaoMarcada::Rateio ? 0 : Junho, Ano);
+        EXPECT_TRUE(marca);
+        if (operacao != OperacaoMarcada::Rateio) {
+            TIRA_TRAVA_ENTIDADE(conexao, "TRA", 1);
+            Desliga_Triggers(conexao);
+        }
+        return marca;
+    }
+
+    AmbienteExecucao amb{Ano};
+};
+
+// What the other workstation's run switched stays as it is: triggers off, lock date cleared,
+// generators where it put them, and nothing of June changed.
+struct EstadoDaOutraExecucao {
+    std::vector<std::string> gatilhosInativos;
+    std::string trava;
+    std::int64_t genDespes;
+    std::int64_t despesas;
+    std::int64_t rateios;
+    bool operator==(const EstadoDaOutraExecucao&) const = default;
+};
+
+// Each of the three that a workstation starts, while another's run holds the database.
+struct Operacao {
+    const char* nome;
+    void (*iniciar)(AmbienteExecucao& amb);
+};
+const Operacao Operacoes[] = {
+    {"Incorporacao", [](AmbienteExecucao& amb) { EXPECT_EQ(amb.incorporar(Junho), ResultadoIncorporacao::Falhou); }},
+    {"Desincorporacao", [](AmbienteExecucao& amb) { desincorporacao(amb.dm, 1, Junho, "1 - PREFEITURA"); }},
+    {"Rateio", [](AmbienteExecucao& amb) { RATEIO_GERAL(amb.dm, "01.06.2019", "30.06.2019"); }},
+};
+
+class OutraExecucaoEmAndamento : public UsoCompartilhado, public testing::WithParamInterface<Operacao> {
+protected:
+    EstadoDaOutraExecucao Estado(db::Attachment& conexao) {
+        return {NomesInativos(conexao), amb.trava(), db::generatorValue(conexao, "GEN_DESPES"),
+                Valor(conexao, "SELECT COUNT(*) FROM DESPES"), Valor(conexao, "SELECT COUNT(*) FROM RATEIO_PAGAMENTO")};
+    }
+};
+
+// The other run holds DESPES with writes not yet committed, so that a schema statement on it
+// (here the marker index, which a run requires) is refused: the refused workstation must neither
+// run beside it nor put back what that run switched.
+TEST_P(OutraExecucaoEmAndamento, IsRefusedBeforeAnySchemaStatementAndRestoresNothing) {
+    amb.conexao().execute("DROP INDEX IX_DESPES_INCORP");
+    auto outra = outraEstacao();
+    const auto marca = ExecucaoAteOsGatilhos(*outra);
+    db::restartGenerator(*outra, "GEN_DESPES", 0);
+    db::Transaction escrita(*outra);
+    outra->execute(escrita, "UPDATE DESPES SET NEMPG = NEMPG WHERE PKEMP = (SELECT MIN(PKEMP) FROM DESPES)");
+    const EstadoDaOutraExecucao antes = Estado(*outra);
+
+    amb.ui.expectMessage(IncorporacaoEmAndamento);
+    GetParam().iniciar(amb);
+
+    EXPECT_EQ(Estado(*outra), antes);
+    EXPECT_TRUE(SondaMarca(amb.conexao()).emAndamento());
+}
+
+INSTANTIATE_TEST_SUITE_P(Operacoes, OutraExecucaoEmAndamento, testing::ValuesIn(Operacoes),
+                         [](const testing::TestParamInfo<Operacao>& info) { return std::string(info.param.nome); });
+
+// An apportionment holds the database as a run does: no run starts beside it.
+TEST_F(UsoCompartilhado, ARunIsRefusedWhileAnotherWorkstationApportions) {
+    auto outra = outraEstacao();
+    const auto marca = ExecucaoAteOsGatilhos(*outra, OperacaoMarcada::Rateio);
+    const std::int64_t despesas = amb.contar("SELECT COUNT(*) FROM DESPES");
+
+    amb.ui.expectMessage(RateioEmAndamento);
+    EXPECT_EQ(amb.incorporar(Junho), ResultadoIncorporacao::Falhou);
+    EXPECT_EQ(amb.gatilhosInativos(), std::vector<std::string>{});
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESPES"), despesas);
+}
+
+// A dead mark is repaired by the one workstation whose probe claims it; another that looks
+// meanwhile finds it held, as a run in progress, and touches nothing.
+TEST_F(UsoCompartilhado, OnlyTheWorkstationThatClaimsADeadMarkRepairsIt) {
+    ExecucaoAteOsGatilhos(*outraEstacao()); // its workstation dies with it
+    auto primeira = outraEstacao();
+    auto segunda = outraEstacao();
+
+    Sondagem sondagem = SondaMarca(*primeira);
+    ASSERT_TRUE(sondagem.reclamada);
+    ScriptedUserInterface ui;
+    ui.expectMessage(IncorporacaoEmAndamento);
+    EXPECT_FALSE(BaseLivreParaExecucao(*segunda, ui));
+    const auto desligados = NomesInativos(*segunda);
+    EXPECT_FALSE(desligados.empty());
+
+    RestauraEEncerra(*primeira, *sondagem.reclamada);
+    EXPECT_EQ(NomesInativos(*segunda), std::vector<std::string>{});
+    EXPECT_TRUE(BaseLivreParaExecucao(*segunda, ui));
+    EXPECT_FALSE(LeMarca(*segunda).has_value());
+}
+
+// While June is run again over itself, the generators other workstations take keys from never
+// fall below the keys they see stored, and the counter row is not held by the run.
+TEST_F(UsoCompartilhado, WhileAMonthRunsAgainOtherWorkstationsSeeNoGeneratorBelowTheStoredKeys) {
+    const std::map<std::string, std::string> chaves = {
+        {"GEN_DESPES", "SELECT MAX(PKEMP) FROM DESPES"},        {"GEN_DESSUB", "SELECT MAX(PKEMP) FROM DESPES"},
+        {"GEN_ORDPAG", "SELECT MAX(ORDPG) FROM ORDPAG"},        {"GEN_CHEQORD", "SELECT MAX(CHEQORD) FROM CHEQORD"},
+        {"GEN_RECEIT", "SELECT MAX(NLANC) FROM RECEIT"},        {"GEN_TRANSFERENCIA", "SELECT MAX(NTRANSF) FROM TRANSFERENCIA"},
+        {"GEN_DESCON_DETALHE", "SELECT MAX(CONTAD) FROM DESCON_DETALHE"}};
+    auto outra = outraEstacao();
+    std::vector<std::string> abaixo;
+    std::optional<std::string> contadorPreso;
+    bool olhou = false;
+    amb.ui.onSetLabel = [&](ProgressLabel, const std::string& texto) {
+        if (olhou || !texto.starts_with("Arquivo Atual: ARC.CSV"))
+            return;
+        olhou = true;
+        for (const auto& [gerador, maior] : chaves)
+            if (db::generatorValue(*outra, gerador) < Valor(*outra, maior))
+                abaixo.push_back(gerador);
+        try {
+            db::Transaction numero(*outra);
+            outra->execute(numero, "UPDATE GEN_ID_CONTAS SET NEMPG = NEMPG");
+            numero.commit();
+        } catch (const db::DbError& erro) {
+            contadorPreso = erro.what();
+        }
+        // A product workstation books a revenue meanwhile; its key comes from the generator.
+        outra->execute("INSERT INTO RECEIT (NLANC) VALUES (0)");
+    };
+    ASSERT_EQ(amb.incorporar(Junho), ResultadoIncorporacao::Concluida);
+
+    ASSERT_TRUE(olhou);
+    EXPECT_EQ(abaixo, std::vector<std::string>{});
+    EXPECT_EQ(contadorPreso, std::nullopt);
+    EXPECT_GE(db::generatorValue(amb.conexao(), "GEN_RECEIT"), amb.contar("SELECT MAX(NLANC) FROM RECEIT"));
+}
+
+// A run that fails gives back what it took from the generators: the month run again numbers its
+// rows, the bank sub-accounts it adds among them, as a run never interrupted does.
+TEST(GeradoresAposFalha, AFailedRunLeavesTheNextRunTheKeysOfARunNeverInterrupted) {
+    auto chavesDoMes = [](AmbienteExecucao& amb) {
+        std::vector<std::string> chaves;
+        for (const char* sql : {"SELECT CONTAD FROM DESCON_DETALHE ORDER BY CONTAD", "SELECT NLANC FROM RECEIT ORDER BY NLANC",
+                                "SELECT CHEQORD FROM CHEQORD ORDER BY CHEQORD"})
+            for (const db::Row& linha : amb.linhas(sql))
+                chaves.push_back(std::string(sql) + " " + linha.at(0).asText());
+        return chaves;
+    };
+    AmbienteExecucao direta(Ano);
+    direta.escreverMes(mesExecucao(Ano, Junho));
+    ASSERT_EQ(direta.incorporar(Junho), ResultadoIncorporacao::Concluida);
+
+    AmbienteExecucao aposFalha(Ano);
+    MesExecucao comErro = mesExecucao(Ano, Junho);
+    auto& arc = comErro.arquivo("ARC.CSV").registros;
+    const auto estorno =
+        std::find_if(arc.rbegin(), arc.rend(), [](const RegistroExecucao& r) { return r.tipo() == "21"; });
+    ASSERT_NE(estorno, arc.rend());
+    estorno->com("codFonteEstornada", "1x0");
+    aposFalha.escreverMes(comErro);
+    aposFalha.ui.expectMessages(1);
+    ASSERT_EQ(aposFalha.incorporar(Junho), ResultadoIncorporacao::Falhou);
+    aposFalha.escreverMes(mesExecucao(Ano, Junho));
+    ASSERT_EQ(aposFalha.incorporar(Junho), ResultadoIncorporacao::Concluida);
+
+    const auto esperadas = chavesDoMes(direta);
+    EXPECT_FALSE(direta.linhas("SELECT CONTAD FROM DESCON_DETALHE").empty());
+    EXPECT_EQ(chavesDoMes(aposFalha), esperadas);
+}
+
+// When the month was committed and only the run's end failed (here the entity's lock date, held
+// by another workstation), the user is told that the month was incorporated, and that the next
+// start puts the database back.
+TEST_F(UsoCompartilhado, AFailureAfterTheCommitSaysTheMonthWasIncorporated) {
+    auto outra = outraEstacao();
+    std::optional<db::Transaction> entidadePresa;
+    amb.ui.onSetLabel = [&](ProgressLabel, const std::string& texto) {
+        if (entidadePresa || !texto.starts_with("Arquivo Atual: ARC.CSV"))
+            return;
+        entidadePresa.emplace(*outra);
+        outra->execute(*entidadePresa, "UPDATE TABEMPRESA SET NOME = NOME WHERE EMPRESA = 1");
+    };
+    std::string mensagem;
+    amb.ui.allowMessages(true);
+    EXPECT_EQ(amb.incorporar(Junho), ResultadoIncorporacao::Falhou);
+    ASSERT_EQ(amb.ui.messages.size(), 1u);
+    mensagem = amb.ui.messages.front().text;
+    EXPECT_TRUE(mensagem.starts_with("Houve erros na incorporação! Entrar em Contato com suporte!\r\n")) << mensagem;
+    EXPECT_NE(mensagem.find(std::string("\r\n") + TextoMesIncorporado + " " + TextoRestauraNoProximoInicio),
+              std::string::npos)
+        << mensagem;
+    EXPECT_EQ(mensagem.find(TextoMesMantido), std::string::npos) << mensagem;
+    EXPECT_GT(amb.contar("SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
+
+    // The next start repairs the database.
+    entidadePresa.reset();
+    amb.base.desconectar();
+    amb.ui.allowMessages(false);
+    amb.ui.messages.clear();
+    amb.ui.expectMessage(JunhoInterrompido);
+    EXPECT_EQ(amb.gatilhosInativos(), std::vector<std::string>{});
+    EXPECT_EQ(amb.trava(), "30/06/2019");
+    EXPECT_FALSE(LeMarca(amb.conexao()).has_value());
+}
+
+// Through the server, with the workstations configured with different users: a user without
+// administrator rights, who sees only its own connections in the server's monitoring tables,
+// still finds another user's run alive and leaves it alone.
+TEST(UsoCompartilhadoNoServidor, AUserWithoutAdministratorRightsFindsAnotherUsersRunAlive) {
+    const auto servidor = testServer();
+    if (!servidor)
+        GTEST_SKIP() << "TCE_SERVER_PASSWORD not set: no test server";
+    AmbienteExecucao amb(Ano);
+    amb.base.desconectar(); // the file goes to the server alone
+    db::ConnectionParams administrador{servidor->address(amb.arquivoAno()), servidor->user, servidor->password};
+    db::Attachment estacaoAdministrador(testClient(), administrador);
+    const std::string usuario = "ESTACAO_COMUM";
+    const std::string senha = "c" + std::to_string(std::random_device{}());
+    estacaoAdministrador.execute("CREATE OR ALTER USER " + usuario + " PASSWORD '" + senha + "'");
+    struct RemoveUsuario {
+        db::Attachment& conexao;
+        std::string usuario;
+        ~RemoveUsuario() { conexao.execute("DROP USER " + usuario); }
+    } removeUsuario{estacaoAdministrador, usuario};
+
+    CriaTabelaDeMarcas(estacaoAdministrador); // as the first run's schema patch does, for every user
+    auto marca = GravaMarca(estacaoAdministrador, OperacaoMarcada::Incorporacao, 1, Junho, Ano);
+    ASSERT_TRUE(marca);
+    Desliga_Triggers(estacaoAdministrador);
+    {
+        db::Attachment estacaoComum(testClient(), {administrador.database, usuario, senha});
+        EXPECT_EQ(Valor(estacaoComum, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
+                                      "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"),
+                  0); // the administrator's connection is not in its sight
+        ScriptedUserInterface ui;
+        ui.expectMessage(IncorporacaoEmAndamento);
+        EXPECT_FALSE(BaseLivreParaExecucao(estacaoComum, ui));
+    }
+    EXPECT_FALSE(NomesInativos(estacaoAdministrador).empty());
+    marca->Remove();
+    LIGA_TRIGGERS(estacaoAdministrador);
+}
+
+} // namespace
+} // namespace tce::test
