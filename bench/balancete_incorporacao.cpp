@@ -16,7 +16,7 @@
 #include "db/Attachment.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "engine/janela/UserInterface.h"
+#include "engine/UserInterface.h"
 #include "generator/GeradorBalancete.h"
 #include "support/AmbienteBalancete.h"
 

@@ -69,7 +69,7 @@
 #include "engine/Mes.h"
 #include "engine/consultas/TabelasMarcadas.h"
 #include "engine/preparacao/PatchEsquema.h"
-#include "engine/janela/UserInterface.h"
+#include "engine/UserInterface.h"
 #include "generator/GeradorExecucao.h"
 #include "support/EstacaoDeTrabalho.h"
 

@@ -31,7 +31,7 @@
 #include "engine/RotinasIncorporacao.h"
 #include "engine/janela/ControladorIncorporacao.h"
 #include "engine/janela/InterfaceEntreThreads.h"
-#include "engine/janela/UserInterface.h"
+#include "engine/UserInterface.h"
 #include "generator/GeradorBalancete.h"
 #include "generator/GeradorExecucao.h"
 #include "support/AmbienteBalancete.h"

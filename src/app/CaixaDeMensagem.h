@@ -3,7 +3,7 @@
 
 #include <QMessageBox>
 
-#include "engine/janela/UserInterface.h"
+#include "engine/UserInterface.h"
 #include "errors/DialogKind.h"
 
 class QWidget;

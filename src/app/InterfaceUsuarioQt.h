@@ -1,7 +1,7 @@
 #pragma once
 #include <QPointer>
 
-#include "engine/janela/UserInterface.h"
+#include "engine/UserInterface.h"
 
 class QLabel;
 class QProgressBar;

@@ -10,7 +10,6 @@
 #include "config/TavoIni.h"
 #include "db/ClientLibrary.h"
 #include "engine/FatalStartupError.h"
-#include "engine/preparacao/ExecucaoInterrompida.h"
 
 namespace tce {
 
@@ -102,7 +101,6 @@ db::Attachment& DMBaseDados::ConexaoTAVO() {
         tavo_.reset();
         tavo_ = conectar(ConexaoTAVOBeforeConnect());
         ++geracaoTAVO_;
-        ReparaExecucaoInterrompida(*tavo_, ui_);
     }
     return *tavo_;
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "db/Attachment.h"
-#include "engine/janela/UserInterface.h"
+#include "engine/UserInterface.h"
 
 namespace tce {
 
@@ -17,8 +17,9 @@ namespace tce {
 // database file is missing or cannot be opened, it shows the error dialog ("não encontrada" for a
 // missing file, "Não foi possível abrir" with the database's reason otherwise) and throws
 // FatalStartupError, without attempting the connection (the program ends; see
-// FatalStartupError.h). Once connected to the year database it repairs what an interrupted
-// execution run or undo left (ExecucaoInterrompida.h), telling the user.
+// FatalStartupError.h). What an interrupted execution run or undo left is repaired by those who
+// connect: the program's start (the window's first show) and the start of a run, an undo or an
+// apportionment (ExecucaoInterrompida.h).
 class DMBaseDados {
 public:
     // Where to connect and with which client library, as the connect logic worked it out.

@@ -12,7 +12,7 @@
 #include "db/Query.h"
 #include "engine/DMBaseDados.h"
 #include "engine/IncorporacaoCancelada.h"
-#include "engine/arquivos/LinhasDoArquivo.h"
+#include "common/LinhasDoArquivo.h"
 #include "engine/ModuloAno.h"
 
 namespace tce {

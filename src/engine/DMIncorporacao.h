@@ -13,7 +13,7 @@
 #include "engine/Mes.h"
 #include "engine/ParametrosIncorporacao.h"
 #include "engine/ResultadoIncorporacao.h"
-#include "engine/janela/UserInterface.h"
+#include "engine/UserInterface.h"
 
 namespace tce {
 

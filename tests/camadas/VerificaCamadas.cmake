@@ -3,6 +3,9 @@
 # A file of a layer may include ("layer/...") and link (tce_layer) only itself and the layers
 # below it; only app includes Qt headers (<Q...>) or links Qt. Every breach is printed as
 # "<file>:<line>: <layer> includes|links <other>" and the script fails.
+# Inside the engine, the files of its root stand below its subfolders: a root file includes no
+# file of a subfolder whose files include the root ("<file>:<line>: engine root includes
+# <subfolder>, which includes the root").
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT DEFINED RAIZ OR NOT IS_DIRECTORY "${RAIZ}")
@@ -83,6 +86,36 @@ foreach(camada IN LISTS CAMADAS)
       endif()
     endforeach()
   endif()
+endforeach()
+
+# The engine's subfolders that include a file of its root.
+set(SEM_SETA_PARA_CIMA engine)
+foreach(camada IN LISTS SEM_SETA_PARA_CIMA)
+  set(sobem "")
+  file(GLOB_RECURSE arquivos "${RAIZ}/${camada}/*/*.h" "${RAIZ}/${camada}/*/*.cpp")
+  foreach(arquivo IN LISTS arquivos)
+    file(RELATIVE_PATH nome "${RAIZ}/${camada}" "${arquivo}")
+    string(REGEX REPLACE "/.*" "" pasta "${nome}")
+    file(STRINGS "${arquivo}" linhas REGEX "^[ \t]*#[ \t]*include[ \t]*\"${camada}/[A-Za-z_]+\\.h\"")
+    if(linhas)
+      list(APPEND sobem "${pasta}")
+    endif()
+  endforeach()
+  file(GLOB raizes "${RAIZ}/${camada}/*.h" "${RAIZ}/${camada}/*.cpp")
+  foreach(arquivo IN LISTS raizes)
+    file(RELATIVE_PATH nome "${RAIZ}" "${arquivo}")
+    file(STRINGS "${arquivo}" linhas)
+    set(numero 0)
+    foreach(linha IN LISTS linhas)
+      math(EXPR numero "${numero} + 1")
+      if(linha MATCHES "^[ \t]*#[ \t]*include[ \t]*\"${camada}/([A-Za-z_]+)/")
+        list(FIND sobem "${CMAKE_MATCH_1}" posicao)
+        if(posicao GREATER -1)
+          list(APPEND falhas "${nome}:${numero}: ${camada} root includes ${CMAKE_MATCH_1}, which includes the root")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
 endforeach()
 
 if(falhas)

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "Aviso.h"
-#include "engine/janela/UserInterface.h"
+#include "engine/UserInterface.h"
 #include "support/AmbienteBalancete.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "Aviso.h"
 #include "engine/desincorporacao/Desincorporacao.h"
-#include "engine/janela/UserInterface.h"
+#include "engine/UserInterface.h"
 #include "support/AmbienteExecucao.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "engine/preparacao/ExecucaoInterrompida.h"
 #include "support/TestDatabase.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +70,11 @@ EstacaoDeTrabalho::~EstacaoDeTrabalho() {
 
 fs::path EstacaoDeTrabalho::arquivoAno() const {
     return raiz_ / ("ARQ" + std::to_string(ano_)) / ("TAVO" + std::to_string(ano_) + ".FDB");
+}
+
+db::Attachment& EstacaoDeTrabalho::partida() {
+    ReparaExecucaoInterrompida(conexao(), dm.ui());
+    return conexao();
 }
 
 ParametrosIncorporacao EstacaoDeTrabalho::parametrosDoMes(TipoIncorporacao tipo, int mes, int anoAbertura,

@@ -32,6 +32,9 @@ public:
     EstacaoDeTrabalho& operator=(const EstacaoDeTrabalho&) = delete;
 
     db::Attachment& conexao() { return dm.baseDados().ConexaoTAVO(); }
+    // The program's start on this workstation, as the window's first show makes it: the
+    // connection, with a run that another start left interrupted repaired (the user told).
+    db::Attachment& partida();
     // The incorporation folder, with a trailing separator.
     const std::string& pastaPlanilhas() const { return pastaPlanilhas_; }
     const std::filesystem::path& raiz() const { return raiz_; }

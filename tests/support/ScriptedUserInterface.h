@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/janela/UserInterface.h"
+#include "engine/UserInterface.h"
 
 namespace tce::test {
 

@@ -6,7 +6,7 @@
 #include "common/TrimText.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/IncorporacaoCancelada.h"
-#include "engine/arquivos/LinhasDoArquivo.h"
+#include "common/LinhasDoArquivo.h"
 
 namespace tce {
 

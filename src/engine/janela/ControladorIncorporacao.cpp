@@ -16,6 +16,7 @@
 #include "engine/IncorporacaoCancelada.h"
 #include "engine/MesMantido.h"
 #include "engine/MesPosteriorIncorporado.h"
+#include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/RotinasIncorporacao.h"
 
 namespace tce {
@@ -136,6 +137,8 @@ void ControladorIncorporacao::FormShow() {
     form_.mostrarAba(AbaIncorporacao::Incorporacao);
     dm_.CancelarInc = false;
     auto& qCadcli = dm_.AbrirCadcli();
+    // The program's start: a run that another start left interrupted is repaired first.
+    ReparaExecucaoInterrompida(dm_.baseDados().ConexaoTAVO(), dm_.ui());
     qCadcli.first();
     dm_.ExercicioAtual = qCadcli.eof() ? 0 : static_cast<int>(qCadcli.field("MEXER").asInteger());
     dm_.ExercicioAbertura = dm_.ExercicioAtual - 1;
@@ -223,14 +226,14 @@ bool ControladorIncorporacao::RecusadoPorMesPosterior(int codigoEntidade, const 
 // The folder holds exactly the files of the ZIP afterwards. "Cancelar" stops the run while old
 // files are deleted and the ZIP is extracted (Cancelada).
 ResultadoIncorporacao ControladorIncorporacao::PrepararPasta(const std::string& pastaPlanilhas,
-                                                             const std::string& zip) {
+                                                             const std::string& zip, const std::string& nomeZIP) {
     static const std::string ErroExtracao = "Erro ao tentar descompactar o arquivo ZIP na pasta do banco!\r\n";
-    if (!NomeDePastaSeguro(nomeZIP_)) {
-        dm_.DispararMsg(ErroExtracao + "O nome do arquivo ZIP não serve de nome de pasta: \"" + nomeZIP_ + "\"",
+    if (!NomeDePastaSeguro(nomeZIP)) {
+        dm_.DispararMsg(ErroExtracao + "O nome do arquivo ZIP não serve de nome de pasta: \"" + nomeZIP + "\"",
                         TipoIconeMsg::Error);
         return ResultadoIncorporacao::Falhou;
     }
-    dm_.AtualizaLabel(ProgressLabel::Info, TextoDescompactando + nomeZIP_);
+    dm_.AtualizaLabel(ProgressLabel::Info, TextoDescompactando + nomeZIP);
     const Passo passo = [&] { dm_.TestarCancelamento(); };
     try {
         try {
@@ -341,7 +344,10 @@ void ControladorIncorporacao::btnIncorporarClick() {
             "inseridas novamente conforme as informações presentes nos arquivos \".CSV\".\r\rDeseja realmente "
             "refazer os lançamentos de abertura?");
 
-    Executar([this, parametros, zip = form_.textoZIP(), rateio] { ExecutarIncorporacao(parametros, zip, rateio); },
+    // The worker takes the ZIP's path and name as they are now: the window may change them meanwhile.
+    Executar([this, parametros, zip = form_.textoZIP(), nomeZIP = nomeZIP_, rateio] {
+        ExecutarIncorporacao(parametros, zip, nomeZIP, rateio);
+    },
              Cancelavel::Sim);
 }
 
@@ -359,8 +365,9 @@ void ControladorIncorporacao::Executar(std::function<void()> trabalho, Cancelave
 }
 
 void ControladorIncorporacao::ExecutarIncorporacao(const ParametrosIncorporacao& parametros, const std::string& zip,
+                                                   const std::string& nomeZIP,
                                                    const std::optional<PeriodoRateio>& rateio) {
-    ResultadoIncorporacao resultado = PrepararPasta(parametros.PastaPlanilhas, zip);
+    ResultadoIncorporacao resultado = PrepararPasta(parametros.PastaPlanilhas, zip, nomeZIP);
     if (resultado == ResultadoIncorporacao::Concluida)
         resultado = rotinas_.Incorporar(parametros);
     dm_.cancelamento().Encerrar(); // the run has ended: what follows is no longer stopped

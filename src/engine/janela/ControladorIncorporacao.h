@@ -83,13 +83,14 @@ private:
     void Executar(std::function<void()> trabalho, Cancelavel cancelavel = Cancelavel::Nao);
     // The steps of an incorporation after its confirmation, beside the window.
     void ExecutarIncorporacao(const ParametrosIncorporacao& parametros, const std::string& zip,
-                              const std::optional<PeriodoRateio>& rateio);
+                              const std::string& nomeZIP, const std::optional<PeriodoRateio>& rateio);
 
     bool ListaEscolhida(ListaEscolha lista, const char* mensagem);
     bool ValidaMesDoZIP();
     int CodigoEntidade() const;
     bool RecusadoPorMesPosterior(int codigoEntidade, const PeriodoRateio& periodo);
-    ResultadoIncorporacao PrepararPasta(const std::string& pastaPlanilhas, const std::string& zip);
+    ResultadoIncorporacao PrepararPasta(const std::string& pastaPlanilhas, const std::string& zip,
+                                        const std::string& nomeZIP);
     void MostrarFimDaIncorporacao(Mes mes);
     void MostrarCancelamento();
     // The error list on the LOG tab, when it holds a text.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/janela/UserInterface.h"
+#include "engine/UserInterface.h"
 
 namespace tce {
 

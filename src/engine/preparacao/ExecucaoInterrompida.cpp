@@ -4,7 +4,7 @@
 
 #include "db/Attachment.h"
 #include "engine/Mes.h"
-#include "engine/janela/UserInterface.h"
+#include "engine/UserInterface.h"
 #include "engine/preparacao/DataTrava.h"
 #include "engine/preparacao/RestauraBase.h"
 

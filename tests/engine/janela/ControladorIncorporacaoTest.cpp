@@ -5,6 +5,10 @@
 #include <thread>
 
 #include "engine/AmbienteDoPrograma.h"
+#include "engine/EstadoDoEsquema.h"
+#include "engine/preparacao/Gatilhos.h"
+#include "engine/preparacao/MarcaDeExecucao.h"
+#include "support/TestDatabase.h"
 #include "engine/janela/FormularioFalso.h"
 #include "common/ConversionError.h"
 #include "common/Date.h"
@@ -810,6 +814,23 @@ TEST_F(ControladorIncorporacaoTest, FormShowReadsTheExerciseYearAndFillsTheLists
     EXPECT_EQ(std::vector<std::string>{"foco cbMes"}, form.eventos);
     EXPECT_EQ("", ui.infoLabel);
     EXPECT_EQ("", ui.qtdLabel);
+}
+
+// The program's start repairs a run that another start of it left interrupted.
+TEST_F(ControladorIncorporacaoTest, FormShowRepairsARunThatAnotherStartLeftInterrupted) {
+    ModulosAno modulos(dm);
+    banco().execute("INSERT INTO CADCLI (MEXER) VALUES (2019)");
+    CriaTabelaDeMarcas(banco());
+    {
+        db::Attachment morta(testClient(), embeddedParams(ambiente.pastaDados() + "TAVO2019.FDB"));
+        ASSERT_TRUE(GravaMarca(morta, OperacaoMarcada::Incorporacao, 1, 6, 2019));
+        Desliga_Triggers(morta);
+    } // its connection ends without putting the database back
+    ui.expectMessage("A incorporação do mês de Junho da entidade 1 foi interrompida. O banco de dados foi "
+                     "restaurado; incorpore o mês novamente.");
+    c.FormShow();
+    EXPECT_EQ(NomesInativos(banco()), std::vector<std::string>{});
+    EXPECT_FALSE(LeMarca(banco()).has_value());
 }
 
 TEST_F(ControladorIncorporacaoTest, FormShowOf2017HidesTheMonthThirteenOptionAndOffersOnlyTheTrialBalance) {

@@ -56,7 +56,7 @@ protected:
     // The database as a run leaves it: no trigger off, both constraints, the generators above the
     // keys, the lock date at the month's last day, no mark.
     void EsperarBaseRestaurada() {
-        db::Attachment& conexao = amb.conexao();
+        db::Attachment& conexao = amb.partida();
         EXPECT_EQ(NomesInativos(conexao), std::vector<std::string>{});
         EXPECT_EQ(RestricoesDeValor(conexao), RestricoesDoProduto());
         EXPECT_GE(db::generatorValue(conexao, "GEN_DESPES"), maiorPkemp);
@@ -158,7 +158,7 @@ TEST(ExecucaoInterrompidaSemMarca, ADatabaseWithoutAMarkIsNeverTouched) {
     const auto desligados = NomesInativos(amb.conexao());
     amb.base.desconectar();
 
-    EXPECT_EQ(NomesInativos(amb.conexao()), desligados);
+    EXPECT_EQ(NomesInativos(amb.partida()), desligados);
     EXPECT_FALSE(TemTabelaDeMarcas(amb.conexao()));
     EXPECT_TRUE(amb.ui.messages.empty());
 }

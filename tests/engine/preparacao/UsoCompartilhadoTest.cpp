@@ -262,6 +262,7 @@ TEST_F(UsoCompartilhado, AFailureAfterTheCommitSaysTheMonthWasIncorporated) {
     amb.ui.allowMessages(false);
     amb.ui.messages.clear();
     amb.ui.expectMessage(JunhoInterrompido);
+    amb.partida();
     EXPECT_EQ(amb.gatilhosInativos(), std::vector<std::string>{});
     EXPECT_EQ(amb.trava(), "30/06/2019");
     EXPECT_FALSE(LeMarca(amb.conexao()).has_value());

@@ -126,7 +126,7 @@ std::chrono::steady_clock::duration Completa(const EstacaoDeTrabalho& estacao, c
 void EsperarReparoNaPartida(AmbienteExecucao& estacao, const Deixado& deixado) {
     if (deixado.marca)
         estacao.ui.expectMessage(MensagemExecucaoInterrompida(*deixado.marca));
-    db::Attachment& conexao = estacao.conexao();
+    db::Attachment& conexao = estacao.partida();
     EXPECT_EQ(NomesInativos(conexao), std::vector<std::string>{});
     EXPECT_EQ(RestricoesDeValor(conexao), RestricoesDoProduto());
     EXPECT_GE(db::generatorValue(conexao, "GEN_DESPES"), estacao.contar("SELECT MAX(PKEMP) FROM DESPES"));

@@ -1,4 +1,4 @@
-#include "engine/arquivos/LinhasDoArquivo.h"
+#include "common/LinhasDoArquivo.h"
 
 #include <cerrno>
 #include <cstdio>
