@@ -63,6 +63,10 @@ public:
     // index fields and named indexes stay.
     void releTipoExtra();
 
+    // The end of a run: its connection and transaction are forgotten; nothing is saved or read
+    // again until the next preparaQuerys.
+    void FimDaExecucao();
+
     // Forgets the pending rows of every query (a cancelled run).
     void CancelarPendentes();
     // A save of the run was refused (and the user told).
