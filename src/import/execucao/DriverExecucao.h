@@ -14,7 +14,7 @@
 #include "import/execucao/importadores/CredoresEmpenho.h"
 #include "import/execucao/LayoutExecucao.h"
 
-namespace tce { class DMIncorporacao; class LeituraDeArquivo; struct DescricaoAno; namespace db { class Transaction; } }
+namespace tce { class DMIncorporacao; struct DescricaoAno; namespace db { class Transaction; } }
 
 namespace tce::execucao {
 
