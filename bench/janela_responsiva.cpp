@@ -8,8 +8,10 @@
 //   - the trial balance of a large generated remittance;
 //   - a generated execution month (commitments with their liquidations, payments, revenue...),
 //     with the apportionment of its payments; the same month again (its re-run); its undo;
-//   - "Cancelar" pressed while the lines of the trial balance and of the execution month's payment
-//     orders are read, and while a file is loaded: the time until the label says the run stopped.
+//   - "Cancelar" pressed while the lines of the trial balance are read and while its file is
+//     loaded; in the execution month's re-run, in each of its long phases (the preparation, the
+//     lines of EMP.CSV and OPS.CSV, between two files, the save of OPS.CSV): the time until the
+//     label says the run stopped, and until the run has ended (its month rolled back).
 //
 //   janela_responsiva [accounts [commitments]]   (default 200000 accounts, about 300000 lines, and
 //                                                 20000 commitments)
@@ -148,16 +150,29 @@ struct Posto {
         controlador.btnDesincorporarClick();
         return Acompanhar(fila_, janela_, controlador);
     }
-    // The run with "Cancelar" pressed when the label first reads `quando`: the time until the
-    // label says the run stopped, in ms (-1: not seen).
-    double Cancelar(const std::string& quando) {
+    // The run with "Cancelar" pressed when the label followed by the count first begins with
+    // `quando`: the times from the click until the label says the run stopped and until the run
+    // has ended, in ms (-1: not seen), and the window's longest pause.
+    struct Cancelamento {
+        double visto = -1;
+        double fim = -1;
+        double maiorPausa = 0;
+    };
+    Cancelamento Cancelar(const std::string& quando) {
         janela_.cancelarEm = quando;
         janela_.pedido = janela_.cancelada = {};
-        Incorporar();
+        const Pausas pausas = Incorporar();
+        const auto fim = Relogio::now();
         janela_.cancelarEm.clear();
-        if (janela_.pedido == Relogio::time_point{} || janela_.cancelada == Relogio::time_point{})
-            return -1;
-        return Ms(janela_.cancelada - janela_.pedido);
+        Cancelamento medido;
+        for (const auto& [fase, pausa] : pausas.maior)
+            medido.maiorPausa = std::max(medido.maiorPausa, pausa);
+        if (janela_.pedido == Relogio::time_point{})
+            return medido;
+        medido.fim = Ms(fim - janela_.pedido);
+        if (janela_.cancelada != Relogio::time_point{})
+            medido.visto = Ms(janela_.cancelada - janela_.pedido);
+        return medido;
     }
 
     JanelaCronometrada& janela_;
@@ -166,6 +181,11 @@ struct Posto {
     std::unique_ptr<RotinasIncorporacao> rotinas;
     ControladorIncorporacao controlador;
 };
+
+void ImprimirCancelamento(const char* quando, const Posto::Cancelamento& medido) {
+    std::printf("cancel pressed %-36s seen after %8.1f ms, run ended after %8.1f ms, longest pause %6.1f ms\n",
+                quando, medido.visto, medido.fim, medido.maiorPausa);
+}
 
 std::filesystem::path Remessas(const EstacaoDeTrabalho& estacao) {
     const auto pasta = std::filesystem::path(estacao.pastaPlanilhas()).parent_path().parent_path() / "dados";
@@ -183,10 +203,8 @@ void Balancete(int contas) {
     Posto posto(ambiente, janela, fila, zip, TipoBalancete);
     std::printf("== trial balance, %zu lines\n", linhas.size());
     Imprimir("Incorporar", posto.Incorporar());
-    std::printf("cancel seen after %.1f ms (pressed while the file is loaded)\n",
-                posto.Cancelar("Arquivo Atual: BALANCETE.CSV"));
-    std::printf("cancel seen after %.1f ms (pressed while the lines are read)\n",
-                posto.Cancelar("Arquivo Atual: BALANCETE.CSV - 1"));
+    ImprimirCancelamento("while the file is loaded", posto.Cancelar("Arquivo Atual: BALANCETE.CSV"));
+    ImprimirCancelamento("while the lines are read", posto.Cancelar("Arquivo Atual: BALANCETE.CSV - 1"));
 }
 
 void Execucao(int empenhos) {
@@ -203,8 +221,20 @@ void Execucao(int empenhos) {
     janela.rateio = false;
     Imprimir("Incorporar again (re-run)", posto.Incorporar());
     Imprimir("Desincorporar", posto.Desincorporar());
-    std::printf("cancel seen after %.1f ms (pressed while the payment orders are read)\n",
-                posto.Cancelar("Arquivo Atual: OPS.CSV - 1"));
+    // Each over the month incorporated by the re-run before (the undo left it empty: one run more).
+    posto.Incorporar();
+    const struct {
+        const char* fase;
+        const char* rotulo;
+    } fases[] = {
+        {"in the preparation", "Preparando o banco de dados"},
+        {"while the commitments are read", "Arquivo Atual: EMP.CSV - 1"},
+        {"between two files", "Arquivo Atual: OPS.CSV - 0 de"},
+        {"while the payment orders are read", "Arquivo Atual: OPS.CSV - 1"},
+        {"while the payment orders are saved", "Gravando no banco de dados: OPS.CSV"},
+    };
+    for (const auto& fase : fases)
+        ImprimirCancelamento(fase.fase, posto.Cancelar(fase.rotulo));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "DMIcones.h"
 #include "DialogoArquivoZIP.h"
 #include "InterfaceUsuarioQt.h"
+#include "RotuloElidido.h"
 #include "TratamentoExcecoes.h"
 #include "WaitCursor.h"
 #include "app/Version.h"
@@ -179,7 +180,8 @@ QWidget* TFrmIncorporacao::CriarAbaIncorporacao() {
     layout->addWidget(chkAberturaPelo13_);
     layout->addStretch(1);
 
-    lbInfo_ = Rotulo({}, tabIncorporacao_, false);
+    lbInfo_ = new RotuloElidido(tabIncorporacao_); // a long text must not widen the window
+    lbInfo_->setFont(Fonte(13));
     lbInfo_->setObjectName("lbInfo");
     lbQtd_ = Rotulo({}, tabIncorporacao_, false);
     lbQtd_->setObjectName("lbQtd");
@@ -284,7 +286,7 @@ void TFrmIncorporacao::showEvent(QShowEvent* evento) {
 }
 
 void TFrmIncorporacao::FormShow() {
-    ui_.definirControles(this, pbInc_, lbInfo_, lbQtd_);
+    ui_.definirControles(this, pbInc_, lbInfo_, lbQtd_, waitCursor_.get());
     controlador_.FormShow();
 }
 

@@ -7,16 +7,34 @@ namespace tce {
 
 // The hourglass while the database works: while a run, an undo or an apportionment goes beside
 // the window, the window shows the wait cursor; the control that stays usable ("Cancelar") keeps
-// the arrow, and dialogs, being windows of their own, keep theirs.
+// the arrow, and dialogs, being windows of their own, keep theirs. While a dialog of the work
+// waits for the user (its end, its cancel, a question), nothing works: the window shows the arrow
+// until the dialog is closed.
 class WaitCursor {
 public:
     WaitCursor(QWidget* janela, QWidget* usavel);
 
     void Mostrar(bool trabalhando);
 
+    // The arrow while it lives: a dialog of the work is open.
+    class DuranteDialogo {
+    public:
+        explicit DuranteDialogo(WaitCursor* cursor);
+        ~DuranteDialogo();
+        DuranteDialogo(const DuranteDialogo&) = delete;
+        DuranteDialogo& operator=(const DuranteDialogo&) = delete;
+
+    private:
+        WaitCursor* cursor_;
+    };
+
 private:
+    void Aplicar();
+
     QPointer<QWidget> janela_;
     QPointer<QWidget> usavel_;
+    bool trabalhando_ = false;
+    int dialogosAbertos_ = 0;
 };
 
 } // namespace tce

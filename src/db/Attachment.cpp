@@ -8,6 +8,7 @@
 
 #include "db/ClientLibrary.h"
 #include "db/Statement.h"
+#include "db/StatementCanceller.h"
 #include "db/Status.h"
 #include "db/Transaction.h"
 
@@ -65,8 +66,8 @@ void addConnectionParameters(ParameterBlock& dpb, const ConnectionParams& params
 } // namespace
 
 Attachment::Attachment(ClientLibrary& client, Firebird::IAttachment* handle, const ConnectionParams& params)
-    : client_(&client), attachment_(handle), database_(params.database), charset_(params.charset),
-      codec_(params.charset) {}
+    : client_(&client), attachment_(handle), canceller_(std::make_shared<StatementCanceller>(client, handle)),
+      database_(params.database), charset_(params.charset), codec_(params.charset) {}
 
 Attachment::Attachment(ClientLibrary& client, const ConnectionParams& params)
     : Attachment(client, nullptr, params) {
@@ -78,6 +79,7 @@ Attachment::Attachment(ClientLibrary& client, const ConnectionParams& params)
         attachment_.reset(client.provider()->attachDatabase(status.get(), params.database.c_str(), dpb.length(),
                                                             dpb.data()));
         status.check();
+        canceller_ = std::make_shared<StatementCanceller>(client, attachment_.get());
     } catch (const DbError& error) {
         throw scrubbed(error, params);
     }
@@ -113,6 +115,7 @@ Attachment::~Attachment() {
 
 void Attachment::detach() {
     if (!attachment_) return;
+    canceller_->release();
     while (!openTransactions_.empty()) openTransactions_.back()->abandon();
     Status status(*client_);
     attachment_->detach(status.get());
@@ -141,6 +144,15 @@ InterfaceRef<Firebird::ITransaction> Attachment::startTransactionHandle() {
         attachment_->startTransaction(status.get(), sizeof TransactionParameters, TransactionParameters));
     status.check();
     return transaction;
+}
+
+void Attachment::allowCancel(bool allowed) {
+    requireConnected();
+    canceller_->allow(allowed);
+}
+
+void Attachment::throwIfCancelled() const {
+    if (canceller_->cancelled()) throw DbError("operation was cancelled", -901, DbError::CancelledCode);
 }
 
 void Attachment::transactionStarted(Transaction& transaction) { openTransactions_.push_back(&transaction); }

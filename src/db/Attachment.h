@@ -14,6 +14,7 @@ namespace Firebird { class IAttachment; class ITransaction; class IStatus; }
 namespace tce::db {
 
 class ClientLibrary;
+class StatementCanceller;
 class Transaction;
 
 // Where and how to connect. `database` is a file path (embedded engine) or
@@ -68,6 +69,16 @@ public:
     // Starts a Firebird transaction (read committed, record versions, no wait) owned by the caller.
     InterfaceRef<Firebird::ITransaction> startTransactionHandle();
 
+    // What another thread uses to stop the statement running here (see StatementCanceller); it
+    // stays safe to call after the attachment is gone.
+    std::shared_ptr<StatementCanceller> canceller() const { return canceller_; }
+    // On the thread that uses the attachment: a cancel is taken from now on (true), or no longer
+    // (false); either way a cancel that came before is dropped.
+    void allowCancel(bool allowed);
+    // Throws DbError::cancelled() when a cancel came in the stretch now open: a statement does not
+    // start then.
+    void throwIfCancelled() const;
+
 private:
     friend class Transaction;
     friend class StatementTransaction;
@@ -80,6 +91,7 @@ private:
 
     ClientLibrary* client_;
     InterfaceRef<Firebird::IAttachment> attachment_;
+    std::shared_ptr<StatementCanceller> canceller_;
     std::vector<Transaction*> openTransactions_;
     std::uint64_t writeCount_ = 0;
     std::string database_;

@@ -1,6 +1,7 @@
 #include "db/CachedTable.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -280,12 +281,19 @@ int CachedTable::applyUpdates(Transaction& transaction, const ApplyProgress& pro
     const int every = std::max(progressEvery, 1);
     int done = 0;
     std::deque<Change> refused;
-    for (Change& change : changes_) {
+    for (auto change = changes_.begin(); change != changes_.end(); ++change) {
         try {
-            applyChange(transaction, change);
+            applyChange(transaction, *change);
         } catch (const DbError& error) {
+            if (error.cancelled()) {
+                // Stopped, not refused: the rows not yet tried stay pending with the refused ones.
+                refused.insert(refused.end(), std::make_move_iterator(change), std::make_move_iterator(changes_.end()));
+                changes_ = std::move(refused);
+                rebuildChangeOfRow();
+                throw;
+            }
             lastApplyError_ = error.what();
-            refused.push_back(std::move(change));
+            refused.push_back(std::move(*change));
         }
         ++done;
         if (progress && (done % every == 0 || done == total)) progress(done, total);

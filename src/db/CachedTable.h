@@ -54,7 +54,8 @@ public:
     // transaction stays usable, the rows written leave the change log. When none was refused the
     // change log is empty and the rows stay as saved rows. `progress`, when given, is called
     // after every `progressEvery` rows and once after the last (done == total); never when
-    // nothing is pending.
+    // nothing is pending. A statement cancelled from another thread (DbError::cancelled) is no
+    // refusal: the apply ends there and passes the error on, the rows not yet tried still pending.
     int applyUpdates(Transaction& transaction, const ApplyProgress& progress = {},
                      int progressEvery = DefaultProgressEvery);
     // Forgets every pending change: appended rows are removed, edited rows restored.

@@ -15,6 +15,11 @@ public:
         : std::runtime_error(message), sqlCode_(sqlCode), gdsCode_(gdsCode) {}
     int sqlCode() const { return sqlCode_; }
     std::intptr_t gdsCode() const { return gdsCode_; }
+    // The statement was stopped from another thread (StatementCanceller), not refused: the
+    // database's "operation was cancelled" (isc_cancelled).
+    bool cancelled() const { return gdsCode_ == CancelledCode; }
+
+    static constexpr std::intptr_t CancelledCode = 335544794; // isc_cancelled
 
 private:
     int sqlCode_;

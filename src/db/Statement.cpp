@@ -167,6 +167,7 @@ struct Statement::Impl {
     // Runs the bound statement in `given` (nullptr: autocommitted); collects at most `maxRows`
     // rows of its result into `rows`.
     std::int64_t run(Transaction* given, std::vector<Row>* rows, std::size_t maxRows) {
+        attachment.throwIfCancelled();
         StatementTransaction transaction(attachment, given);
         writeBlobs(transaction.get());
         std::int64_t affected = 0;

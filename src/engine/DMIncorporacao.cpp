@@ -56,7 +56,10 @@ void DMIncorporacao::DispararMsg(const std::string& texto, TipoIconeMsg tipo) {
     ui_.showMessage(texto, tipo);
 }
 
+// While a cancel winds the run down, the label keeps saying so.
 void DMIncorporacao::AtualizaLabel(ProgressLabel label, const std::string& texto) {
+    if (label == ProgressLabel::Info && cancelamento_.EmCancelamento())
+        return;
     ui_.setLabel(label, texto);
 }
 
@@ -82,21 +85,48 @@ void DMIncorporacao::DefinePosicaoBarra(int posicao) {
 }
 
 void DMIncorporacao::ResetaProgresso(int maxBarra) {
+    AtualizaLabel(ProgressLabel::Info, "");
+    ResetaContagem(maxBarra);
+}
+
+void DMIncorporacao::ResetaContagem(int maxBarra) {
     barraPosition_ = 0;
     ui_.setProgressPosition(0);
-    if (maxBarra > 0) {
-        AtualizaMaxBarra(maxBarra);
-        AtualizaLabel(ProgressLabel::Info, "");
-        AtualizaLabel(ProgressLabel::Qtd, "0 de " + std::to_string(maxBarra));
-    } else {
-        AtualizaMaxBarra(100);
-        AtualizaLabel(ProgressLabel::Info, "");
-        AtualizaLabel(ProgressLabel::Qtd, "");
-    }
+    AtualizaMaxBarra(maxBarra > 0 ? maxBarra : 100);
+    AtualizaLabel(ProgressLabel::Qtd, maxBarra > 0 ? "0 de " + std::to_string(maxBarra) : "");
 }
 
 void DMIncorporacao::MostrarCancelamento() {
-    AtualizaLabel(ProgressLabel::Info, TextoIncorporacaoCancelada);
+    ui_.setLabel(ProgressLabel::Info, TextoIncorporacaoCancelada);
+}
+
+void DMIncorporacao::BarraOcupada() {
+    barraPosition_ = 0;
+    AtualizaMaxBarra(0);
+    ui_.setProgressPosition(0);
+}
+
+BarraOcupadaDurante::BarraOcupadaDurante(DMIncorporacao& dm) : dm_(dm) { dm_.BarraOcupada(); }
+
+BarraOcupadaDurante::~BarraOcupadaDurante() {
+    dm_.AtualizaMaxBarra(100);
+    dm_.DefinePosicaoBarra(0);
+}
+
+void DMIncorporacao::MostrarContagem(int feitas, int total) {
+    if (total != barraMax_)
+        AtualizaMaxBarra(total);
+    DefinePosicaoBarra(feitas);
+    AtualizaLabel(ProgressLabel::Qtd, std::to_string(feitas) + " de " + std::to_string(total));
+}
+
+void DMIncorporacao::PedirCancelamento() {
+    cancelamento_.Pedir([this] { ui_.setLabel(ProgressLabel::Info, TextoCancelandoIncorporacao); });
+}
+
+void DMIncorporacao::TestarCancelamento() const {
+    if (CancelarInc)
+        throw IncorporacaoCancelada{};
 }
 
 // ---- Lists of the main window ----

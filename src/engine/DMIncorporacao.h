@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/Cancelamento.h"
 #include "engine/Mes.h"
 #include "engine/ParametrosIncorporacao.h"
 #include "engine/ResultadoIncorporacao.h"
@@ -19,6 +20,18 @@ namespace tce {
 namespace db { class Attachment; class Query; }
 class DMBaseDados;
 class ModuloAno;
+
+// The bar busy (DMIncorporacao::BarraOcupada) while it lives, empty again afterwards.
+class BarraOcupadaDurante {
+public:
+    explicit BarraOcupadaDurante(DMIncorporacao& dm);
+    ~BarraOcupadaDurante();
+    BarraOcupadaDurante(const BarraOcupadaDurante&) = delete;
+    BarraOcupadaDurante& operator=(const BarraOcupadaDurante&) = delete;
+
+private:
+    DMIncorporacao& dm_;
+};
 
 // The engine: the state of one run, shared by the window, the drivers and the importers, the
 // error list of the run, and the progress bar with its labels (through the window's interface).
@@ -41,6 +54,13 @@ public:
     // The user asked the running incorporation to stop: set by the window's thread, read by the
     // run's.
     std::atomic<bool> CancelarInc = false;
+    // "Cancelar" (the window's thread): the flag set; a run that may still be stopped has the label
+    // say so at once ("Cancelando a incorporação...", kept until the run has stopped) and its
+    // running statement stopped (Cancelamento).
+    void PedirCancelamento();
+    // Throws IncorporacaoCancelada when the flag is set: the run's look at it between two steps.
+    void TestarCancelamento() const;
+    Cancelamento& cancelamento() { return cancelamento_; }
     // ExercicioAtual as decimal text.
     std::string ExercicioAtualStr() const { return std::to_string(ExercicioAtual); }
 
@@ -67,8 +87,14 @@ public:
     // Position 0; with maxBarra > 0 the maximum becomes maxBarra, Info empty and Qtd
     // "0 de <maxBarra>"; otherwise the maximum is 100 and both labels are empty.
     void ResetaProgresso(int maxBarra);
+    // The same, Info left as it is.
+    void ResetaContagem(int maxBarra);
     // Info shows "Incorporação cancelada pelo usuário!".
     void MostrarCancelamento();
+    // The bar as a busy bar (a maximum of 0), for work with nothing to count.
+    void BarraOcupada();
+    // `feitas` of `total` on the bar (its maximum `total`) and on QtdInc ("<feitas> de <total>").
+    void MostrarContagem(int feitas, int total);
 
     // ---- The lists of the main window (the window fills its combo boxes with them) ----
     // One item per row of TABEMPRESA: EMPRESA, " - ", NOME.
@@ -110,6 +136,7 @@ public:
 private:
     DMBaseDados& baseDados_;
     UserInterface& ui_;
+    Cancelamento cancelamento_{CancelarInc};
     std::vector<std::string> listaDeErros_;
     std::unordered_set<std::string> listaDeErrosChaves_; // upper-cased texts
     int barraMax_ = 100;

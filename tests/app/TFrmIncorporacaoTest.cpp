@@ -30,19 +30,27 @@
 
 namespace tce::test {
 
-// The window's own progress controls, with the dialogs answered by the test.
+// The window's own progress controls and cursor, with the dialogs answered by the test, which
+// notes the window's cursor while each is open.
 class InterfaceDeTeste : public InterfaceUsuarioQt {
 public:
     std::vector<std::string> mensagens;
+    std::vector<Qt::CursorShape> cursores;
     std::deque<bool> respostas;
+    QPointer<QWidget> janela;
 
-    void showMessage(const std::string& text, TipoIconeMsg) override { mensagens.push_back(text); }
-    bool askYesNo(const std::string& text, TipoIconeMsg) override { return responder(text); }
-    bool askYesNoWithCaption(const std::string&, const std::string& text) override { return responder(text); }
+protected:
+    void mostrarMensagem(const std::string& text, TipoIconeMsg) override { anotar(text); }
+    bool perguntarSimNao(const std::string& text, TipoIconeMsg) override { return responder(text); }
+    bool perguntarSimNaoComTitulo(const std::string&, const std::string& text) override { return responder(text); }
 
 private:
-    bool responder(const std::string& text) {
+    void anotar(const std::string& text) {
         mensagens.push_back(text);
+        cursores.push_back(janela ? janela->cursor().shape() : Qt::BlankCursor);
+    }
+    bool responder(const std::string& text) {
+        anotar(text);
         if (respostas.empty())
             return false;
         const bool resposta = respostas.front();
@@ -126,6 +134,7 @@ private slots:
         const std::string pastaDados = ambiente->pastaDados();
         janela = std::make_unique<TFrmIncorporacao>(*dm, *rotinas, *ui, fila, *icones,
                                                     [pastaDados] { return pastaDados; });
+        ui->janela = janela.get();
         janela->show();
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
     }
@@ -267,6 +276,8 @@ private slots:
         QCOMPARE(rotinas->incorporacoes, 1);
         QCOMPARE(janela->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(ui->mensagens.back(), std::string("Fim da incorporação do mês de Junho"));
+        // The end message waited for "Ok" with the arrow: the work had ended.
+        QCOMPARE(ui->cursores.back(), Qt::ArrowCursor);
         for (const char* nome : {"cbMes", "cbEntidade", "cbTipoIncorporacao", "edtZIP", "btnZIP", "chkAberturaPelo13",
                                  "btnIncorporar", "btnFechar", "btnCancelar"})
             QVERIFY2(controle<QWidget>(nome)->isEnabled(), nome);
@@ -312,6 +323,22 @@ private slots:
         });
         QCOMPARE(edtZIP->text(), QString::fromStdString(zip.string()));
         QVERIFY(QDir::setCurrent(pastaDeTrabalho));
+    }
+
+    // However long the label's text, the window keeps its size and the buttons their places.
+    void aLongLabelMovesNothing() {
+        const QSize tamanho = janela->size();
+        const QStringList botoes = {"btnIncorporar", "btnCancelar", "btnFechar", "btnDesincorporar"};
+        QList<QRect> lugares;
+        for (const QString& botao : botoes)
+            lugares << controle<QPushButton>(botao.toLatin1().constData())->geometry();
+        const std::string longo = "Descompactando a remessa: BALANCETE_12345_01_07_2019" + std::string(200, 'X');
+        ui->setLabel(ProgressLabel::Info, longo);
+        QTest::qWait(50);
+        QCOMPARE(janela->size(), tamanho);
+        for (int i = 0; i < botoes.size(); ++i)
+            QCOMPARE(controle<QPushButton>(botoes[i].toLatin1().constData())->geometry(), lugares[i]);
+        QCOMPARE(controle<QLabel>("lbInfo")->text(), QString::fromStdString(longo));
     }
 
     void inconsistenciesFillTheLogTab() {

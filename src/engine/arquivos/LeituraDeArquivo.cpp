@@ -51,19 +51,15 @@ LeituraDeArquivo::LeituraDeArquivo(DMIncorporacao& dm, std::string caminho, std:
 
 ResultadoIncorporacao LeituraDeArquivo::Carregar() {
     dm_.AtualizaLabel(ProgressLabel::Info, preInfo_); // the file being loaded
-    auto passo = [&] {
-        if (dm_.CancelarInc)
-            throw IncorporacaoCancelada{};
-    };
     try {
-        linhas_ = LinhasDoArquivo(caminho_, passo);
+        linhas_ = LinhasDoArquivo(caminho_, [this] { dm_.TestarCancelamento(); });
     } catch (const IncorporacaoCancelada&) {
         dm_.MostrarCancelamento();
         return ResultadoIncorporacao::Cancelada;
     } catch (const std::exception&) {
         return CarregarComMensagens();
     }
-    dm_.ResetaProgresso(static_cast<int>(linhas_.size()));
+    dm_.ResetaContagem(static_cast<int>(linhas_.size())); // the file stays named
     dm_.AtualizaPositionBarra();
     return ResultadoIncorporacao::Concluida;
 }
@@ -109,14 +105,18 @@ void PercorrerLinhas(const std::vector<std::string>& linhas,
 
 ResultadoIncorporacao LeituraDeArquivo::LerLinhas(
     const std::function<void(std::string_view linha, std::size_t numero)>& porLinha, PreparoDaLinha preparo) {
+    const auto cancelada = [&] {
+        if (!dm_.CancelarInc)
+            return false;
+        dm_.MostrarCancelamento();
+        return true;
+    };
     std::string buffer;
     std::size_t numero = 0;
     for (const auto& linha : linhas_) {
         ++numero;
-        if (dm_.CancelarInc) {
-            dm_.MostrarCancelamento();
+        if (cancelada())
             return ResultadoIncorporacao::Cancelada;
-        }
         if (numero == 1) // the label keeps its text from line to line
             dm_.AtualizaLabel(ProgressLabel::Info, preInfo_);
         dm_.AtualizaPositionBarra();
@@ -127,7 +127,8 @@ ResultadoIncorporacao LeituraDeArquivo::LerLinhas(
             NaLinha(nome_, numero, [&] { porLinha(LinhaLida, numero); });
         }
     }
-    return ResultadoIncorporacao::Concluida;
+    // A file without lines, or a cancel during the last one, is seen here.
+    return cancelada() ? ResultadoIncorporacao::Cancelada : ResultadoIncorporacao::Concluida;
 }
 
 } // namespace tce

@@ -61,13 +61,14 @@ public:
     LeituraDeArquivo(DMIncorporacao& dm, std::string caminho, std::string preInfo);
 
     // Loads the file whole, once. Concluida: the progress is reset to its number of lines
-    // (ResetaProgresso) and advanced once. Falhou: it is missing or unreadable, after both
+    // (ResetaContagem) and advanced once, InfoInc still naming the file. Falhou: it is missing or unreadable, after both
     // messages of such a file: QuantidadeDeLinhas's (the bar reset to a maximum of 100) and
     // CarregarArquivo's. Cancelada: the user stopped the load.
     ResultadoIncorporacao Carregar();
 
-    // The line loop over the loaded file, in file order. Before every line: when CancelarInc is set,
-    // the label shows the cancel text and the loop ends (Cancelada). Then InfoInc shows `preInfo`
+    // The line loop over the loaded file, in file order. Before every line and after the last (a
+    // file without lines too): when CancelarInc is set, the label shows the cancel text and the
+    // loop ends (Cancelada). Then InfoInc shows `preInfo`
     // (from the first line on), the bar advances by one and QtdInc shows "<position> de <maximum>";
     // the line, prepared as `preparo` says, goes to `porLinha` with its number (a blank one is
     // skipped). A ConversionError from `porLinha` names the file and the line (NaLinha); any error

@@ -76,6 +76,7 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
         ~Limpa() { dm.ResetaProgresso(0); }
     } limpa{dm};
     try {
+        const BarraOcupadaDurante ocupada(dm);
         if (!RemoveMes(dm, CodigoEntidade, Mes, dataTrava))
             return;
     } catch (const FatalStartupError&) {

@@ -57,7 +57,7 @@ ControladorIncorporacao::ControladorIncorporacao(DMIncorporacao& dm, FormularioI
       trabalho_(fila) {}
 
 ControladorIncorporacao::~ControladorIncorporacao() {
-    dm_.CancelarInc = true;
+    dm_.PedirCancelamento();
     try {
         trabalho_.Aguardar();
     } catch (...) {
@@ -231,10 +231,7 @@ ResultadoIncorporacao ControladorIncorporacao::PrepararPasta(const std::string& 
         return ResultadoIncorporacao::Falhou;
     }
     dm_.AtualizaLabel(ProgressLabel::Info, TextoDescompactando + nomeZIP_);
-    const Passo passo = [&] {
-        if (dm_.CancelarInc)
-            throw IncorporacaoCancelada{};
-    };
+    const Passo passo = [&] { dm_.TestarCancelamento(); };
     try {
         try {
             std::error_code erro;
@@ -344,14 +341,17 @@ void ControladorIncorporacao::btnIncorporarClick() {
             "inseridas novamente conforme as informações presentes nos arquivos \".CSV\".\r\rDeseja realmente "
             "refazer os lançamentos de abertura?");
 
-    Executar([this, parametros, zip = form_.textoZIP(), rateio] { ExecutarIncorporacao(parametros, zip, rateio); });
+    Executar([this, parametros, zip = form_.textoZIP(), rateio] { ExecutarIncorporacao(parametros, zip, rateio); },
+             Cancelavel::Sim);
 }
 
-void ControladorIncorporacao::Executar(std::function<void()> trabalho) {
+void ControladorIncorporacao::Executar(std::function<void()> trabalho, Cancelavel cancelavel) {
     emExecucao_ = true;
     form_.definirEmExecucao(true);
     // Cleared before the work starts: "Cancelar" stops it from there on.
     dm_.CancelarInc = false;
+    if (cancelavel == Cancelavel::Sim)
+        dm_.cancelamento().Abrir();
     trabalho_.Iniciar(std::move(trabalho), [this] {
         emExecucao_ = false;
         form_.definirEmExecucao(false);
@@ -363,6 +363,7 @@ void ControladorIncorporacao::ExecutarIncorporacao(const ParametrosIncorporacao&
     ResultadoIncorporacao resultado = PrepararPasta(parametros.PastaPlanilhas, zip);
     if (resultado == ResultadoIncorporacao::Concluida)
         resultado = rotinas_.Incorporar(parametros);
+    dm_.cancelamento().Encerrar(); // the run has ended: what follows is no longer stopped
     if (resultado == ResultadoIncorporacao::Falhou) {
         MostrarLOG(); // the run showed its error; the reason a database gave is on the list
         return;
@@ -413,7 +414,7 @@ void ControladorIncorporacao::cbTipoIncorporacaoChange() {
 }
 
 void ControladorIncorporacao::btnCancelarClick() {
-    dm_.CancelarInc = true;
+    dm_.PedirCancelamento();
 }
 
 } // namespace tce

@@ -76,9 +76,11 @@ public:
     static std::string TextoMesPosterior(int mes, int maiorMes, const std::string& entidade);
 
 private:
+    // Whether "Cancelar" stops the work (an incorporation) or only sets the flag (the undo).
+    enum class Cancelavel { Nao, Sim };
     // The controls in their run states; `trabalho` beside the window; back to the normal states
     // on the window's thread when it has ended.
-    void Executar(std::function<void()> trabalho);
+    void Executar(std::function<void()> trabalho, Cancelavel cancelavel = Cancelavel::Nao);
     // The steps of an incorporation after its confirmation, beside the window.
     void ExecutarIncorporacao(const ParametrosIncorporacao& parametros, const std::string& zip,
                               const std::optional<PeriodoRateio>& rateio);

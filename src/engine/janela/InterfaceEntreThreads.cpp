@@ -62,10 +62,20 @@ void InterfaceEntreThreads::setProgressPosition(int position) {
     mudar([&](Progresso& p) { p.posicao = position; });
 }
 
+// A text set on the window's thread (the acknowledgement of "Cancelar") is newer than one of the
+// worker's still on its way, which is therefore dropped.
 void InterfaceEntreThreads::setLabel(ProgressLabel label, const std::string& text) {
-    if (fila_.naJanela())
+    const auto rotulo = [label](Progresso& p) -> std::optional<std::string>& {
+        return label == ProgressLabel::Info ? p.info : p.qtd;
+    };
+    if (fila_.naJanela()) {
+        {
+            const std::lock_guard trava(mutex_);
+            rotulo(pendente_).reset();
+        }
         return janela_.setLabel(label, text);
-    mudar([&](Progresso& p) { (label == ProgressLabel::Info ? p.info : p.qtd) = text; });
+    }
+    mudar([&](Progresso& p) { rotulo(p) = text; });
 }
 
 } // namespace tce

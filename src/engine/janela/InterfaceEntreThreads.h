@@ -14,7 +14,7 @@ class FilaDaJanela;
 // waits for the answer, and hands the progress bar and its labels over as events. Changes made
 // while an event is still on its way join it, so a run that moves the bar on every line never
 // floods the window; each event shows the latest state, and a dialog comes after every change
-// made before it.
+// made before it. A label set on the window's thread replaces the worker's text still on its way.
 class InterfaceEntreThreads : public UserInterface {
 public:
     InterfaceEntreThreads(UserInterface& janela, FilaDaJanela& fila);

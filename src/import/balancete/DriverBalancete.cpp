@@ -11,6 +11,7 @@
 #include "db/Transaction.h"
 #include "engine/consultas/ConjuntoConsulta.h"
 #include "engine/DMBaseDados.h"
+#include "engine/Cancelamento.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/arquivos/LeituraDeArquivo.h"
 #include "import/balancete/ImportadorBalancete.h"
@@ -83,9 +84,7 @@ ResultadoIncorporacao DriverBalancete::IncorporacaoMovContabDiarioBalancete(cons
         return ResultadoIncorporacao::Cancelada;
     }
 
-    if (!gravar(parametros))
-        return ResultadoIncorporacao::Falhou;
-    return ResultadoIncorporacao::Concluida;
+    return gravar(parametros);
 }
 
 // The queued register-10 lines are imported after the last line. A cancel stops the run there too, before anything is written.
@@ -111,14 +110,23 @@ void DriverBalancete::abrirCondiaTCE(db::Attachment& conexao) {
 }
 
 // The month's earlier rows and the new ones change in one transaction: a row the database refuses
-// undoes the deletion too.
-bool DriverBalancete::gravar(const ParametrosIncorporacao& parametros) {
+// undoes the deletion too (Falhou), and so does "Cancelar", which stops the statement running
+// (Cancelada).
+ResultadoIncorporacao DriverBalancete::gravar(const ParametrosIncorporacao& parametros) {
     if (!qCondiaTCE_->hasChanges())
-        return true;
+        return AntesDoCommit(dm_, ResultadoIncorporacao::Concluida);
     db::Attachment& conexao = dm_.baseDados().ConexaoTAVO();
     db::Transaction transacao(conexao);
-    ExcluirMovimentacao(transacao, parametros);
-    if (aplicarLinhas(transacao) > 0) {
+    const ResultadoIncorporacao gravado = AntesDoCommit(dm_, ExecutarCancelavel(dm_, conexao, [&] {
+        ExcluirMovimentacao(transacao, parametros);
+        return aplicarLinhas(transacao) > 0 ? ResultadoIncorporacao::Falhou : ResultadoIncorporacao::Concluida;
+    }));
+    if (gravado == ResultadoIncorporacao::Cancelada) {
+        transacao.rollback();
+        qCondiaTCE_->cancelUpdates();
+        return gravado;
+    }
+    if (gravado == ResultadoIncorporacao::Falhou) {
         const std::string motivo = qCondiaTCE_->lastApplyError(); // the database's reason
         transacao.rollback();
         dm_.DispararMsg("Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não foi "
@@ -126,14 +134,14 @@ bool DriverBalancete::gravar(const ParametrosIncorporacao& parametros) {
                             motivo,
                         TipoIconeMsg::Error);
         dm_.LOG("INCORPORAÇÃO BALANCETE: Erro ao gravar a incorporação no banco de dados: " + motivo);
-        return false;
+        return gravado;
     }
     // The product's next key must not fall on the rows written. GEN_ID takes effect outside the
     // transaction, so moving the generator before the commit leaves at worst a gap, never a
     // generator below the rows.
     db::advanceGeneratorTo(conexao, GeradorCondia, PK_CondiaTCE);
     transacao.commit();
-    return true;
+    return gravado;
 }
 
 // Saves the cached rows inside `transacao`, showing the rows saved on the bar and its label; the
@@ -142,10 +150,7 @@ int DriverBalancete::aplicarLinhas(db::Transaction& transacao) {
     const int total = qCondiaTCE_->changeCount();
     dm_.ResetaProgresso(total);
     dm_.AtualizaLabel(ProgressLabel::Info, InfoGravacao);
-    return qCondiaTCE_->applyUpdates(transacao, [&](int gravadas, int /*todas*/) {
-        dm_.DefinePosicaoBarra(gravadas);
-        dm_.AtualizaLabel(ProgressLabel::Qtd, std::to_string(gravadas) + " de " + std::to_string(total));
-    });
+    return qCondiaTCE_->applyUpdates(transacao, [&](int gravadas, int todas) { dm_.MostrarContagem(gravadas, todas); });
 }
 
 void DriverBalancete::ExcluirMovimentacao(db::Transaction& transacao, const ParametrosIncorporacao& parametros) {

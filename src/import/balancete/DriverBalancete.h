@@ -57,7 +57,7 @@ private:
     void fecharCorrelacaoReceita();
     ResultadoIncorporacao liberarFila(ImportadorBalancete& importador, const std::string& arquivo);
     // False when the database refused a row (after its message).
-    bool gravar(const ParametrosIncorporacao& parametros);
+    ResultadoIncorporacao gravar(const ParametrosIncorporacao& parametros);
     int aplicarLinhas(db::Transaction& transacao);
 
     DMIncorporacao& dm_;

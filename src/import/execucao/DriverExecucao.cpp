@@ -44,7 +44,12 @@ const RotinaDeSalvamento& RotinaDe(Salvamento salvamento) {
 } // namespace
 
 DriverExecucao::DriverExecucao(DMIncorporacao& dm, const DescricaoAno& descricao)
-    : dm_(dm), descricao_(descricao), consultas_(dm, run_), tipos_(TiposRegistroExecucao()) {}
+    : dm_(dm), descricao_(descricao), consultas_(dm, run_), tipos_(TiposRegistroExecucao()) {
+    consultas_.definirAoGravar([this](int gravadas, int todas) {
+        gravacaoContada_ = true;
+        dm_.MostrarContagem(gravadas, todas);
+    });
+}
 
 DriverExecucao::~DriverExecucao() = default;
 
@@ -96,13 +101,20 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
                           .mes = parametros.IncorporarMes,
                           .ano = descricao_.ano};
     for (const auto& arquivo : arquivosExecucao()) {
-        if (lerArquivo(importacao, parametros.PastaPlanilhas, arquivo, aviso) == ResultadoIncorporacao::Cancelada) {
+        ResultadoIncorporacao lido = lerArquivo(importacao, parametros.PastaPlanilhas, arquivo, aviso);
+        if (lido == ResultadoIncorporacao::Concluida) {
+            salvarGrupo(arquivo);
+            if (consultas_.falhou())
+                return ResultadoIncorporacao::Falhou; // the month is rolled back: reading on is wasted
+            if (dm_.CancelarInc) { // pressed while the group was saved
+                dm_.MostrarCancelamento();
+                lido = ResultadoIncorporacao::Cancelada;
+            }
+        }
+        if (lido == ResultadoIncorporacao::Cancelada) {
             consultas_.CancelarPendentes();
             return ResultadoIncorporacao::Cancelada;
         }
-        salvarGrupo(arquivo);
-        if (consultas_.falhou())
-            return ResultadoIncorporacao::Falhou; // the month is rolled back: reading on is wasted
     }
     return ResultadoIncorporacao::Concluida;
 }
@@ -146,10 +158,15 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
 }
 
 // After every file: the auxiliary registers, then the file's group, in the run's transaction (a
-// routine with nothing pending applies nothing). The label says so while they are saved, and
-// names the file read again afterwards, as after its lines.
+// routine with nothing pending applies nothing). The label says so while they are saved, the bar
+// counting the rows saved of each table, and names the file read again afterwards with its count,
+// as after its lines.
 void DriverExecucao::salvarGrupo(const std::string& arquivo) {
+    const int linhas = dm_.BarraMax();
+    const int lidas = dm_.BarraPostion();
     dm_.AtualizaLabel(ProgressLabel::Info, "Gravando no banco de dados: " + arquivo + " - ");
+    gravacaoContada_ = false;
+    dm_.BarraOcupada(); // until the first table with rows to save counts them
     auto executar = [&](const char* nome, void (ConsultasExecucao::*salvar)()) {
         if (aoSalvar_)
             aoSalvar_(arquivo, nome);
@@ -161,6 +178,10 @@ void DriverExecucao::salvarGrupo(const std::string& arquivo) {
         executar(rotina.nome, rotina.salvar);
     }
     dm_.AtualizaLabel(ProgressLabel::Info, PrefixoInfo + arquivo + " - ");
+    dm_.AtualizaMaxBarra(linhas);
+    dm_.DefinePosicaoBarra(lidas);
+    if (gravacaoContada_)
+        dm_.MostrarContagem(lidas, linhas);
 }
 
 } // namespace tce::execucao

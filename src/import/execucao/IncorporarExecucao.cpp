@@ -8,6 +8,7 @@
 #include "db/Attachment.h"
 #include "db/Transaction.h"
 #include "engine/DMBaseDados.h"
+#include "engine/Cancelamento.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/preparacao/DataTrava.h"
 #include "engine/desincorporacao/Desincorpora.h"
@@ -39,7 +40,11 @@ std::unique_ptr<MarcaTravada> MarcaABase(DMIncorporacao& dm, const ParametrosInc
         return nullptr;
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
-    AtualizaEstatisticasDosIndices(conexao, ConjuntosExecucao::TabelasLidasPorChave);
+    // A cancel stops the statistics; it is seen again under the mark, which restores the database.
+    ExecutarCancelavel(dm, conexao, [&] {
+        AtualizaEstatisticasDosIndices(conexao, ConjuntosExecucao::TabelasLidasPorChave);
+        return ResultadoIncorporacao::Concluida;
+    });
     return IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Incorporacao, parametros.CodigoEntidade,
                                  parametros.IncorporarMes.numero(), parametros.AnoAtual);
 }
@@ -56,18 +61,23 @@ void PreparaBase(db::Attachment& conexao, int CodigoEntidade) {
 // an error (the transaction's object ends with it). The driver's key counters start from the keys
 // as the transaction sees them (the earlier run removed), so a run gives the same keys as a run
 // after an undo; the generators only move up to them (AjustaGeradores), and before the commit up
-// to the run's own keys (found by their markers, no table read whole).
-ResultadoIncorporacao IncorporaMes(db::Attachment& conexao, DriverExecucao& driver,
+// to the run's own keys (found by their markers, no table read whole). "Cancelar" stops the
+// statement running and is seen once more right before the commit.
+ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, DriverExecucao& driver,
                                    const ParametrosIncorporacao& parametros) {
     db::Transaction transacao(conexao);
-    Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
-    const MaioresChaves antes = AjustaGeradores(conexao, transacao, parametros.AnoAtual);
-    driver.preparaQuerys(parametros, transacao, antes);
-    const ResultadoIncorporacao resultado = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+    const ResultadoIncorporacao resultado = AntesDoCommit(dm, ExecutarCancelavel(dm, conexao, [&] {
+        Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
+        const MaioresChaves antes = AjustaGeradores(conexao, transacao, parametros.AnoAtual);
+        driver.preparaQuerys(parametros, transacao, antes);
+        const ResultadoIncorporacao lido = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+        if (lido == ResultadoIncorporacao::Concluida)
+            AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
+                                        {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()});
+        return lido;
+    }));
     if (resultado != ResultadoIncorporacao::Concluida)
         return resultado; // rolled back when the transaction ends: the month as it was
-    AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
-                                {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()});
     transacao.commit();
     return resultado;
 }
@@ -134,6 +144,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
 
     dm.ResetaProgresso(0);
     dm.AtualizaLabel(ProgressLabel::Info, "Preparando o banco de dados para a incorporação...");
+    dm.BarraOcupada();
     // An error before the mark leaves for the global handler: this run switched nothing.
     const std::unique_ptr<MarcaTravada> marca = MarcaABase(dm, parametros);
     if (!marca)
@@ -143,7 +154,15 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     // No trigger stays off and the lock date is set, also when the preparation fails half-way;
     // the error then goes on to the global handler.
     try {
-        PreparaBase(conexao, CodigoEntidade);
+        const ResultadoIncorporacao preparada = ExecutarCancelavel(dm, conexao, [&] {
+            PreparaBase(conexao, CodigoEntidade);
+            dm.TestarCancelamento();
+            return ResultadoIncorporacao::Concluida;
+        });
+        if (preparada == ResultadoIncorporacao::Cancelada) {
+            RestauraEEncerra(conexao, *marca);
+            return preparada;
+        }
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (...) {
@@ -153,7 +172,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
 
     bool gravado = false;
     try {
-        const ResultadoIncorporacao resultado = IncorporaMes(conexao, driver, parametros);
+        const ResultadoIncorporacao resultado = IncorporaMes(dm, conexao, driver, parametros);
         gravado = resultado == ResultadoIncorporacao::Concluida;
         EncerraExecucao(conexao, *marca, gravado, CodigoEntidade, parametros.AnoAtual, dataTrava);
         return resultado;

@@ -38,6 +38,10 @@ class DriverExecucao;
 //    came after the commit; when the database could not be put back, the mark stays and the text
 //    adds that the next start does it), and the run ends with Falhou; an error of step 3 leaves
 //    for the global handler.
+// "Cancelar" (DMIncorporacao::PedirCancelamento) stops the statement running from step 2 on at once
+// and is seen after the steps of 3, between the files and right before the commit: the month's
+// transaction is then rolled back and the database put back as after an error, and the run ends
+// with Cancelada, the label showing the cancel text.
 // The driver's FimDaExecucao runs at the end of every run that passed step 1.
 ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, DriverExecucao& driver,
                                          const ParametrosIncorporacao& parametros);

@@ -678,6 +678,36 @@ TEST_F(ControladorIncorporacaoTest, SecondRunIsRefusedWhileOneRunsAndTheWindowSt
     EXPECT_TRUE(c.podeFechar());
 }
 
+// "Cancelar" during a run says so on the label at once, and the label keeps saying so, whatever the
+// run shows meanwhile, until the run has stopped; after the run's point of no return, and during an
+// undo, which has no cancel, the click changes no label.
+TEST_F(ControladorIncorporacaoTest, CancelIsAcknowledgedOnTheLabelUntilTheRunHasStopped) {
+    escolher(5, 0, Execucao, remessa(6));
+    ui.answers = {true, false};
+    ui.expectMessage("Fim da incorporação do mês de Junho");
+    rotinas.durante = [&] {
+        c.btnCancelarClick();
+        EXPECT_EQ(ui.infoLabel, "Cancelando a incorporação...");
+        dm.AtualizaLabel(ProgressLabel::Info, "Arquivo Atual: EMP.CSV - ");
+        EXPECT_EQ(ui.infoLabel, "Cancelando a incorporação...");
+        EXPECT_FALSE(dm.cancelamento().Encerrar()) << "the run stops before its commit";
+        dm.AtualizaLabel(ProgressLabel::Info, "Arquivo Atual: EMP.CSV - ");
+        EXPECT_EQ(ui.infoLabel, "Arquivo Atual: EMP.CSV - ");
+        c.btnCancelarClick();
+        EXPECT_EQ(ui.infoLabel, "Arquivo Atual: EMP.CSV - ") << "no cancel after the point of no return";
+    };
+    c.btnIncorporarClick();
+    c.AguardarTrabalho();
+
+    ui.answers = {true};
+    ui.infoLabel = "Desincorporando";
+    rotinas.durante = [&] { c.btnCancelarClick(); };
+    c.btnDesincorporarClick();
+    c.AguardarTrabalho();
+    EXPECT_EQ(ui.infoLabel, "Desincorporando");
+    EXPECT_TRUE(dm.CancelarInc);
+}
+
 TEST_F(ControladorIncorporacaoTest, RunningStateEndsWhenTheEngineThrows) {
     escolher(5, 0, Balancete, remessa(6));
     ui.answers = {true};

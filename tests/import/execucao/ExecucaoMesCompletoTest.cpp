@@ -394,7 +394,17 @@ EstadoDaBase Estado(AmbienteExecucao& amb) {
 }
 
 // How a run of the month is interrupted after a complete earlier run of it.
-enum class Interrupcao { CancelEntreArquivos, CancelNumSalvamento, RecusaNoUltimoGrupo, ConversaoNoUltimoArquivo };
+// The cancels through the window's "Cancelar" (DMIncorporacao::PedirCancelamento) stop the run
+// where it is: in the preparation, in the statement of a save, on a file without lines.
+enum class Interrupcao {
+    CancelEntreArquivos,
+    CancelNumSalvamento,
+    RecusaNoUltimoGrupo,
+    ConversaoNoUltimoArquivo,
+    CancelarNaPreparacao,
+    CancelarDentroDoSalvamento,
+    CancelarNoArquivoVazio
+};
 
 struct CasoInterrompido {
     int ano;
@@ -422,6 +432,13 @@ TEST_P(MesInterrompido, LeavesTheMonthAsItWasWithoutEndMessageOrApportionment) {
     amb.ui.answers = {true}; // the confirmation only: an apportionment question would fail the test
     const std::string cancelada =
         "Incorporação cancelada pelo usuário!\r\nO mês foi mantido como estava antes da incorporação.";
+    // "Cancelar" pressed when the label first shows a text beginning with `inicio`.
+    const auto cancelarAoMostrar = [&](std::string inicio) {
+        amb.ui.onSetLabel = [&amb, inicio](ProgressLabel rotulo, const std::string& texto) {
+            if (rotulo == ProgressLabel::Info && texto.starts_with(inicio))
+                amb.dm.PedirCancelamento();
+        };
+    };
     switch (interrupcao) {
     case Interrupcao::CancelEntreArquivos:
         amb.ui.onSetLabel = [&](ProgressLabel rotulo, const std::string& texto) {
@@ -435,6 +452,27 @@ TEST_P(MesInterrompido, LeavesTheMonthAsItWasWithoutEndMessageOrApportionment) {
             if (arquivo == "AOP.CSV" && rotina == "salvaPagamentos")
                 amb.dm.CancelarInc = true; // pressed while the group is written: seen at the next line
         });
+        amb.ui.expectMessage(cancelada);
+        break;
+    case Interrupcao::CancelarNaPreparacao:
+        cancelarAoMostrar("Preparando o banco de dados");
+        amb.ui.expectMessage(cancelada);
+        break;
+    case Interrupcao::CancelarDentroDoSalvamento:
+        // The statement that writes the payment orders is stopped: no line of the next file is read.
+        amb.driver().definirAoSalvar([&](const std::string& arquivo, std::string_view rotina) {
+            if (arquivo == "OPS.CSV" && rotina == "salvaPagamentos")
+                amb.dm.PedirCancelamento();
+        });
+        amb.ui.onSetLabel = [&](ProgressLabel rotulo, const std::string& texto) {
+            EXPECT_FALSE(rotulo == ProgressLabel::Info && texto.starts_with("Arquivo Atual: AOP.CSV")) << texto;
+        };
+        amb.ui.expectMessage(cancelada);
+        break;
+    case Interrupcao::CancelarNoArquivoVazio:
+        mes.arquivo("ARC.CSV").registros.clear();
+        remessaExecucao(janela.pastaDados, mes); // the remittance ZIP again, its last file empty
+        cancelarAoMostrar("Arquivo Atual: ARC.CSV");
         amb.ui.expectMessage(cancelada);
         break;
     case Interrupcao::RecusaNoUltimoGrupo:
@@ -473,14 +511,18 @@ std::vector<CasoInterrompido> CasosInterrompidos() {
     std::vector<CasoInterrompido> casos;
     for (const int ano : {2018, 2019})
         for (const Interrupcao i : {Interrupcao::CancelEntreArquivos, Interrupcao::CancelNumSalvamento,
-                                    Interrupcao::RecusaNoUltimoGrupo, Interrupcao::ConversaoNoUltimoArquivo})
+                                    Interrupcao::RecusaNoUltimoGrupo, Interrupcao::ConversaoNoUltimoArquivo,
+                                    Interrupcao::CancelarNaPreparacao, Interrupcao::CancelarDentroDoSalvamento,
+                                    Interrupcao::CancelarNoArquivoVazio})
             casos.push_back({ano, i});
     return casos;
 }
 
 std::string NomeDoCaso(const testing::TestParamInfo<CasoInterrompido>& info) {
-    static const char* const nomes[] = {"CancelBetweenFiles", "CancelInASave", "RefusedRowInTheLastGroup",
-                                        "ConversionErrorInTheLastFile"};
+    static const char* const nomes[] = {"CancelBetweenFiles",         "CancelInASave",
+                                        "RefusedRowInTheLastGroup",   "ConversionErrorInTheLastFile",
+                                        "CancelButtonInPreparation",  "CancelButtonInsideASave",
+                                        "CancelButtonOnAnEmptyFile"};
     return nomes[static_cast<int>(info.param.interrupcao)] + std::string("_") + std::to_string(info.param.ano);
 }
 

@@ -156,7 +156,7 @@ bool ConsultasExecucao::salvar(std::initializer_list<db::CachedTable*> consultas
     for (db::CachedTable* consulta : consultas) {
         if (!consulta->hasChanges())
             continue;
-        if (const int recusadas = consulta->applyUpdates(*transacao_); recusadas > 0) {
+        if (const int recusadas = consulta->applyUpdates(*transacao_, aoGravar_); recusadas > 0) {
             run_.ErrosApply += recusadas;
             relataRecusa(*consulta, recusadas);
             return false;

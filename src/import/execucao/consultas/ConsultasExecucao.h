@@ -66,6 +66,8 @@ public:
     // The end of a run: its connection and transaction are forgotten; nothing is saved or read
     // again until the next preparaQuerys.
     void FimDaExecucao();
+    // Told how far each apply of the save routines is: rows tried, rows pending when it began.
+    void definirAoGravar(db::CachedTable::ApplyProgress aoGravar) { aoGravar_ = std::move(aoGravar); }
 
     // Forgets the pending rows of every query (a cancelled run).
     void CancelarPendentes();
@@ -103,6 +105,7 @@ private:
     db::Transaction* transacao_ = nullptr;
     int entidade_ = 0;
     int mes_ = 1;
+    db::CachedTable::ApplyProgress aoGravar_;
 };
 
 } // namespace tce::execucao
