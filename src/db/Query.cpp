@@ -37,21 +37,18 @@ Query::Query(Attachment& attachment)
 
 Query::~Query() = default;
 
-void Query::open(std::string_view sql, const Params& params) {
-    Statement statement(*attachment_, sql);
-    openWith(nullptr, statement, params);
-}
+void Query::open(std::string_view sql, const Params& params) { open(nullptr, sql, params); }
 
 void Query::open(Transaction& transaction, std::string_view sql, const Params& params) {
+    open(&transaction, sql, params);
+}
+
+void Query::open(Transaction* transaction, std::string_view sql, const Params& params) {
     Statement statement(*attachment_, sql);
-    openWith(&transaction, statement, params);
+    openRows(statement.fetchAll(transaction, params), statement);
 }
 
 void Query::openEmpty(Statement& statement) { openRows({}, statement); }
-
-void Query::openWith(Transaction* transaction, Statement& statement, const Params& params) {
-    openRows(transaction ? statement.fetchAll(*transaction, params) : statement.fetchAll(params), statement);
-}
 
 void Query::openRows(std::vector<Row> rows, const Statement& statement) {
     close();
@@ -66,24 +63,27 @@ void Query::openRows(std::vector<Row> rows, const Statement& statement) {
 }
 
 void Query::replaceRowsFrom(std::size_t kept, std::string_view sql, const Params& params) {
-    Statement statement(*attachment_, sql);
-    replaceWith(nullptr, kept, statement, params);
+    replaceRowsFrom(nullptr, kept, sql, params);
 }
 
 void Query::replaceRowsFrom(Transaction& transaction, std::size_t kept, std::string_view sql, const Params& params) {
+    replaceRowsFrom(&transaction, kept, sql, params);
+}
+
+void Query::replaceRowsFrom(Transaction* transaction, std::size_t kept, std::string_view sql, const Params& params) {
     Statement statement(*attachment_, sql);
-    replaceWith(&transaction, kept, statement, params);
+    replaceRowsFrom(transaction, kept, statement, params);
 }
 
 void Query::replaceRowsFrom(std::size_t kept, Statement& statement, const Params& params) {
-    replaceWith(nullptr, kept, statement, params);
+    replaceRowsFrom(nullptr, kept, statement, params);
 }
 
 void Query::replaceRowsFrom(Transaction& transaction, std::size_t kept, Statement& statement, const Params& params) {
-    replaceWith(&transaction, kept, statement, params);
+    replaceRowsFrom(&transaction, kept, statement, params);
 }
 
-void Query::replaceWith(Transaction* transaction, std::size_t kept, Statement& statement, const Params& params) {
+void Query::replaceRowsFrom(Transaction* transaction, std::size_t kept, Statement& statement, const Params& params) {
     if (!active_) throw std::logic_error("rows replaced in a query that is not open");
     if (statement.outputColumnsPtr()->size() != columns_->size())
         throw std::logic_error("the rows that replace others have other columns: " + statement.sql());
@@ -96,7 +96,7 @@ void Query::replaceWith(Transaction* transaction, std::size_t kept, Statement& s
     visible_.erase(std::lower_bound(visible_.begin(), visible_.end(), kept), visible_.end());
     current_ = rows_.size();
     bof_ = eof_ = true;
-    std::vector<Row> added = transaction ? statement.fetchAll(*transaction, params) : statement.fetchAll(params);
+    std::vector<Row> added = statement.fetchAll(transaction, params);
     rows_.reserve(kept + added.size());
     for (Row& row : added) {
         rows_.emplace_back(columns_, std::move(row.values()));

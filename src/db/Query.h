@@ -28,9 +28,11 @@ public:
 
     // Runs the select (autocommitted, or in `transaction`, whose uncommitted rows it then sees)
     // and keeps its rows; discards whatever the query held. The index fields, the named indexes
-    // and the filter stay set and are rebuilt over the new rows.
+    // and the filter stay set and are rebuilt over the new rows. The forms that take a
+    // `Transaction*` run in it, or autocommitted for nullptr.
     void open(std::string_view sql, const Params& params = {});
     void open(Transaction& transaction, std::string_view sql, const Params& params = {});
+    void open(Transaction* transaction, std::string_view sql, const Params& params = {});
     void close();
     bool active() const { return active_; }
     // Keeps the first `kept` rows of the open query and puts the rows of `sql` after them, in its
@@ -41,6 +43,8 @@ public:
     void replaceRowsFrom(std::size_t kept, std::string_view sql, const Params& params = {});
     void replaceRowsFrom(Transaction& transaction, std::size_t kept, std::string_view sql,
                          const Params& params = {});
+    void replaceRowsFrom(Transaction* transaction, std::size_t kept, std::string_view sql,
+                         const Params& params = {});
     // Opens with no row and the columns of `statement` (a select of this query's connection),
     // which is not run.
     void openEmpty(Statement& statement);
@@ -48,6 +52,8 @@ public:
     // the query does not keep).
     void replaceRowsFrom(std::size_t kept, Statement& statement, const Params& params = {});
     void replaceRowsFrom(Transaction& transaction, std::size_t kept, Statement& statement,
+                         const Params& params = {});
+    void replaceRowsFrom(Transaction* transaction, std::size_t kept, Statement& statement,
                          const Params& params = {});
     const std::string& sql() const { return sql_; }
 
@@ -128,9 +134,7 @@ protected:
 
 private:
     struct NamedIndex;
-    void openWith(Transaction* transaction, Statement& statement, const Params& params);
     void openRows(std::vector<Row> rows, const Statement& statement);
-    void replaceWith(Transaction* transaction, std::size_t kept, Statement& statement, const Params& params);
     void rebuildVisible();
     void rebuildIndexes();
     void rebuild(NamedIndex& index);

@@ -225,34 +225,37 @@ Statement::~Statement() = default;
 Statement::Statement(Statement&&) noexcept = default;
 Statement& Statement::operator=(Statement&&) noexcept = default;
 
-std::int64_t Statement::execute(const Params& params) {
-    impl_->bind(params);
-    return impl_->run(nullptr, nullptr, 0);
-}
+std::int64_t Statement::execute(const Params& params) { return execute(nullptr, params); }
 
 std::int64_t Statement::execute(Transaction& transaction, const Params& params) {
-    impl_->bind(params);
-    return impl_->run(&transaction, nullptr, 0);
+    return execute(&transaction, params);
 }
 
-std::optional<Row> Statement::executeReturning(const Params& params) {
+std::int64_t Statement::execute(Transaction* transaction, const Params& params) {
     impl_->bind(params);
-    return impl_->runReturning(nullptr);
+    return impl_->run(transaction, nullptr, 0);
 }
+
+std::optional<Row> Statement::executeReturning(const Params& params) { return executeReturning(nullptr, params); }
 
 std::optional<Row> Statement::executeReturning(Transaction& transaction, const Params& params) {
-    impl_->bind(params);
-    return impl_->runReturning(&transaction);
+    return executeReturning(&transaction, params);
 }
 
-std::vector<Row> Statement::fetchAll(const Params& params) {
+std::optional<Row> Statement::executeReturning(Transaction* transaction, const Params& params) {
     impl_->bind(params);
-    return impl_->runFetchAll(nullptr);
+    return impl_->runReturning(transaction);
 }
+
+std::vector<Row> Statement::fetchAll(const Params& params) { return fetchAll(nullptr, params); }
 
 std::vector<Row> Statement::fetchAll(Transaction& transaction, const Params& params) {
+    return fetchAll(&transaction, params);
+}
+
+std::vector<Row> Statement::fetchAll(Transaction* transaction, const Params& params) {
     impl_->bind(params);
-    return impl_->runFetchAll(&transaction);
+    return impl_->runFetchAll(transaction);
 }
 
 std::size_t Statement::parameterCount() const { return impl_->input.size(); }

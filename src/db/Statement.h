@@ -17,8 +17,10 @@ class Transaction;
 
 // A prepared statement with positional parameters ("?"), executed as often as needed.
 // Each execution runs in the Transaction it is handed (one of the same attachment; an ended one
-// throws std::logic_error), or autocommitted when none is handed. Each parameter is converted to the type the statement expects for it (text to a number or a
-// date, money rescaled to the column's decimals with rounding, ...).
+// throws std::logic_error), or autocommitted when none is handed: the forms that take a
+// `Transaction*` run in it, or autocommitted for nullptr, so a caller that holds a transaction or
+// none hands over what it holds. Each parameter is converted to the type the statement expects
+// for it (text to a number or a date, money rescaled to the column's decimals with rounding, ...).
 class Statement {
 public:
     Statement(Attachment& attachment, std::string_view sql);
@@ -29,12 +31,15 @@ public:
     // Executes and returns the number of rows changed.
     std::int64_t execute(const Params& params = {});
     std::int64_t execute(Transaction& transaction, const Params& params = {});
+    std::int64_t execute(Transaction* transaction, const Params& params);
     // Executes a statement with RETURNING or a singleton select; nothing when no row came back.
     std::optional<Row> executeReturning(const Params& params = {});
     std::optional<Row> executeReturning(Transaction& transaction, const Params& params = {});
+    std::optional<Row> executeReturning(Transaction* transaction, const Params& params);
     // Runs a select and fetches every row.
     std::vector<Row> fetchAll(const Params& params = {});
     std::vector<Row> fetchAll(Transaction& transaction, const Params& params = {});
+    std::vector<Row> fetchAll(Transaction* transaction, const Params& params);
 
     // Binding one parameter at a time (reused message buffer, no parameter list): set every
     // parameter, then executeBound()/executeBoundReturning().

@@ -181,3 +181,95 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace tce::db::testing
+
+namespace tce::db::testing {
+namespace {
+
+// The forms that take a Transaction* run in the transaction pointed to, or autocommitted for
+// nullptr: a caller that may hold a transaction hands over what it holds.
+struct FormWithAPointer {
+    const char* name;
+    std::function<void(Attachment&, Transaction*)> insertOneRow;
+    // The number of ITEMS rows the form reads.
+    std::function<std::int64_t(Attachment&, Transaction*)> countItems;
+};
+
+class EveryFormWithAPointer : public LayerDatabase, public ::testing::WithParamInterface<FormWithAPointer> {};
+
+TEST_P(EveryFormWithAPointer, WritesInTheTransactionPointedToOrAutocommittedForNull) {
+    {
+        Transaction transaction(db());
+        GetParam().insertOneRow(db(), &transaction);
+        EXPECT_EQ(countFromOutside("ITEMS"), 0);
+    } // rolled back
+    EXPECT_EQ(countFromOutside("ITEMS"), 0);
+    Transaction open(db()); // an open transaction of the connection is not joined
+    GetParam().insertOneRow(db(), nullptr);
+    open.rollback();
+    EXPECT_EQ(countFromOutside("ITEMS"), 1);
+}
+
+TEST_P(EveryFormWithAPointer, ReadsInTheTransactionPointedToOrWhatIsCommittedForNull) {
+    Transaction transaction(db());
+    db().execute(transaction, InsertItem, {1, "uncommitted"});
+    EXPECT_EQ(GetParam().countItems(db(), &transaction), 1);
+    EXPECT_EQ(GetParam().countItems(db(), nullptr), 0);
+}
+
+std::int64_t CountOf(Statement& count, Transaction* transaction) {
+    return count.fetchAll(transaction, {}).at(0).at(0).asInteger();
+}
+
+std::int64_t RowsOf(const Query& query) { return static_cast<std::int64_t>(query.allRows().size()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Transactions, EveryFormWithAPointer,
+    ::testing::Values(
+        FormWithAPointer{
+            "StatementExecuteAndFetchAll",
+            [](Attachment& db, Transaction* t) { Statement(db, InsertItem).execute(t, {1, "A"}); },
+            [](Attachment& db, Transaction* t) {
+                Statement count(db, "SELECT COUNT(*) FROM ITEMS");
+                return CountOf(count, t);
+            }},
+        FormWithAPointer{
+            "StatementExecuteReturning",
+            [](Attachment& db, Transaction* t) {
+                ASSERT_TRUE(Statement(db, "INSERT INTO ITEMS (ID) VALUES (?) RETURNING ID").executeReturning(t, {1}));
+            },
+            [](Attachment& db, Transaction* t) {
+                return Statement(db, "SELECT COUNT(*) FROM ITEMS").executeReturning(t, {})->at(0).asInteger();
+            }},
+        FormWithAPointer{
+            "QueryOpenAndReplaceRowsFromSql",
+            [](Attachment& db, Transaction* t) {
+                Query query(db);
+                query.open(t, "INSERT INTO ITEMS (ID) VALUES (1) RETURNING ID");
+            },
+            [](Attachment& db, Transaction* t) {
+                Query query(db);
+                query.open(t, "SELECT ID FROM ITEMS");
+                const std::int64_t opened = RowsOf(query);
+                query.replaceRowsFrom(t, 0, "SELECT ID FROM ITEMS");
+                EXPECT_EQ(RowsOf(query), opened);
+                return opened;
+            }},
+        FormWithAPointer{
+            "QueryReplaceRowsFromAStatement",
+            [](Attachment& db, Transaction* t) {
+                Query query(db);
+                query.open("SELECT ID FROM ITEMS");
+                Statement insert(db, "INSERT INTO ITEMS (ID) VALUES (1) RETURNING ID");
+                query.replaceRowsFrom(t, 0, insert);
+            },
+            [](Attachment& db, Transaction* t) {
+                Query query(db);
+                query.open("SELECT ID FROM ITEMS WHERE ID < 0");
+                Statement select(db, "SELECT ID FROM ITEMS");
+                query.replaceRowsFrom(t, 0, select);
+                return RowsOf(query);
+            }}),
+    [](const ::testing::TestParamInfo<FormWithAPointer>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tce::db::testing

@@ -91,11 +91,12 @@ std::string_view Preparada(const std::string& bruta, PreparoDaLinha preparo, std
 
 } // namespace
 
-void LeituraDeArquivo::PercorrerLinhas(const std::function<void(std::string_view linha, std::size_t numero)>& porLinha,
-                                       PreparoDaLinha preparo) const {
+void PercorrerLinhas(const std::vector<std::string>& linhas,
+                     const std::function<void(std::string_view linha, std::size_t numero)>& porLinha,
+                     PreparoDaLinha preparo) {
     std::string buffer;
     std::size_t numero = 0;
-    for (const auto& linha : linhas_) {
+    for (const auto& linha : linhas) {
         ++numero;
         if (!trimView(linha).empty())
             porLinha(Preparada(linha, preparo, buffer), numero);

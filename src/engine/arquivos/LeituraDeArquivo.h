@@ -40,6 +40,13 @@ void NaLinha(const std::string& arquivo, std::size_t numero, F&& f) {
 // appended when it does not end in one and then trimmed, so that its last field is closed.
 enum class PreparoDaLinha { Aparada, TerminadaEmPontoEVirgula };
 
+// The lines of a file (`linhas`, as LeituraDeArquivo::Linhas() holds them) as LerLinhas hands
+// them to `porLinha` (prepared, blank ones skipped, with their numbers), with no progress, label
+// or cancel test: a driver's look ahead.
+void PercorrerLinhas(const std::vector<std::string>& linhas,
+                     const std::function<void(std::string_view linha, std::size_t numero)>& porLinha,
+                     PreparoDaLinha preparo);
+
 // One file of a remittance as a driver reads it, the same for both kinds:
 //   LeituraDeArquivo leitura(dm, caminho, "Arquivo Atual: BALANCETE.CSV - ");
 //   if (leitura.Carregar() != Concluida) ...      // loaded once; progress set to its lines
@@ -68,11 +75,6 @@ public:
     // passes.
     ResultadoIncorporacao LerLinhas(const std::function<void(std::string_view linha, std::size_t numero)>& porLinha,
                                     PreparoDaLinha preparo = PreparoDaLinha::Aparada);
-
-    // The loaded lines as LerLinhas hands them to `porLinha` (prepared, blank ones skipped, with
-    // their numbers), with no progress, label or cancel test: a driver's look ahead.
-    void PercorrerLinhas(const std::function<void(std::string_view linha, std::size_t numero)>& porLinha,
-                         PreparoDaLinha preparo) const;
 
     // The file's name without its folder, as found on disk.
     const std::string& NomeDoArquivo() const { return nome_; }

@@ -79,7 +79,7 @@ void ConjuntoConsulta::ler() {
     // The count is taken before the read: a write that a read could miss is never counted as seen.
     const std::uint64_t escritas = conexao_.writeCount();
     if (sqlDaExecucao_.empty()) {
-        abrir(sql_, parametros_);
+        consulta_.open(transacao_, sql_, parametros_);
         anteriores_ = consulta_.allRows().size();
     } else if (!colunaDasChaves_.empty()) {
         // None of the earlier rows until keys are told, and the run's rows at the first search or
@@ -96,32 +96,18 @@ void ConjuntoConsulta::ler() {
             lerDaExecucao();
         }
     } else {
-        abrir(sqlDeOutros_, parametrosDaExecucao_);
+        consulta_.open(transacao_, sqlDeOutros_, parametrosDaExecucao_);
         anteriores_ = consulta_.allRows().size();
         lerDaExecucao();
     }
     escritasAoLer_ = escritas;
 }
 
-void ConjuntoConsulta::abrir(const std::string& sql, const db::Params& parametros) {
-    if (transacao_)
-        consulta_.open(*transacao_, sql, parametros);
-    else
-        consulta_.open(sql, parametros);
-}
-
-void ConjuntoConsulta::substituirApos(std::size_t mantidas, db::Statement& consulta, const db::Params& parametros) {
-    if (transacao_)
-        consulta_.replaceRowsFrom(*transacao_, mantidas, consulta, parametros);
-    else
-        consulta_.replaceRowsFrom(mantidas, consulta, parametros);
-}
-
 void ConjuntoConsulta::lerDaExecucao() {
     const std::uint64_t escritas = conexao_.writeCount();
     // Prepared anew each time, so that the server plans it for the tables as they stand.
     db::Statement daExecucao(conexao_, sqlDaExecucao_);
-    substituirApos(anteriores_, daExecucao, parametrosDaExecucao_);
+    consulta_.replaceRowsFrom(transacao_, anteriores_, daExecucao, parametrosDaExecucao_);
     escritasAoLer_ = escritas;
     daExecucaoPendente_ = false;
 }
@@ -145,9 +131,7 @@ bool ConjuntoConsulta::haLinhasAnteriores() {
         inicio += Distinct.size();
     db::Statement primeira(conexao_,
                            "SELECT FIRST 1 " + sqlDeOutros_.substr(inicio, FimDasCondicoes(sqlDeOutros_) - inicio));
-    const auto linhas = transacao_ ? primeira.fetchAll(*transacao_, parametrosDaExecucao_)
-                                   : primeira.fetchAll(parametrosDaExecucao_);
-    return !linhas.empty();
+    return !primeira.fetchAll(transacao_, parametrosDaExecucao_).empty();
 }
 
 void ConjuntoConsulta::lerAnterioresDasChaves(const std::vector<std::string>& chaves) {
@@ -158,7 +142,7 @@ void ConjuntoConsulta::lerAnterioresDasChaves(const std::vector<std::string>& ch
     if (novas.empty() || !leAnterioresPorChave())
         return;
     leituraDeChaves_->lerEmLotes(novas, [&](db::Statement& consulta, const db::Params& parametros) {
-        substituirApos(anteriores_, consulta, parametros);
+        consulta_.replaceRowsFrom(transacao_, anteriores_, consulta, parametros);
         anteriores_ = consulta_.allRows().size();
     });
 }
@@ -195,11 +179,6 @@ const db::Row* ConjuntoConsulta::procurar(std::string_view nome, const db::Param
     if (!consulta_.findKey(nome, chave))
         return nullptr;
     return &consulta_.currentRow();
-}
-
-bool ConjuntoConsulta::existe(std::string_view nome, const db::Params& chave) const {
-    exigirLido();
-    return consulta_.containsKey(nome, chave);
 }
 
 } // namespace tce

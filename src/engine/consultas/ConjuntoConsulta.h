@@ -73,9 +73,9 @@ public:
     std::string planoDaLeituraDeChaves();
 
     // Reads through `transacao` (an active transaction of the set's connection) from the next read
-    // on, so the set sees what was written in it; without one it reads what is committed. The
-    // transaction must outlive the reads.
-    void lerPor(db::Transaction& transacao) { transacao_ = &transacao; }
+    // on, so the set sees what was written in it; without one (nullptr, as before the first call)
+    // it reads what is committed. The transaction must outlive the reads.
+    void lerPor(db::Transaction* transacao) { transacao_ = transacao; }
 
     // Reads the rows now.
     void ler();
@@ -88,8 +88,6 @@ public:
     // `chave`, or nullptr. The row stays valid until the next read. std::invalid_argument for an
     // unknown index or a key of another length; std::logic_error before the first read.
     const db::Row* procurar(std::string_view nome, const db::Params& chave);
-    // Whether some row has the key.
-    bool existe(std::string_view nome, const db::Params& chave) const;
 
     // The rows read, in the select's order.
     const std::vector<db::Row>& linhas() const { return consulta_.allRows(); }
@@ -99,10 +97,6 @@ private:
     void exigirLido() const;
     // The rows of the run read again after the rows that stood before it.
     void lerDaExecucao();
-    // Opens the query through the set's transaction, if any.
-    void abrir(const std::string& sql, const db::Params& parametros);
-    // The same, keeping the first `mantidas` rows.
-    void substituirApos(std::size_t mantidas, db::Statement& consulta, const db::Params& parametros);
     // Whether some row stood before the run (one row of the select without the run's, unordered).
     bool haLinhasAnteriores();
     // The rows that stood before the run for `chaves` (not read yet), after those read so far.

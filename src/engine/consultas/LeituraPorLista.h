@@ -10,11 +10,12 @@ namespace tce::db { class Attachment; class Statement; }
 
 namespace tce {
 
-// A select that names its keys in one IN list of Tamanho parameters, prepared once for a batch of
-// keys and run for all of them, Tamanho at a time: the list is long enough to spare round trips
-// and short enough that the server checks it quickly per row. Each batch is prepared anew, so
-// that the server plans it for the tables as they stand (a run fills them as it goes: a plan made
-// on an empty table may walk it whole once it holds the run's rows).
+// A select that names its keys in one IN list of Tamanho parameters, run for the keys of a call
+// Tamanho at a time: the list is long enough to spare round trips and short enough that the
+// server checks it quickly per row. The select is prepared anew at every call of lerEmLotes (and
+// of preparar), once for all the keys of that call, so that the server plans it for the tables as
+// they stand (a run fills them as it goes: a plan made on an empty table may walk it whole once it
+// holds the run's rows).
 //
 //   LeituraPorLista leitura(conexao, "SELECT A.PKEMP FROM DESPES A WHERE A.NEMPG IN " + LeituraPorLista::Lista(), {});
 //   leitura.lerEmLotes(chaves, [&](db::Statement& consulta, const db::Params& parametros) {

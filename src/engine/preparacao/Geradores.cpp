@@ -86,8 +86,7 @@ MaioresChaves Le(db::Attachment& conexao, db::Transaction* transacao, int exerci
             parametros.emplace_back(execucao->mes);
         }
         db::Statement comando(conexao, consulta);
-        const db::Row linha =
-            (transacao ? comando.executeReturning(*transacao, parametros) : comando.executeReturning(parametros)).value();
+        const db::Row linha = comando.executeReturning(transacao, parametros).value();
         for (std::size_t i = 0; i < leitura.chaves.size(); ++i)
             maiores.*leitura.chaves[i] = linha.at(i).asInteger();
     }

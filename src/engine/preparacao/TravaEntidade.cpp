@@ -40,7 +40,7 @@ const TipoTrava* tipoTrava(std::string_view codigo) {
 std::optional<db::Row> executa(db::Attachment& conexao, db::Transaction* transacao, const char* sql,
                                const db::Params& valores) {
     db::Statement comando(conexao, sql);
-    return transacao ? comando.executeReturning(*transacao, valores) : comando.executeReturning(valores);
+    return comando.executeReturning(transacao, valores);
 }
 
 // The stored lock date; nothing for NULL or when the entity has no row.

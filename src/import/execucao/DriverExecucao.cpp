@@ -8,9 +8,9 @@
 #include "engine/DMIncorporacao.h"
 #include "engine/arquivos/LeituraDeArquivo.h"
 #include "import/DescricaoAno.h"
+#include "import/execucao/ChavesNomeadas.h"
 #include "import/execucao/importadores/Importacao.h"
 #include "import/execucao/registro/Registro.h"
-#include "import/execucao/registro/RegrasRegistro.h"
 
 namespace tce::execucao {
 
@@ -70,7 +70,10 @@ void DriverExecucao::preparaQuerys(const ParametrosIncorporacao& parametros, db:
 
 void DriverExecucao::FimDaExecucao() {
     credores_.Limpar();
-    transacao_ = nullptr; // the run's transaction has ended
+    // The run's transaction has ended: nothing keeps it.
+    transacao_ = nullptr;
+    consultas_.FimDaExecucao();
+    conjuntos_.FimDaExecucao();
 }
 
 ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao& parametros) {
@@ -133,9 +136,7 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
     }
     if (arquivo == ArquivoEmpenhos)
         credores_.carregaEMP_Aux(leitura.Linhas(), aviso);
-    if (const auto numeros = OrdensCanceladas(leitura, arquivo); !numeros.empty())
-        conjuntos_.OrdensNomeadas(numeros);
-    LerEmpenhosNomeados(leitura, arquivo);
+    NomearChaves(conjuntos_, arquivo, leitura.Linhas(), tipos_, descricao_.ano);
 
     std::vector<const TipoRegistroExecucao*> tiposDoArquivo;
     for (const auto& tipo : tipos_)
@@ -154,100 +155,6 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
             (*tipo)->importador(importacao, registro);
     };
     return leitura.LerLinhas(porLinha, PreparoDaLinha::TerminadaEmPontoEVirgula);
-}
-
-// The order numbers that the cancellations of a loaded file search, as their importers read them:
-// AOP 11 searches the number of its header AOP 10 (column 4), or '' before any header (the context
-// being clear); AEX 10 its own column 3. The paid orders are read for these numbers only. Empty for
-// the other files and for a file without a searching record.
-std::vector<std::string> DriverExecucao::OrdensCanceladas(const LeituraDeArquivo& leitura, std::string_view arquivo) const {
-    struct Cancelamento {
-        std::string_view arquivo;
-        std::string_view tipo;  // the record that names the order
-        int coluna;
-        std::string_view busca; // the record that searches it
-    };
-    static constexpr Cancelamento Cancelamentos[] = {{"AOP.CSV", "10", 4, "11"}, {"AEX.CSV", "10", 3, "10"}};
-    const auto cancelamento = std::ranges::find(Cancelamentos, arquivo, &Cancelamento::arquivo);
-    if (cancelamento == std::end(Cancelamentos))
-        return {};
-    std::vector<std::string> numeros{""};
-    bool busca = false;
-    const bool lidos = PercorrerColuna(leitura, arquivo, cancelamento->tipo, cancelamento->coluna,
-                                       [&](std::string_view tipoDaLinha, std::string_view numero) {
-                                           busca = busca || tipoDaLinha == cancelamento->busca;
-                                           if (tipoDaLinha == cancelamento->tipo)
-                                               numeros.emplace_back(numero);
-                                       });
-    return lidos && busca ? numeros : std::vector<std::string>{};
-}
-
-namespace {
-
-// The whole number a commitment number searches by, as text, as the importers read it (the
-// column comes trimmed); nothing when it is none (such a search ends its line before it searches).
-void AcrescentaNumero(std::vector<std::string>& numeros, std::string_view texto) {
-    try {
-        numeros.push_back(NumeroTexto(texto));
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
-
-// The commitment numbers that the searches of a loaded file name, as their importers read them,
-// told to the sets before its lines: EMP 20 searches the commitments by its column 3, ANL 11 by
-// that of its header ANL 10 (column 3), LQD 11 by that of LQD 10 (column 5); ALQ 11 searches the
-// liquidations and parcels by that of ALQ 10 (column 4), OPS 11 by its column 6, AOP 11 (through
-// the orders it cancels) by its column 3.
-void DriverExecucao::LerEmpenhosNomeados(const LeituraDeArquivo& leitura, std::string_view arquivo) {
-    struct NumeroDeEmpenho {
-        std::string_view arquivo;
-        std::string_view tipo; // the record that names the commitment
-        int coluna;
-        void (ConjuntosExecucao::*nomeados)(const std::vector<std::string>&);
-    };
-    static constexpr NumeroDeEmpenho Numeros[] = {
-        {"EMP.CSV", "20", 3, &ConjuntosExecucao::EmpenhosNomeados},
-        {"ANL.CSV", "10", 3, &ConjuntosExecucao::EmpenhosNomeados},
-        {"LQD.CSV", "10", 5, &ConjuntosExecucao::EmpenhosNomeados},
-        {"ALQ.CSV", "10", 4, &ConjuntosExecucao::LiquidacoesNomeadas},
-        {"OPS.CSV", "11", 6, &ConjuntosExecucao::LiquidacoesNomeadas},
-        {"AOP.CSV", "11", 3, &ConjuntosExecucao::LiquidacoesNomeadas}};
-    const auto numero = std::ranges::find(Numeros, arquivo, &NumeroDeEmpenho::arquivo);
-    if (numero == std::end(Numeros))
-        return;
-    std::vector<std::string> numeros;
-    PercorrerColuna(leitura, arquivo, numero->tipo, numero->coluna,
-                    [&](std::string_view tipoDaLinha, std::string_view valor) {
-                        if (tipoDaLinha == numero->tipo)
-                            AcrescentaNumero(numeros, valor);
-                    });
-    if (!numeros.empty())
-        (conjuntos_.*numero->nomeados)(numeros);
-}
-
-bool DriverExecucao::PercorrerColuna(
-    const LeituraDeArquivo& leitura, std::string_view arquivo, std::string_view tipo, int coluna,
-    const std::function<void(std::string_view tipoDaLinha, std::string_view valor)>& aoLer) const {
-    const auto registro = std::ranges::find_if(
-        tipos_, [&](const TipoRegistroExecucao& t) { return t.arquivo == arquivo && t.tipo == tipo; });
-    if (registro == tipos_.end() || registro->colunas(descricao_.ano) < coluna)
-        return false; // no importer of these records reads a value there
-    const int colunas = registro->colunas(descricao_.ano);
-    const CsvMessageSink calado = [](const std::string&) {}; // the line loop tells what a line lacks
-    leitura.PercorrerLinhas(
-        [&](std::string_view dados, std::size_t numero) {
-            const std::string_view tipoDaLinha = dados.substr(0, dados.find(';'));
-            if (tipoDaLinha != tipo) {
-                aoLer(tipoDaLinha, {});
-                return;
-            }
-            const Registro linha(dados, colunas, calado, numero);
-            aoLer(tipoDaLinha, linha[coluna]);
-        },
-        PreparoDaLinha::TerminadaEmPontoEVirgula);
-    return true;
 }
 
 // After every file: the auxiliary registers, then the file's group, in the run's transaction (a

@@ -14,7 +14,7 @@
 #include "import/execucao/importadores/CredoresEmpenho.h"
 #include "import/execucao/LayoutExecucao.h"
 
-namespace tce { class DMIncorporacao; class LeituraDeArquivo; struct DescricaoAno; namespace db { class Transaction; } }
+namespace tce { class DMIncorporacao; struct DescricaoAno; namespace db { class Transaction; } }
 
 namespace tce::execucao {
 
@@ -39,7 +39,8 @@ public:
     // Falhou (a save was refused and the user told; no file after it is read). Only after
     // Concluida is the transaction to be committed.
     ResultadoIncorporacao IncorporacaoExecucaoOrcamentariaExtra(const ParametrosIncorporacao& parametros);
-    // The end of a run: the creditor index is freed.
+    // The end of a run: the creditor index is freed, and the driver, the cached queries and the
+    // look-up sets forget the run's transaction.
     void FimDaExecucao();
 
     // The files in the order they are read.
@@ -73,13 +74,6 @@ private:
     ResultadoIncorporacao lerArquivo(Importacao& importacao, const std::string& pasta, const std::string& arquivo,
                                      const CsvMessageSink& aviso);
     void salvarGrupo(const std::string& arquivo);
-    std::vector<std::string> OrdensCanceladas(const LeituraDeArquivo& leitura, std::string_view arquivo) const;
-    void LerEmpenhosNomeados(const LeituraDeArquivo& leitura, std::string_view arquivo);
-    // Calls `aoLer` with every line's record type, and with column `coluna` of the lines of record
-    // type `tipo` of `arquivo` (empty for other lines). False, walking nothing, when that record
-    // has no such column.
-    bool PercorrerColuna(const LeituraDeArquivo& leitura, std::string_view arquivo, std::string_view tipo, int coluna,
-                         const std::function<void(std::string_view tipoDaLinha, std::string_view valor)>& aoLer) const;
 };
 
 } // namespace tce::execucao

@@ -100,8 +100,8 @@ TEST_F(ConjuntoConsultaTest, TwoIndexesServeOneReadOfTheRows) {
     ASSERT_NE(porContaEFonte, nullptr);
     EXPECT_EQ(porConta, &conjunto.linhas()[0]); // the first of the rows with the key
     EXPECT_EQ(porContaEFonte, &conjunto.linhas()[2]); // rows of the one read
-    EXPECT_TRUE(conjunto.existe("conta", {"7"}));
-    EXPECT_FALSE(conjunto.existe("conta", {"8"})); // outside the select
+    EXPECT_NE(conjunto.procurar("conta", {"7"}), nullptr);
+    EXPECT_EQ(conjunto.procurar("conta", {"8"}), nullptr); // outside the select
 }
 
 TEST_F(ConjuntoConsultaTest, MisuseIsRefused) {
@@ -128,12 +128,12 @@ TEST_F(ConjuntoConsultaTest, RefreshReadsAgainOnlyAfterAWriteOnTheConnection) {
     outra->execute("INSERT INTO CONTAS (ID, CONTA) VALUES (10, 'outra')");
     db::Statement(*conexao, "SELECT COUNT(*) FROM CONTAS").fetchAll(); // reading writes nothing
     EXPECT_FALSE(conjunto.atualizar());
-    EXPECT_FALSE(conjunto.existe("id", {10}));
+    EXPECT_EQ(conjunto.procurar("id", {10}), nullptr);
 
     conexao->execute("INSERT INTO CONTAS (ID, CONTA) VALUES (11, 'esta')");
     EXPECT_TRUE(conjunto.atualizar());
-    EXPECT_TRUE(conjunto.existe("id", {11}));
-    EXPECT_TRUE(conjunto.existe("id", {10})); // a read sees everything committed
+    EXPECT_NE(conjunto.procurar("id", {11}), nullptr);
+    EXPECT_NE(conjunto.procurar("id", {10}), nullptr); // a read sees everything committed
     EXPECT_FALSE(conjunto.atualizar());
 }
 
@@ -144,11 +144,11 @@ TEST_F(ConjuntoConsultaTest, ATransactionsRowsAreSeenAfterItsCommit) {
     db::Transaction transacao(*conexao);
     conexao->execute(transacao, "INSERT INTO CONTAS (ID) VALUES (20)");
     EXPECT_TRUE(conjunto.atualizar()); // the write counts at once; the row is not committed yet
-    EXPECT_FALSE(conjunto.existe("id", {20}));
+    EXPECT_EQ(conjunto.procurar("id", {20}), nullptr);
     EXPECT_FALSE(conjunto.atualizar());
     transacao.commit();
     EXPECT_TRUE(conjunto.atualizar());
-    EXPECT_TRUE(conjunto.existe("id", {20}));
+    EXPECT_NE(conjunto.procurar("id", {20}), nullptr);
 }
 
 TEST_F(ConjuntoConsultaTest, ReadingAlwaysReadsAndKeepsTheIndexes) {

@@ -5,6 +5,7 @@
 #include "engine/preparacao/Geradores.h"
 #include "import/execucao/LayoutExecucao.h"
 #include "import/execucao/registro/Registro.h"
+#include "support/ConjuntosDoMes.h"
 
 namespace tce::test {
 
@@ -91,7 +92,7 @@ BancoDeImportadores::BancoDeImportadores(int ano)
     : ambiente(ano, AmbienteExecucao::Marcadores::NoTemplate, ScriptDeMaio(ano)), ano_(ano) {
     consultas = std::make_unique<execucao::ConsultasExecucao>(ambiente.dm, run);
     consultas->preparaQuerys(conexao(), transacao, Entidade, Junho, AjustaGeradores(conexao(), transacao, ano));
-    conjuntos.Execucao_SQLs(conexao(), transacao, Entidade, ano);
+    AbrirConjuntosDoMes(conjuntos, conexao(), transacao, Entidade, ano, Junho);
     run.cnpjEntidadeIncorporacao = CnpjEntidade;
 }
 
@@ -108,8 +109,9 @@ void BancoDeImportadores::importar(std::string_view arquivo, const std::vector<s
     const CsvMessageSink aviso = [&](const std::string& texto) { ambiente.dm.DispararMsg(texto, TipoIconeMsg::Error); };
     if (arquivo == "EMP.CSV")
         credores.carregaEMP_Aux(linhas, aviso);
+    NomearChavesDasLinhas(conjuntos, arquivo, linhas, ano_);
     for (const auto& texto : linhas)
-        linha(arquivo, texto);
+        despachar(arquivo, texto);
     consultas->salvaTabelasAuxiliares();
     for (Salvamento s : execucao::GrupoDeSalvamento(arquivo, ano_)) {
         switch (s) {
@@ -124,6 +126,11 @@ void BancoDeImportadores::importar(std::string_view arquivo, const std::vector<s
 }
 
 void BancoDeImportadores::linha(std::string_view arquivo, std::string_view texto) {
+    NomearChavesDasLinhas(conjuntos, arquivo, {std::string(texto)}, ano_);
+    despachar(arquivo, texto);
+}
+
+void BancoDeImportadores::despachar(std::string_view arquivo, std::string_view texto) {
     std::string preparada(texto);
     if (preparada.empty() || preparada.back() != ';')
         preparada += ';';

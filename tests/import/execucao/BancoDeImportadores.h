@@ -18,6 +18,9 @@
 // month (May) of entity 1 incorporated, and the files of a month (June) run through the importers
 // as the driver runs them: each line dispatched by its record type, then the file's saves.
 //
+// The look-up sets are opened as a run of June opens them: of May's rows they hold those of the
+// commitment numbers the lines name.
+//
 // The seed, on top of the demo database and the seed of the generated months (GeradorExecucao.h):
 //  budget line 1001 (unit 02 02 01, function 04, subfunction 122, programme 0004, project 2001,
 //    nature 3.1.90.11, source 100) and 1002 (the same on source 101); the earlier-years lines 1901
@@ -46,11 +49,12 @@ public:
     ~BancoDeImportadores();
 
     // Runs the lines as the driver runs file `arquivo` (upper case): the record context cleared,
-    // for EMP.CSV the creditor records indexed first, every line prepared (";" appended, trimmed)
-    // and handed to the importer of its record type, then the auxiliary registers and the file's
-    // save group saved.
+    // for EMP.CSV the creditor records indexed first, the keys the lines name told to the look-up
+    // sets, every line prepared (";" appended, trimmed) and handed to the importer of its record
+    // type, then the auxiliary registers and the file's save group saved.
     void importar(std::string_view arquivo, const std::vector<std::string>& linhas);
-    // One line through its importer, without any save (the context stays as it is).
+    // One line through its importer, the keys it names told to the sets first, without any save
+    // (the context stays as it is).
     void linha(std::string_view arquivo, std::string_view texto);
 
     // The rows of `tabela` (DESPES, VIEWLIQ, DESSUB) that the run wrote (entity 1, June), in key
@@ -77,6 +81,9 @@ public:
     execucao::Importacao imp();
 
 private:
+    // The line prepared and handed to the importer of its record type.
+    void despachar(std::string_view arquivo, std::string_view texto);
+
     int ano_;
 };
 

@@ -134,7 +134,7 @@ const char* const InsereCredorProvisorio =
 std::unique_ptr<ConjuntoConsulta> NaTransacao(db::Attachment& conexao, db::Transaction& transacao, std::string sql,
                                         db::Params parametros = {}) {
     auto conjunto = std::make_unique<ConjuntoConsulta>(conexao, std::move(sql), std::move(parametros));
-    conjunto->lerPor(transacao);
+    conjunto->lerPor(&transacao);
     return conjunto;
 }
 
@@ -158,13 +158,9 @@ ConjuntosExecucao::ConjuntosExecucao() = default;
 
 ConjuntosExecucao::~ConjuntosExecucao() = default;
 
-void ConjuntosExecucao::Execucao_SQLs(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano) {
-    abrir(conexao, transacao, entidade, ano, true);
-}
-
 void ConjuntosExecucao::AbrirParaExecucao(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano,
                                           const std::string& mes) {
-    abrir(conexao, transacao, entidade, ano, false);
+    abrir(conexao, transacao, entidade, ano);
     // Every search of the commitments, liquidations and parcels names the commitment's number
     // (or, for a liquidation searched by its key, compares the number afterwards).
     auto restringir = [&](ConjuntoConsulta& conjunto, std::vector<std::string> aliases, const char* coluna) {
@@ -198,7 +194,7 @@ void ConjuntosExecucao::LiquidacoesNomeadas(const std::vector<std::string>& nemp
         if (numerosTraduzidos_.insert(numero).second)
             numeros.push_back(numero);
     empenhosDosNumeros_->lerEmLotes(numeros, [&](db::Statement& empenhos, const db::Params& parametros) {
-        for (const db::Row& linha : empenhos.fetchAll(*transacao_, parametros))
+        for (const db::Row& linha : empenhos.fetchAll(transacao_, parametros))
             pkemps.push_back(linha.at(0).asInteger());
     });
     // In key order, so that the rows of one commitment number keep the sets' order.
@@ -210,16 +206,20 @@ void ConjuntosExecucao::LiquidacoesNomeadas(const std::vector<std::string>& nemp
     qLocaliza4->lerChaves(chaves);
 }
 
-void ConjuntosExecucao::abrir(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano,
-                              bool lerTudo) {
+void ConjuntosExecucao::FimDaExecucao() {
+    transacao_ = nullptr;
+    for (const auto* conjunto : {&qLocaliza, &qLocaliza2, &qLocaliza3, &qLocaliza4, &qLocaliza5, &qLocaliza6,
+                                 &qLocaliza7, &qLocaliza8, &qLocaliza9, &qLocaliza10})
+        if (*conjunto)
+            (*conjunto)->lerPor(nullptr);
+}
+
+void ConjuntosExecucao::abrir(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano) {
     const bool layout2019 = ano >= 2019;
     qLocaliza = Abre(conexao, transacao, SqlFichas(), {entidade});
     qLocaliza2 = NaTransacao(conexao, transacao, SqlEmpenhos(layout2019), {entidade});
     qLocaliza3 = NaTransacao(conexao, transacao, SqlLiquidacoes(), {entidade});
     qLocaliza4 = NaTransacao(conexao, transacao, SqlParcelas(), {entidade});
-    if (lerTudo)
-        for (ConjuntoConsulta* conjunto : {qLocaliza2.get(), qLocaliza3.get(), qLocaliza4.get()})
-            conjunto->ler();
 
     qLocaliza5 = NaTransacao(conexao, transacao, SqlCredores);
     qLocaliza5->indice("AUDESP_NUMERO", "AUDESP_NUMERO");
@@ -232,8 +232,6 @@ void ConjuntosExecucao::abrir(db::Attachment& conexao, db::Transaction& transaca
     qLocaliza6 = Abre(conexao, transacao, SqlTiposDocumento, {});
     qLocaliza7 = Abre(conexao, transacao, SqlContasBancarias, {entidade});
     qLocaliza8 = NaTransacao(conexao, transacao, SqlOrdensPagas, {entidade});
-    if (lerTudo)
-        qLocaliza8->ler();
     qLocaliza9 = Abre(conexao, transacao, SqlFichasReceita, {entidade, entidade});
     qLocaliza10 = layout2019 ? Abre(conexao, transacao, SqlConvenios, {}) : nullptr;
 }

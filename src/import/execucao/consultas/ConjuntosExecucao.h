@@ -13,8 +13,8 @@ namespace tce { class LeituraPorLista; }
 
 namespace tce::execucao {
 
-// The look-up sets of an execution run over the product database, opened for the entity before
-// the first file (Execucao_SQLs). Entity and dates are bound parameters. Where several rows tie on
+// The look-up sets of an execution run over the product database, opened for the entity and the
+// month before the first file (AbrirParaExecucao). Entity and dates are bound parameters. Where several rows tie on
 // a searched key, the first in the set's order wins: each query is ordered by its table's key, so
 // that is the row with the lowest key.
 //
@@ -28,18 +28,16 @@ public:
     ConjuntosExecucao(const ConjuntosExecucao&) = delete;
     ConjuntosExecucao& operator=(const ConjuntosExecucao&) = delete;
 
-    // Opens qLocaliza .. qLocaliza9 (2019: .. qLocaliza10) for `entidade`, and makes sure the
-    // placeholder creditor (DESFOR CODIF 0, "SEM FORNECEDOR - ACERTAR MANUALMENTE") exists,
-    // inserting it once when missing. Every set reads, and the creditor is inserted, in the run's
-    // transaction `transacao` (on `conexao`), which must outlive the sets' reads.
-    void Execucao_SQLs(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano);
-    // The sets of a run of month `mes` ("01".."13"), before the run writes: as Execucao_SQLs, but the
-    // sets over the tables the run writes (commitments, liquidations, parcels, paid orders) read
-    // again only the rows that carry the run's markers, and of the rows that stood before the run
-    // hold only those of the keys told: qLocaliza2 those of the commitment numbers told with
-    // EmpenhosNomeados, qLocaliza3 and qLocaliza4 those of the commitments of the numbers told with
-    // LiquidacoesNomeadas, qLocaliza8 those of the order numbers told with OrdensNomeadas (their
-    // searches all name these keys). The transaction must outlive these reads.
+    // The sets of a run of month `mes` ("01".."13") of `entidade`, before the run writes: opens
+    // qLocaliza .. qLocaliza9 (2019: .. qLocaliza10), and makes sure the placeholder creditor
+    // (DESFOR CODIF 0, "SEM FORNECEDOR - ACERTAR MANUALMENTE") exists, inserting it once when
+    // missing. Every set reads, and the creditor is inserted, in the run's transaction `transacao`
+    // (on `conexao`), which must outlive the sets' reads. The sets over the tables the run writes
+    // (commitments, liquidations, parcels, paid orders) read again only the rows that carry the
+    // run's markers, and of the rows that stood before the run hold only those of the keys told:
+    // qLocaliza2 those of the commitment numbers told with EmpenhosNomeados, qLocaliza3 and
+    // qLocaliza4 those of the commitments of the numbers told with LiquidacoesNomeadas, qLocaliza8
+    // those of the order numbers told with OrdensNomeadas (their searches all name these keys).
     void AbrirParaExecucao(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano,
                            const std::string& mes);
     // After AbrirParaExecucao: qLocaliza8 reads the paid orders of the numbers `ordpgTce`
@@ -50,6 +48,8 @@ public:
     // they do not hold yet.
     void EmpenhosNomeados(const std::vector<std::string>& nempg);
     void LiquidacoesNomeadas(const std::vector<std::string>& nempg);
+    // The end of a run: the sets forget its transaction (a later read sees what is committed).
+    void FimDaExecucao();
 
     // The tables whose rows the sets of a run read by key (the commitments, liquidations, parcels
     // and paid orders with what they join), through their indexes.
@@ -76,7 +76,7 @@ private:
     std::unique_ptr<LeituraPorLista> empenhosDosNumeros_; // NEMPG -> PKEMP
     std::set<std::string> numerosTraduzidos_;
 
-    void abrir(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano, bool lerTudo);
+    void abrir(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano);
 };
 
 } // namespace tce::execucao

@@ -108,6 +108,11 @@ void ConsultasExecucao::releTipoExtra() {
     qTipoExtra->open(*transacao_, SqlTipoExtra, {entidade_});
 }
 
+void ConsultasExecucao::FimDaExecucao() {
+    conexao_ = nullptr;
+    transacao_ = nullptr;
+}
+
 void ConsultasExecucao::exigirPreparadas() const {
     if (!conexao_)
         throw std::logic_error("the execution run's cached queries were not prepared");

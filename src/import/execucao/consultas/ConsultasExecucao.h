@@ -63,6 +63,9 @@ public:
     // index fields and named indexes stay.
     void releTipoExtra();
 
+    // The end of a run: its connection and transaction are forgotten; nothing is saved or read
+    // again until the next preparaQuerys.
+    void FimDaExecucao();
     // Told how far each apply of the save routines is: rows tried, rows pending when it began.
     void definirAoGravar(db::CachedTable::ApplyProgress aoGravar) { aoGravar_ = std::move(aoGravar); }
 

@@ -1,12 +1,15 @@
-// The look-up sets of an execution run on a seeded year database: each opens for the entity and
-// finds what the database holds by the keys the importers search with; the placeholder creditor
-// is inserted once; rows that tie on a searched key give the one with the lowest key.
+// The look-up sets of an execution run on a seeded year database, opened as a run of March opens
+// them: each opens for the entity and finds what the database holds by the keys the importers
+// search with (of the commitments, liquidations, parcels and paid orders of earlier months, those
+// of the numbers the month names); the placeholder creditor is inserted once; rows that tie on a
+// searched key give the one with the lowest key.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/FonteRecurso.h"
 #include "import/execucao/BancoDaExecucao.h"
+#include "support/ConjuntosDoMes.h"
 
 namespace tce::test {
 namespace {
@@ -39,12 +42,17 @@ INSERT INTO CHEQORD (CHEQORD, ORDPG, CONTA, CONTAD, VALOR, COMP, EMPRESA_INCORP,
     VALUES (0, 900, '10234-5', 2, 60, 'N', 1, '02');
 )";
 
+// The month of the runs of these tests; the earlier rows are February's.
+constexpr int Marco = 3;
+
 class ConjuntosExecucaoTest : public testing::TestWithParam<int> {
 protected:
     ConjuntosExecucaoTest() : banco(GetParam(), MovimentoAnterior) {}
 
+    void abre() { AbrirConjuntosDoMes(banco.conjuntos, banco.conexao(), banco.transacao, 1, GetParam(), Marco); }
+
     ConjuntoConsulta& abre(std::unique_ptr<ConjuntoConsulta> ConjuntosExecucao::*conjunto) {
-        banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, GetParam());
+        abre();
         return *(banco.conjuntos.*conjunto);
     }
 
@@ -75,6 +83,7 @@ TEST_P(ConjuntosExecucaoTest, EveryBudgetLineOfTheSeedIsFoundByItsClassification
 
 TEST_P(ConjuntosExecucaoTest, CommitmentsOfEarlierRunsCarryTheirLineUnitSourceAndHighestNumsub) {
     ConjuntoConsulta& empenhos = abre(&ConjuntosExecucao::qLocaliza2);
+    banco.conjuntos.EmpenhosNomeados({"7", "8", "9"});
     // Only the entity's own, positive, not cancelled commitments: 12 (unmarked) and 13 (AN) are left out.
     ASSERT_EQ(empenhos.linhas().size(), 2u);
     empenhos.garantirIndice("EMPENHO", "EMPRESA_INCORP;NEMPG;DATAE");
@@ -109,7 +118,9 @@ TEST_P(ConjuntosExecucaoTest, CommitmentsOfEarlierRunsCarryTheirLineUnitSourceAn
 }
 
 TEST_P(ConjuntosExecucaoTest, LiquidationsParcelsAndPaidOrdersAreFoundWithTheirCommitment) {
-    banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, GetParam());
+    abre();
+    banco.conjuntos.LiquidacoesNomeadas({"7"});
+    banco.conjuntos.OrdensNomeadas({"55"});
     ConjuntoConsulta& liquidacoes = *banco.conjuntos.qLocaliza3;
     liquidacoes.garantirIndice("LIQUIDACAO", "EMPRESA_INCORP;NEMPG;DATAE_EMPENHO;LIQSEQ_ORDCRONOL");
     const db::Row* liquidacao = liquidacoes.procurar("LIQUIDACAO", {1, 7, "10/02/2019", "2"});
@@ -138,7 +149,7 @@ TEST_P(ConjuntosExecucaoTest, LiquidationsParcelsAndPaidOrdersAreFoundWithTheirC
 }
 
 TEST_P(ConjuntosExecucaoTest, CreditorsDocumentKindsAccountsRevenueAndAgreements) {
-    banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, GetParam());
+    abre();
     const ConjuntosExecucao& c = banco.conjuntos;
 
     const db::Row* credor = c.qLocaliza5->procurar("AUDESP_NUMERO", {CnpjEntidadeExecucao});
@@ -182,7 +193,7 @@ TEST_P(ConjuntosExecucaoTest, CreditorsDocumentKindsAccountsRevenueAndAgreements
 TEST_P(ConjuntosExecucaoTest, ThePlaceholderCreditorIsInsertedOnce) {
     auto placeholders = [&] { return banco.numero("SELECT COUNT(*) FROM DESFOR WHERE CODIF = 0"); };
     ASSERT_EQ(placeholders(), 0);
-    banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, GetParam());
+    abre();
     EXPECT_EQ(placeholders(), 1);
     db::Query nome(banco.conexao());
     nome.open(banco.transacao, "SELECT NOME, AUDESP_NUMERO FROM DESFOR WHERE CODIF = 0");
@@ -193,7 +204,7 @@ TEST_P(ConjuntosExecucaoTest, ThePlaceholderCreditorIsInsertedOnce) {
 
     // A placeholder the user renamed is the placeholder still: the next run inserts none.
     banco.conexao().execute(banco.transacao, "UPDATE DESFOR SET NOME = 'A CONFERIR' WHERE CODIF = 0");
-    banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, GetParam());
+    abre();
     EXPECT_EQ(placeholders(), 1);
     EXPECT_EQ(banco.numero("SELECT COUNT(*) FROM DESFOR WHERE NOME = 'A CONFERIR'"), 1);
 }
@@ -230,7 +241,10 @@ INSERT INTO CADCONV (CONVENIO, NUMCONV, DTASSI) VALUES (8, '77/2019', '01.03.201
 
 class EmpatesDosConjuntosTest : public testing::Test {
 protected:
-    EmpatesDosConjuntosTest() : banco(2019, Empates) { banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, 2019); }
+    EmpatesDosConjuntosTest() : banco(2019, Empates) {
+        AbrirConjuntosDoMes(banco.conjuntos, banco.conexao(), banco.transacao, 1, 2019, Marco);
+        banco.conjuntos.EmpenhosNomeados({"70"});
+    }
 
     // The key column of the row that the search on `campos` with `chave` gives.
     std::int64_t chaveEncontrada(ConjuntoConsulta& conjunto, const char* campos, const db::Params& chave,
@@ -268,7 +282,8 @@ INSERT INTO RECORC_DEDUCOES (FICHA, CODRE_REF) VALUES (3101, '1.1.1.2.50.01.00')
 
 TEST(DeducoesDoConjuntoTest, ADeductionTakesTheRevenueFichaOfItsOwnEntity) {
     BancoDaExecucao banco(2019, Deducoes);
-    banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, 2019); // two fichas of the code: the open does not fail
+    // Two fichas of the code: the open does not fail.
+    AbrirConjuntosDoMes(banco.conjuntos, banco.conexao(), banco.transacao, 1, 2019, Marco);
     ConjuntoConsulta& receitas = *banco.conjuntos.qLocaliza9;
     receitas.garantirIndice("DEDUCAO", "DEDUCAO;IDDEDUCAO;FICHADEDUZ");
     const db::Row* deducao = receitas.procurar("DEDUCAO", {"1", "1.", 3101});

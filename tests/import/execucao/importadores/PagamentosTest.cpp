@@ -20,6 +20,7 @@
 #include "import/execucao/LayoutExecucao.h"
 #include "import/execucao/registro/Registro.h"
 #include "support/AmbienteExecucao.h"
+#include "support/ConjuntosDoMes.h"
 
 namespace tce::test {
 namespace {
@@ -164,13 +165,13 @@ public:
     explicit ImportacaoDePagamentos(int ano, const std::string& extra = {})
         : RemessaDePagamentos(ano), banco(ano, Anteriores(ano) + extra) {
         banco.prepara(6);
-        banco.conjuntos.Execucao_SQLs(banco.conexao(), banco.transacao, 1, ano);
+        AbrirConjuntosDoMes(banco.conjuntos, banco.conexao(), banco.transacao, 1, ano, 6);
         banco.run.cnpjEntidadeIncorporacao = CnpjEntidadeExecucao;
     }
 
     // Hands every record of the file to its importer as the driver does (the context cleared at
-    // the file's start, each line ending in ";", its columns read first), then saves the file's
-    // group; the file's records are then forgotten.
+    // the file's start, the keys its lines name told to the look-up sets, each line ending in ";",
+    // its columns read first), then saves the file's group; the file's records are then forgotten.
     void importa(const char* arquivo) {
         ctx.LimpaCampos();
         execucao::Importacao imp{[this](const std::string& texto) { banco.ambiente.dm.LOG(texto); },
@@ -178,6 +179,10 @@ public:
                                  credores, 1, *Mes::DoNumero(6), ano_};
         const CsvMessageSink aviso = [this](const std::string& texto) { avisos.push_back(texto); };
         auto& registros = mes.arquivo(arquivo).registros;
+        std::vector<std::string> linhas;
+        for (const RegistroExecucao& r : registros)
+            linhas.push_back(r.texto());
+        NomearChavesDasLinhas(banco.conjuntos, arquivo, linhas, ano_);
         for (const RegistroExecucao& r : registros) {
             const execucao::TipoRegistroExecucao* tipo = TipoDoRegistro(arquivo, r.tipo());
             ASSERT_NE(tipo, nullptr) << r.texto();
