@@ -5,7 +5,6 @@
 #include "db/Attachment.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
-#include "engine/preparacao/DataTrava.h"
 #include "engine/desincorporacao/Desincorpora.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/Gatilhos.h"
@@ -34,7 +33,7 @@ bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, co
 // told) while another workstation's run holds the database: nothing removed, nothing switched. An
 // error before the mark leaves as it came (this undo switched nothing); an error under it puts
 // the database back first.
-bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& dataTrava) {
+bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes) {
     if (!BaseLivreParaExecucao(dm.baseDados().ConexaoTAVO(), dm.ui()))
         return false;
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
@@ -48,9 +47,7 @@ bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::strin
         TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
         Desincorpora(conexao, CodigoEntidade, Mes);
         AjustaGeradores(conexao, dm.ExercicioAtual);
-        LIGA_TRIGGERS(conexao);
-        POE_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade, dataTrava);
-        marca->Remove();
+        EncerraExecucaoMarcada(conexao, *marca);
     } catch (const FatalStartupError&) {
         throw;
     } catch (...) {
@@ -67,7 +64,6 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
         return;
     dm.EntidadeIncorporacao = CodigoEntidade;
     dm.MesIncorporacao = Mes::DoNumero(Mes).value().marcador();
-    const std::string dataTrava = DataDaTrava(Mes, dm.ExercicioAtual);
     // The label names the month while it is removed, and is emptied afterwards.
     dm.ResetaProgresso(0);
     dm.AtualizaLabel(ProgressLabel::Info, "Desincorporando o mês de " + Mes::DoNumero(Mes).value().nome() + "...");
@@ -77,7 +73,7 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
     } limpa{dm};
     try {
         const BarraOcupadaDurante ocupada(dm);
-        if (!RemoveMes(dm, CodigoEntidade, Mes, dataTrava))
+        if (!RemoveMes(dm, CodigoEntidade, Mes))
             return;
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown

@@ -6,7 +6,9 @@
 #include "engine/Mes.h"
 #include "engine/UserInterface.h"
 #include "engine/preparacao/DataTrava.h"
+#include "engine/preparacao/Gatilhos.h"
 #include "engine/preparacao/RestauraBase.h"
+#include "engine/preparacao/TravaEntidade.h"
 
 namespace tce {
 
@@ -47,6 +49,13 @@ std::string MensagemExecucaoEmAndamento(const MarcaDeExecucao& marca) {
     return qual + " está em andamento em outra estação. Aguarde o seu término e tente novamente.";
 }
 
+void EncerraExecucaoMarcada(db::Attachment& conexao, MarcaTravada& marca) {
+    const MarcaDeExecucao& m = marca.marca();
+    LIGA_TRIGGERS(conexao);
+    POE_TRAVA_ENTIDADE(conexao, "TRA", m.entidade, DataDaTrava(m.mes, m.exercicio));
+    marca.Remove();
+}
+
 void RestauraEEncerra(db::Attachment& conexao, MarcaTravada& marca) {
     const MarcaDeExecucao& m = marca.marca();
     RestauraBase(conexao, m.entidade, m.exercicio, DataDaTrava(m.mes, m.exercicio));
@@ -72,12 +81,14 @@ bool BaseLivreParaExecucao(db::Attachment& conexao, UserInterface& ui) {
 
 std::unique_ptr<MarcaTravada> IniciaExecucaoMarcada(db::Attachment& conexao, UserInterface& ui,
                                                     OperacaoMarcada operacao, int entidade, int mes, int exercicio) {
-    // Twice at most: a run of another workstation may write its mark between the look and ours.
+    // The mark is written first: a mark already there refuses it, and only then is probed (a run
+    // in progress told, an interrupted one repaired). Twice at most: a run of another workstation
+    // may write its mark between the probe and ours.
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
-        if (!BaseLivreParaExecucao(conexao, ui))
-            return nullptr;
         if (auto marca = GravaMarca(conexao, operacao, entidade, mes, exercicio))
             return marca;
+        if (!BaseLivreParaExecucao(conexao, ui))
+            return nullptr;
     }
     throw std::runtime_error("a marca de execução não pôde ser gravada");
 }

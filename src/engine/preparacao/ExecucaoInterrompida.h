@@ -36,6 +36,12 @@ bool BaseLivreParaExecucao(db::Attachment& conexao, UserInterface& ui);
 std::unique_ptr<MarcaTravada> IniciaExecucaoMarcada(db::Attachment& conexao, UserInterface& ui,
                                                     OperacaoMarcada operacao, int entidade, int mes, int exercicio);
 
+// The end of the run of `marca` that completed (its generators already moved up): the product's
+// triggers switched on, the entity's lock date set to the month's last day, each at once, then the
+// mark removed. When a step fails the error is thrown and the mark stays, for the next start to
+// repair.
+void EncerraExecucaoMarcada(db::Attachment& conexao, MarcaTravada& marca);
+
 // The database put back as the run of `marca` leaves it at its end (RestauraBase.h), then the mark
 // removed. When a step fails the error is thrown and the mark stays, for the next start to repair.
 void RestauraEEncerra(db::Attachment& conexao, MarcaTravada& marca);

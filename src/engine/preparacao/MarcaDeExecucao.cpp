@@ -119,9 +119,10 @@ Sondagem SondaMarca(db::Attachment& conexao) {
     auto reclamada = std::make_unique<MarcaTravada>(conexao, *sondagem.marca);
     if (reclamada->Trava()) {
         sondagem.reclamada = std::move(reclamada);
-    } else if (reclamada.reset(); !LeMarca(conexao)) {
-        sondagem.marca.reset(); // its run ended between the look and the lock
+        return sondagem;
     }
+    reclamada.reset();
+    sondagem.marca = LeMarca(conexao); // held, or gone (its run ended between the look and the lock)
     return sondagem;
 }
 

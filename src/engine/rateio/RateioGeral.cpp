@@ -84,26 +84,9 @@ void Ratear(BancoDoRateio& banco, ProgressoDoRateio& progresso, Date de, Date at
     }
 }
 
-// The apportionment's mark, so that no run or undo of a month changes the orders it reads while it
-// runs, nor it theirs: nothing (the user told) while another workstation's run, undo or
-// apportionment holds the database. A database without the table of marks has never had a run.
-std::optional<std::unique_ptr<MarcaTravada>> MarcaDoRateio(DMIncorporacao& dm, db::Attachment& conexao) {
-    if (!TemTabelaDeMarcas(conexao))
-        return std::unique_ptr<MarcaTravada>();
-    auto marca = IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Rateio, 0, 0, dm.ExercicioAtual);
-    if (!marca)
-        return std::nullopt;
-    return marca;
-}
-
-} // namespace
-
-void RATEIO_GERAL(DMIncorporacao& dm, const std::string& DTI, const std::string& DTF) {
-    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
-    ProgressoDoRateio progresso(dm);
-    const auto marca = MarcaDoRateio(dm, conexao);
-    if (!marca)
-        return;
+// The apportionment of the period in its one transaction; the reason it failed, if it did.
+std::optional<std::string> RateiaPeriodo(db::Attachment& conexao, ProgressoDoRateio& progresso, const std::string& DTI,
+                                         const std::string& DTF) {
     try {
         const Date de = DataDoPeriodo(DTI);
         const Date ate = DataDoPeriodo(DTF);
@@ -113,15 +96,31 @@ void RATEIO_GERAL(DMIncorporacao& dm, const std::string& DTI, const std::string&
         Ratear(banco, progresso, de, ate);
         transacao.commit();
     } catch (const std::exception& erro) {
-        // Rolled back by now: the transaction ended when the exception left its scope.
-        if (*marca)
-            (*marca)->Remove();
-        dm.DispararMsg(MensagemDeErro(erro.what()), TipoIconeMsg::Error);
-        return;
+        return erro.what(); // rolled back by now: the transaction ended when the exception left its scope
     }
-    if (*marca)
-        (*marca)->Remove();
-    dm.DispararMsg(FimDoRateio, TipoIconeMsg::Warning);
+    return std::nullopt;
+}
+
+} // namespace
+
+void RATEIO_GERAL(DMIncorporacao& dm, const std::string& DTI, const std::string& DTF) {
+    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
+    ProgressoDoRateio progresso(dm);
+    // Under the mark, so that no run or undo of a month changes the orders it reads while it runs,
+    // nor it theirs. A database without the table of marks has never had a run.
+    std::unique_ptr<MarcaTravada> marca;
+    if (TemTabelaDeMarcas(conexao)) {
+        marca = IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Rateio, 0, 0, dm.ExercicioAtual);
+        if (!marca)
+            return; // another workstation's run, undo or apportionment holds the database: told
+    }
+    const std::optional<std::string> erro = RateiaPeriodo(conexao, progresso, DTI, DTF);
+    if (marca)
+        marca->Remove();
+    if (erro)
+        dm.DispararMsg(MensagemDeErro(*erro), TipoIconeMsg::Error);
+    else
+        dm.DispararMsg(FimDoRateio, TipoIconeMsg::Warning);
 }
 
 } // namespace tce

@@ -10,7 +10,6 @@
 #include "engine/DMBaseDados.h"
 #include "engine/Cancelamento.h"
 #include "engine/DMIncorporacao.h"
-#include "engine/preparacao/DataTrava.h"
 #include "engine/desincorporacao/Desincorpora.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/Gatilhos.h"
@@ -82,15 +81,13 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, 
     return resultado;
 }
 
-// After the month's transaction ended: the generators given back what a rolled-back run took, the
-// triggers on, the lock date set, the mark removed.
-void EncerraExecucao(db::Attachment& conexao, MarcaTravada& marca, bool gravado, int CodigoEntidade, int exercicio,
-                     const std::string& dataTrava) {
-    if (!gravado)
-        RestauraGeradores(conexao, exercicio);
-    LIGA_TRIGGERS(conexao);
-    POE_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade, dataTrava);
-    marca.Remove();
+// After the month's transaction ended: a committed month's end, or the database put back as it
+// was (the generators given back what the rolled-back run took).
+void EncerraExecucao(db::Attachment& conexao, MarcaTravada& marca, bool gravado) {
+    if (gravado)
+        EncerraExecucaoMarcada(conexao, marca);
+    else
+        RestauraEEncerra(conexao, marca);
 }
 
 std::string TextoDoErro(const std::exception& erro) {
@@ -140,7 +137,6 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
         return ResultadoIncorporacao::Falhou; // the missing file was named; nothing changed
     const FimDoDriver fim(driver);
     const int CodigoEntidade = parametros.CodigoEntidade;
-    const std::string dataTrava = DataDaTrava(parametros.IncorporarMes.numero(), parametros.AnoAtual);
 
     dm.ResetaProgresso(0);
     dm.AtualizaLabel(ProgressLabel::Info, "Preparando o banco de dados para a incorporação...");
@@ -174,7 +170,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     try {
         const ResultadoIncorporacao resultado = IncorporaMes(dm, conexao, driver, parametros);
         gravado = resultado == ResultadoIncorporacao::Concluida;
-        EncerraExecucao(conexao, *marca, gravado, CodigoEntidade, parametros.AnoAtual, dataTrava);
+        EncerraExecucao(conexao, *marca, gravado);
         return resultado;
     } catch (const FatalStartupError&) {
         throw;
