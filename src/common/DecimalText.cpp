@@ -27,6 +27,7 @@ ScaledDecimal parseScaledDecimal(std::string_view text, int decimals) {
     std::int64_t scaled = 0;
     int taken = 0;          // decimals taken into `scaled`
     int firstDropped = -1;  // the first decimal beyond them, which rounds
+    bool droppedNonZero = false;
     bool seenSeparator = false;
     bool anyDigit = false;
     for (char c : number) {
@@ -39,8 +40,9 @@ ScaledDecimal parseScaledDecimal(std::string_view text, int decimals) {
         if (!seenSeparator || taken < decimals) {
             if (!appendDigit(scaled, c - '0')) return {0, DecimalTextStatus::OutOfRange};
             taken += seenSeparator ? 1 : 0;
-        } else if (firstDropped < 0) {
-            firstDropped = c - '0';
+        } else {
+            if (firstDropped < 0) firstDropped = c - '0';
+            droppedNonZero = droppedNonZero || c != '0';
         }
     }
     if (!anyDigit) return {0, DecimalTextStatus::NotANumber};
@@ -50,7 +52,7 @@ ScaledDecimal parseScaledDecimal(std::string_view text, int decimals) {
         if (scaled == std::numeric_limits<std::int64_t>::max()) return {0, DecimalTextStatus::OutOfRange};
         ++scaled;
     }
-    return {negative ? -scaled : scaled, DecimalTextStatus::Ok};
+    return {negative ? -scaled : scaled, DecimalTextStatus::Ok, droppedNonZero};
 }
 
 } // namespace tce

@@ -9,6 +9,7 @@ enum class DecimalTextStatus { Ok, Blank, NotANumber, OutOfRange };
 struct ScaledDecimal {
     std::int64_t scaled = 0;
     DecimalTextStatus status = DecimalTextStatus::Ok;
+    bool rounded = false; // a digit other than 0 lay beyond the decimals taken
 };
 
 // Reads a number text with Brazilian conventions as a whole number scaled by 10^decimals

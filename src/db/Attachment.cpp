@@ -2,6 +2,7 @@
 
 #include <firebird/Interface.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -22,6 +23,26 @@ constexpr unsigned Dialect = 3;
 const unsigned char TransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                                isc_tpb_rec_version, isc_tpb_nowait};
 
+// The same with the waiting and the reservations of `options`.
+std::vector<unsigned char> transactionParameters(const TransactionOptions& options) {
+    std::vector<unsigned char> tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version};
+    if (options.lockTimeoutSeconds <= 0) {
+        tpb.push_back(isc_tpb_nowait);
+    } else {
+        tpb.insert(tpb.end(), {isc_tpb_wait, isc_tpb_lock_timeout, 4});
+        for (int shift = 0; shift < 32; shift += 8)
+            tpb.push_back(static_cast<unsigned char>(static_cast<std::uint32_t>(options.lockTimeoutSeconds) >> shift));
+    }
+    for (const std::string& table : options.protectedTables) {
+        if (table.empty() || table.size() > 255) throw std::invalid_argument("invalid table name to reserve");
+        tpb.push_back(isc_tpb_lock_write);
+        tpb.push_back(static_cast<unsigned char>(table.size()));
+        tpb.insert(tpb.end(), table.begin(), table.end());
+        tpb.push_back(isc_tpb_protected);
+    }
+    return tpb;
+}
+
 std::string withoutSecret(std::string text, const std::string& secret) {
     if (secret.size() < 3) return text;
     for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
@@ -33,7 +54,7 @@ std::string withoutSecret(std::string text, const std::string& secret) {
 // A database error whose text cannot reveal the credentials of the connection.
 DbError scrubbed(const DbError& error, const ConnectionParams& params) {
     const std::string text = withoutSecret(withoutSecret(error.what(), params.password), params.user);
-    return DbError(text, error.sqlCode(), error.gdsCode());
+    return DbError(text, error.sqlCode(), error.gdsCode(), error.gdsCodes());
 }
 
 class ParameterBlock {
@@ -142,6 +163,17 @@ InterfaceRef<Firebird::ITransaction> Attachment::startTransactionHandle() {
     Status status(*client_);
     InterfaceRef<Firebird::ITransaction> transaction(
         attachment_->startTransaction(status.get(), sizeof TransactionParameters, TransactionParameters));
+    status.check();
+    return transaction;
+}
+
+InterfaceRef<Firebird::ITransaction> Attachment::startTransactionHandle(const TransactionOptions& options) {
+    if (options.lockTimeoutSeconds <= 0 && options.protectedTables.empty()) return startTransactionHandle();
+    requireConnected();
+    const std::vector<unsigned char> tpb = transactionParameters(options);
+    Status status(*client_);
+    InterfaceRef<Firebird::ITransaction> transaction(
+        attachment_->startTransaction(status.get(), static_cast<unsigned>(tpb.size()), tpb.data()));
     status.check();
     return transaction;
 }

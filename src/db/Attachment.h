@@ -16,6 +16,7 @@ namespace tce::db {
 class ClientLibrary;
 class StatementCanceller;
 class Transaction;
+struct TransactionOptions;
 
 // Where and how to connect. `database` is a file path (embedded engine) or
 // "host:path" / "host/port:path" (server).
@@ -66,8 +67,10 @@ public:
     // Converts text between UTF-8 and the connection's character set.
     const TextCodec& codec() const { return codec_; }
     Firebird::IAttachment* handle() const { return attachment_.get(); }
-    // Starts a Firebird transaction (read committed, record versions, no wait) owned by the caller.
+    // Starts a Firebird transaction (read committed, record versions, no wait unless `options`
+    // say otherwise) owned by the caller.
     InterfaceRef<Firebird::ITransaction> startTransactionHandle();
+    InterfaceRef<Firebird::ITransaction> startTransactionHandle(const TransactionOptions& options);
 
     // What another thread uses to stop the statement running here (see StatementCanceller); it
     // stays safe to call after the attachment is gone.

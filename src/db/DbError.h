@@ -1,20 +1,34 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/ConversionError.h"
 
 namespace tce::db {
 
-// An error reported by Firebird: the formatted status text, its SQLCODE and the first GDS code.
-// Never carries the user name or password of a connection.
+// An error reported by Firebird: the formatted status text, its SQLCODE, the first GDS code and
+// every GDS code of the status (a refusal often comes wrapped: "unsuccessful metadata update",
+// then the statement, then "no permission ..."). Never carries the user name or password of a
+// connection.
 class DbError : public std::runtime_error {
 public:
-    DbError(const std::string& message, int sqlCode, std::intptr_t gdsCode)
-        : std::runtime_error(message), sqlCode_(sqlCode), gdsCode_(gdsCode) {}
+    DbError(const std::string& message, int sqlCode, std::intptr_t gdsCode, std::vector<std::intptr_t> gdsCodes = {})
+        : std::runtime_error(message), sqlCode_(sqlCode), gdsCode_(gdsCode), gdsCodes_(std::move(gdsCodes)) {
+        if (gdsCodes_.empty() && gdsCode_ != 0)
+            gdsCodes_.push_back(gdsCode_);
+    }
     int sqlCode() const { return sqlCode_; }
     std::intptr_t gdsCode() const { return gdsCode_; }
+    // Every GDS code of the status, the first one first.
+    const std::vector<std::intptr_t>& gdsCodes() const { return gdsCodes_; }
+    // Whether the status holds `code` anywhere.
+    bool has(std::intptr_t code) const {
+        return std::find(gdsCodes_.begin(), gdsCodes_.end(), code) != gdsCodes_.end();
+    }
     // The statement was stopped from another thread (StatementCanceller), not refused: the
     // database's "operation was cancelled" (isc_cancelled).
     bool cancelled() const { return gdsCode_ == CancelledCode; }
@@ -24,6 +38,7 @@ public:
 private:
     int sqlCode_;
     std::intptr_t gdsCode_;
+    std::vector<std::intptr_t> gdsCodes_;
 };
 
 // The client library could not be loaded or has no fb_get_master_interface.

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "common/ConversionError.h"
+#include "common/DecimalText.h"
 
 namespace tce::db {
 
@@ -58,6 +59,18 @@ std::int64_t scaledIntegerOf(const Value& value, int decimals) {
     }
     if (value.isText()) return scaledIntegerFromText(value.textView(), decimals);
     return rescale(value.asMoney().scaled(), 4, decimals);
+}
+
+// Whether `value` has no digit beyond `decimals` decimals, so that storing it there rounds nothing
+// ("12,5" in an INTEGER would become 13).
+bool exactAt(const Value& value, int decimals) {
+    if (value.isMoney()) return decimals >= 4 || value.asMoney().scaled() % powerOfTen(4 - decimals) == 0;
+    if (value.isDouble()) {
+        const double scaled = value.asDouble() * static_cast<double>(powerOfTen(decimals));
+        return std::isfinite(scaled) && scaled == std::nearbyint(scaled);
+    }
+    if (value.isText()) return !parseScaledDecimal(value.textView(), decimals).rounded;
+    return true;
 }
 
 // Whether a SMALLINT, INTEGER or BIGINT field of `type` holds the raw integer.
@@ -184,7 +197,7 @@ bool Message::accepts(std::size_t i, const Value& value, const TextCodec& codec)
     case SQL_LONG:
     case SQL_INT64:
         try {
-            return inRange(f.type, scaledIntegerOf(value, -f.scale));
+            return inRange(f.type, scaledIntegerOf(value, -f.scale)) && exactAt(value, -f.scale);
         } catch (const ConversionError&) {
             return false;  // no number
         } catch (const DbError&) {

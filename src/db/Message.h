@@ -45,7 +45,8 @@ public:
                std::string* blobText = nullptr);
     void setBlobId(std::size_t i, const ISC_QUAD& id);
     // Whether field `i`, as described, holds `value` whole: a text no longer than the field as the
-    // server measures it (trailing blanks aside), a number within its range; NULL and blanks
+    // server measures it (trailing blanks aside), a number within its range with no digit beyond
+    // the decimals the field keeps (12,5 is no INTEGER: it would be rounded); NULL and blanks
     // always. Only text and whole-number fields are judged; any other takes the value.
     bool accepts(std::size_t i, const Value& value, const TextCodec& codec) const;
 

@@ -154,7 +154,7 @@ void runStatement(Attachment& attachment, const ScriptStatement& statement) {
         attachment.execute(statement.text);
     } catch (const DbError& error) {
         throw DbError("SQL script, line " + std::to_string(statement.line) + ": " + error.what(), error.sqlCode(),
-                      error.gdsCode());
+                      error.gdsCode(), error.gdsCodes());
     }
 }
 

@@ -45,8 +45,9 @@ public:
     // parameter, then executeBound()/executeBoundReturning().
     std::size_t parameterCount() const;
     // Whether parameter `index` takes `value` whole as the statement describes it (a text no
-    // longer than its column, a number within its range): a value it does not take fails to bind,
-    // and where it is compared with a column (=, IN) no row can hold it.
+    // longer than its column, a number within its range that its decimals hold without rounding):
+    // a value it does not take fails to bind or would be bound changed, and where it is compared
+    // with a column (=, IN) no row can hold it.
     bool accepts(std::size_t index, const Value& value) const;
     void setParameter(std::size_t index, const Value& value);
     std::int64_t executeBound();

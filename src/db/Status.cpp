@@ -1,6 +1,8 @@
 #include "db/Status.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tce::db {
 
@@ -24,8 +26,12 @@ DbError Status::error() {
     const std::intptr_t* vector = wrapper_.getErrors();
     const int sqlCode = client_.sqlCode(vector);
     const std::intptr_t gdsCode = vector[0] == isc_arg_gds ? vector[1] : 0;
+    std::vector<std::intptr_t> gdsCodes;
+    for (const std::intptr_t* at = vector; *at != isc_arg_end; at += *at == isc_arg_cstring ? 3 : 2)
+        if (*at == isc_arg_gds)
+            gdsCodes.push_back(at[1]);
     clear();
-    return DbError(message, sqlCode, gdsCode);
+    return DbError(message, sqlCode, gdsCode, std::move(gdsCodes));
 }
 
 void Status::check() {

@@ -9,8 +9,8 @@
 
 namespace tce::db {
 
-Transaction::Transaction(Attachment& attachment)
-    : attachment_(&attachment), handle_(attachment.startTransactionHandle()) {
+Transaction::Transaction(Attachment& attachment, const TransactionOptions& options)
+    : attachment_(&attachment), handle_(attachment.startTransactionHandle(options)) {
     attachment.transactionStarted(*this);
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "db/InterfaceRef.h"
 
 namespace Firebird { class ITransaction; }
@@ -7,8 +10,21 @@ namespace tce::db {
 
 class Attachment;
 
-// An explicit transaction on one attachment (read committed, record versions, no waiting for
-// locks). It is handed to the statements, queries and cached tables that must run in it; what
+// How a transaction meets what other transactions hold. By default it waits for nothing: a
+// conflict is reported at once.
+struct TransactionOptions {
+    // How long a statement waits for a row that another transaction holds, and the start for the
+    // tables it reserves, before it fails ("lock time-out on wait transaction", or "update
+    // conflicts with concurrent update" when the holder committed meanwhile); 0: no waiting.
+    int lockTimeoutSeconds = 0;
+    // Tables (upper-case names) reserved from the start for this transaction's writes (PROTECTED
+    // WRITE): the start waits until no other transaction that wrote them is open, and until this
+    // one ends no other writes them; others may read them all along.
+    std::vector<std::string> protectedTables;
+};
+
+// An explicit transaction on one attachment (read committed, record versions; by default no
+// waiting for locks, see TransactionOptions). It is handed to the statements, queries and cached tables that must run in it; what
 // is not handed a transaction runs autocommitted. Transactions are independent of each other,
 // also on one attachment.
 //
@@ -17,7 +33,7 @@ class Attachment;
 class Transaction {
 public:
     // Starts the transaction; throws DbError, or std::logic_error when the attachment is closed.
-    explicit Transaction(Attachment& attachment);
+    explicit Transaction(Attachment& attachment, const TransactionOptions& options = {});
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

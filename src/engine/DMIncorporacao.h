@@ -61,6 +61,9 @@ public:
     // Throws IncorporacaoCancelada when the flag is set: the run's look at it between two steps.
     void TestarCancelamento() const;
     Cancelamento& cancelamento() { return cancelamento_; }
+    // What the end message of the run adds, each a sentence of its own (such as a counter row that
+    // another workstation held); emptied when a run starts.
+    std::vector<std::string> AvisosDoFim;
     // ExercicioAtual as decimal text.
     std::string ExercicioAtualStr() const { return std::to_string(ExercicioAtual); }
 

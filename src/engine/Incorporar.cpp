@@ -25,6 +25,7 @@ ResultadoIncorporacao DMIncorporacao::Incorporar(ParametrosIncorporacao parametr
         parametros.RefazerAbertura = false; // the question concerns January only
     MesIncorporacao = parametros.IncorporarMes.marcador();
     EntidadeIncorporacao = parametros.CodigoEntidade;
+    AvisosDoFim.clear();
 
     ModuloAno* modulo = ModuloDoAno(parametros.AnoAtual);
     if (modulo == nullptr || !modulo->OfereceTipo(parametros.Tipo))

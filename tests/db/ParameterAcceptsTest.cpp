@@ -1,11 +1,12 @@
 // Whether a parameter takes a value whole, as Statement::accepts tells, agrees with the server: a
-// value it takes binds and is compared; one it does not, the column refuses to store, so no row
-// holds it. Text lengths count characters of the connection's character set, not bytes of UTF-8.
+// value it takes binds and is compared; one it does not, the column refuses to store, or stores
+// changed (a number with more decimals than the column keeps is rounded), so no row holds it. Text lengths count characters of the connection's character set, not bytes of UTF-8.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "LayerDatabase.h"
+#include "common/Money.h"
 #include "db/Statement.h"
 #include "support/TestDatabase.h"
 
@@ -16,6 +17,7 @@ struct ParameterCase {
     const char* column;
     Value value;
     bool accepted;
+    bool storedChanged = false; // not accepted: the column stores it, rounded
 };
 
 const ParameterCase Cases[] = {
@@ -40,6 +42,16 @@ const ParameterCase Cases[] = {
     {"BIG_V", "9223372036854775807", true},
     {"BIG_V", std::string(37, '9'), false},
     {"DATE_V", "31/12/2019", true},
+    {"INT_V", "12,5", false, true},                            // 13 once stored
+    {"INT_V", "12.5", false, true},
+    {"INT_V", "-7,01", false, true},
+    {"INT_V", "12,000", true},
+    {"INT_V", Money::fromScaled(125000), false, true},
+    {"INT_V", Money::fromScaled(120000), true},
+    {"SMALL_V", 7.5, false, true},
+    {"BIG_V", "9,9", false, true},
+    {"CENTS_V", "12,345", false, true},
+    {"CENTS_V", "12,340", true},
 };
 
 class ParameterAccepts : public LayerDatabase, public ::testing::WithParamInterface<const char*> {};
@@ -52,12 +64,18 @@ TEST_P(ParameterAccepts, AgreesWithTheServer) {
         Statement select(connection, std::string("SELECT ID FROM TYPES WHERE ") + c.column + " IN (?, ?)");
         const std::string what = std::string(c.column) + " " + c.value.asText();
         EXPECT_EQ(select.accepts(0, c.value), c.accepted) << what;
-        if (c.accepted)
+        const std::string insert = std::string("INSERT INTO TYPES (ID, ") + c.column + ") VALUES (1, ?)";
+        if (c.accepted) {
             EXPECT_NO_THROW(select.fetchAll({c.value, c.value})) << what;
-        else
-            EXPECT_ANY_THROW(connection.execute(std::string("INSERT INTO TYPES (ID, ") + c.column + ") VALUES (1, ?)",
-                                                {c.value}))
-                << what;
+        } else if (c.storedChanged) {
+            connection.execute(insert, {c.value});
+            const Value stored =
+                Statement(connection, std::string("SELECT ") + c.column + " FROM TYPES WHERE ID = 1").executeReturning()->at(0);
+            EXPECT_NE(stored.asMoney(), c.value.asMoney()) << what << " stored as " << stored.asText();
+            connection.execute("DELETE FROM TYPES WHERE ID = 1");
+        } else {
+            EXPECT_ANY_THROW(connection.execute(insert, {c.value})) << what;
+        }
     }
 }
 

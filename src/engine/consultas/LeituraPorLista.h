@@ -36,7 +36,8 @@ public:
 
     // Prepares the select once for `chaves` and hands each batch's parameters to
     // `ler(db::Statement&, const db::Params&)`, in the keys' order. A key that the list's column
-    // cannot hold (a text longer than it, a number beyond its range) names no row and is left out.
+    // cannot hold (a text longer than it, a number beyond its range, or with decimals that the
+    // column would round away) names no row and is left out: it is never matched to another key.
     // Nothing for no key.
     template <class Ler>
     void lerEmLotes(const std::vector<std::string>& chaves, Ler&& ler) {

@@ -7,6 +7,7 @@
 #include "engine/DMIncorporacao.h"
 #include "engine/desincorporacao/Desincorpora.h"
 #include "engine/FatalStartupError.h"
+#include "engine/preparacao/ContadorDeContas.h"
 #include "engine/preparacao/Gatilhos.h"
 #include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Geradores.h"
@@ -32,7 +33,8 @@ bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, co
 // The month removed under the run's mark, each statement taking effect at once. False (the user
 // told) while another workstation's run holds the database: nothing removed, nothing switched. An
 // error before the mark leaves as it came (this undo switched nothing); an error under it puts
-// the database back first.
+// the database back first. A counter row that another workstation held for the whole wait is
+// added to the end message (AvisosDoFim).
 bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes) {
     if (!BaseLivreParaExecucao(dm.baseDados().ConexaoTAVO(), dm.ui()))
         return false;
@@ -46,7 +48,8 @@ bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes) {
         Desliga_Triggers(conexao);
         TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
         Desincorpora(conexao, CodigoEntidade, Mes);
-        AjustaGeradores(conexao, dm.ExercicioAtual);
+        if (!AjustaGeradores(conexao, dm.ExercicioAtual, EsperaComRotulo(dm)))
+            dm.AvisosDoFim.emplace_back(TextoContadorPendente);
         EncerraExecucaoMarcada(conexao, *marca);
     } catch (const FatalStartupError&) {
         throw;
@@ -64,6 +67,7 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
         return;
     dm.EntidadeIncorporacao = CodigoEntidade;
     dm.MesIncorporacao = Mes::DoNumero(Mes).value().marcador();
+    dm.AvisosDoFim.clear();
     // The label names the month while it is removed, and is emptied afterwards.
     dm.ResetaProgresso(0);
     dm.AtualizaLabel(ProgressLabel::Info, "Desincorporando o mês de " + Mes::DoNumero(Mes).value().nome() + "...");
@@ -83,7 +87,10 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
                        TipoIconeMsg::Error);
         return;
     }
-    dm.DispararMsg("Desincorporação realizada com sucesso!", TipoIconeMsg::Information);
+    std::string fim = "Desincorporação realizada com sucesso!";
+    for (const std::string& aviso : dm.AvisosDoFim)
+        fim += "\r\n" + aviso;
+    dm.DispararMsg(fim, TipoIconeMsg::Information);
 }
 
 } // namespace tce

@@ -8,6 +8,7 @@
 #include "common/Peganumero.h"
 #include "common/Trecho.h"
 #include "common/TrimText.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "engine/janela/FilaDaJanela.h"
 #include "engine/DMBaseDados.h"
@@ -17,6 +18,7 @@
 #include "engine/MesMantido.h"
 #include "engine/MesPosteriorIncorporado.h"
 #include "engine/preparacao/ExecucaoInterrompida.h"
+#include "engine/preparacao/Geradores.h"
 #include "engine/RotinasIncorporacao.h"
 
 namespace tce {
@@ -142,6 +144,12 @@ void ControladorIncorporacao::FormShow() {
     qCadcli.first();
     dm_.ExercicioAtual = qCadcli.eof() ? 0 : static_cast<int>(qCadcli.field("MEXER").asInteger());
     dm_.ExercicioAbertura = dm_.ExercicioAtual - 1;
+    // A counter row that another workstation held at the end of a run is moved up now, when free.
+    // Only a help to the product: what the database refuses here the next run meets and reports.
+    try {
+        AjustaContador(dm_.baseDados().ConexaoTAVO(), dm_.ExercicioAtual);
+    } catch (const db::DbError&) {
+    }
     const bool mostrarOpcao13 = dm_.ExercicioAtual > 2017;
     form_.limparSelecao(ListaEscolha::Mes);
     dm_.AtualizaLabel(ProgressLabel::Info, "");
@@ -261,7 +269,10 @@ ResultadoIncorporacao ControladorIncorporacao::PrepararPasta(const std::string& 
 }
 
 void ControladorIncorporacao::MostrarFimDaIncorporacao(Mes mes) {
-    dm_.DispararMsg("Fim da incorporação do mês de " + mes.nome(), TipoIconeMsg::Information);
+    std::string fim = "Fim da incorporação do mês de " + mes.nome();
+    for (const std::string& aviso : dm_.AvisosDoFim)
+        fim += "\r\n" + aviso;
+    dm_.DispararMsg(fim, TipoIconeMsg::Information);
     if (dm_.ListaDeErros().empty())
         return;
     dm_.DispararMsg("Houveram algumas inconsistências ao incorporar que podem ter deixado a incorporação incompleta!"

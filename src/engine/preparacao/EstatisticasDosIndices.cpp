@@ -1,5 +1,8 @@
 #include "engine/preparacao/EstatisticasDosIndices.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,19 @@
 namespace tce {
 
 namespace {
+
+// What Firebird puts into the status of a statement it refuses, whatever wraps it ("unsuccessful
+// metadata update", the statement): "no permission for ... access", "lock conflict on no wait
+// transaction", "lock time-out on wait transaction", "deadlock", "update conflicts with concurrent
+// update", "object ... is in use".
+constexpr std::array<std::intptr_t, 6> Recusas = {335544352, 335544345, 335544510, 335544336, 335544451, 335544453};
+
+// A refusal of the statement; never a cancel, a lost connection or another failure.
+bool Recusado(const db::DbError& erro) {
+    if (erro.cancelled() || erro.has(db::DbError::CancelledCode))
+        return false;
+    return std::any_of(Recusas.begin(), Recusas.end(), [&](std::intptr_t codigo) { return erro.has(codigo); });
+}
 
 // The names of the active indexes of `tabelas`, in one query.
 std::vector<std::string> IndicesAtivos(db::Attachment& conexao, std::span<const std::string_view> tabelas) {
@@ -31,10 +47,16 @@ std::vector<std::string> IndicesAtivos(db::Attachment& conexao, std::span<const 
 void AtualizaEstatisticasDosIndices(db::Attachment& conexao, std::span<const std::string_view> tabelas) {
     if (tabelas.empty())
         return;
-    for (const std::string& nome : IndicesAtivos(conexao, tabelas)) {
+    AtualizaEstatisticas(conexao, IndicesAtivos(conexao, tabelas));
+}
+
+void AtualizaEstatisticas(db::Attachment& conexao, std::span<const std::string> indices) {
+    for (const std::string& nome : indices) {
         try {
             conexao.execute("SET STATISTICS INDEX " + db::quoteIdentifier(nome));
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& erro) {
+            if (!Recusado(erro))
+                throw;
             // Refused (a user without the right, a table in use): the index keeps what it had.
         }
     }

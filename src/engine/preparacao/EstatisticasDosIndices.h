@@ -1,5 +1,6 @@
 #pragma once
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tce::db { class Attachment; }
@@ -13,9 +14,13 @@ namespace tce {
 // would do. The run's reads by key depend on that choice.
 //
 // Recomputes the selectivity of every active index of `tabelas` (upper-case names), each index
-// committed at once on its own. Reads each index once: milliseconds for a year's rows. An index
-// whose refresh the database refuses (a user without the right, a table in use) keeps the
-// selectivity it had; the others are still refreshed.
+// committed at once on its own (AtualizaEstatisticas). Reads each index once: milliseconds for a
+// year's rows.
 void AtualizaEstatisticasDosIndices(db::Attachment& conexao, std::span<const std::string_view> tabelas);
+
+// The same for the indexes named. An index whose refresh the database refuses (a user without the
+// right, a lock conflict, an object in use) keeps the selectivity it had, and the others are still
+// refreshed; any other error (a cancel of the statement, a lost connection) is thrown at once.
+void AtualizaEstatisticas(db::Attachment& conexao, std::span<const std::string> indices);
 
 } // namespace tce

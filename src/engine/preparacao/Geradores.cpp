@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "db/Attachment.h"
+#include "db/DbError.h"
 #include "db/Generators.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -43,6 +45,13 @@ const std::array<Leitura, 9> Leituras = {{
     {"SELECT COALESCE(MAX(CONTAD),0) FROM DESCON_DETALHE", {&MaioresChaves::contad}, false, false},
 }};
 
+// The code of the restore's error when the counter row stayed held: Firebird's "lock time-out on
+// wait transaction".
+constexpr std::intptr_t ContadorEmUso = 335544510;
+
+// The first of Leituras give the counter row's keys.
+constexpr std::size_t LeiturasDoContador = 2;
+
 // A generator and the key it follows.
 struct Realinhamento {
     const char* gerador;
@@ -68,12 +77,13 @@ constexpr std::array<Realinhamento, 10> Realinhamentos = {{
 // hold values handed out before, or back to the keys stored once a run has been rolled back.
 enum class Movimento { SoParaCima, VoltaAosGuardados };
 
-// The highest keys: of every row, or (with `execucao`) of one run's rows only, the markers'
-// condition as the WHERE of each marked table's query (the others give 0); read in `transacao`
-// when one is given, otherwise as committed.
-MaioresChaves Le(db::Attachment& conexao, db::Transaction* transacao, int exercicio, const ExecucaoMarcada* execucao) {
+// The highest keys of `leituras`: of every row, or (with `execucao`) of one run's rows only, the
+// markers' condition as the WHERE of each marked table's query (the others give 0); read in
+// `transacao` when one is given, otherwise as committed.
+MaioresChaves Le(db::Attachment& conexao, db::Transaction* transacao, int exercicio, const ExecucaoMarcada* execucao,
+                 std::span<const Leitura> leituras = Leituras) {
     MaioresChaves maiores;
-    for (const Leitura& leitura : Leituras) {
+    for (const Leitura& leitura : leituras) {
         if (execucao && !leitura.marcada)
             continue;
         std::string consulta = leitura.consulta;
@@ -93,6 +103,11 @@ MaioresChaves Le(db::Attachment& conexao, db::Transaction* transacao, int exerci
     return maiores;
 }
 
+// The keys of the counter row alone: those of DESPES and ORDPAG.
+MaioresChaves LeChavesDoContador(db::Attachment& conexao, db::Transaction* transacao, int exercicio) {
+    return Le(conexao, transacao, exercicio, nullptr, std::span(Leituras).first(LeiturasDoContador));
+}
+
 void MoveGerador(db::Attachment& conexao, const Realinhamento& r, const MaioresChaves& maiores, Movimento movimento) {
     if (movimento == Movimento::SoParaCima)
         db::advanceGeneratorTo(conexao, r.gerador, maiores.*r.chave);
@@ -100,63 +115,61 @@ void MoveGerador(db::Attachment& conexao, const Realinhamento& r, const MaioresC
         db::restartGenerator(conexao, r.gerador, maiores.*r.chave);
 }
 
-// The counter row rewritten as one row in a short transaction of its own, so that the product's
-// workstations, which take their numbers from it, never wait for a run: upwards only, each column
-// the higher of what it holds and the key, or the keys themselves.
-void GravaContador(db::Attachment& conexao, const MaioresChaves& maiores, Movimento movimento) {
-    db::Transaction transacao(conexao);
-    std::int64_t nempgre = 0;
-    MaioresChaves contador = maiores;
-    if (movimento == Movimento::SoParaCima) {
-        const db::Row atual =
-            db::Statement(conexao, "SELECT COALESCE(MAX(NEMPG),0), COALESCE(MAX(ORDPG),0), COALESCE(MAX(NEMPGEX),0), "
-                                   "COALESCE(MAX(NEMPGRE),0), COALESCE(MAX(ORDPGPK),0) FROM GEN_ID_CONTAS")
-                .executeReturning(transacao)
-                .value();
-        contador.empenhoOrcamentario = std::max(contador.empenhoOrcamentario, atual.at(0).asInteger());
-        contador.ordpg = std::max({contador.ordpg, atual.at(1).asInteger(), atual.at(4).asInteger()});
-        contador.empenhoExtra = std::max(contador.empenhoExtra, atual.at(2).asInteger());
-        nempgre = atual.at(3).asInteger();
-    }
-    conexao.execute(transacao, "DELETE FROM GEN_ID_CONTAS");
-    conexao.execute(transacao,
-                    "insert into gen_id_contas (nempg, ordpg, nempgex, nempgre, ordpgpk) values (?, ?, ?, ?, ?)",
-                    {contador.empenhoOrcamentario, contador.ordpg, contador.empenhoExtra, nempgre, contador.ordpg});
-    transacao.commit();
+// Thrown by the restore when another workstation held the counter row for the whole wait.
+[[noreturn]] void ContadorPreso() {
+    throw db::DbError("O contador de empenhos e ordens (GEN_ID_CONTAS) está em uso por outra estação.", -901,
+                      ContadorEmUso);
 }
 
-void Aplica(db::Attachment& conexao, const MaioresChaves& maiores, Movimento movimento) {
+// In the order of the re-alignment: the generators, the counter row among them. Whether the
+// counter row was written.
+bool Aplica(db::Attachment& conexao, const MaioresChaves& maiores, Movimento movimento, int exercicio,
+            const EsperaPeloContador& espera) {
     for (std::size_t i = 0; i < AntesDoContador; ++i)
         MoveGerador(conexao, Realinhamentos[i], maiores, movimento);
-    GravaContador(conexao, maiores, movimento);
+    const bool contador =
+        movimento == Movimento::SoParaCima
+            ? SobeContador(conexao, maiores, espera)
+            : RestauraContador(
+                  conexao, [&](db::Transaction& transacao) { return LeChavesDoContador(conexao, &transacao, exercicio); },
+                  espera);
     for (std::size_t i = AntesDoContador; i < Realinhamentos.size(); ++i)
         MoveGerador(conexao, Realinhamentos[i], maiores, movimento);
+    return contador;
 }
 
 } // namespace
 
-void AjustaGeradores(db::Attachment& conexao, int exercicio) {
-    Aplica(conexao, Le(conexao, nullptr, exercicio, nullptr), Movimento::SoParaCima);
+bool AjustaGeradores(db::Attachment& conexao, int exercicio, const EsperaPeloContador& espera) {
+    return Aplica(conexao, Le(conexao, nullptr, exercicio, nullptr), Movimento::SoParaCima, exercicio, espera);
 }
 
 void RestauraGeradores(db::Attachment& conexao, int exercicio) {
-    Aplica(conexao, Le(conexao, nullptr, exercicio, nullptr), Movimento::VoltaAosGuardados);
+    if (!Aplica(conexao, Le(conexao, nullptr, exercicio, nullptr), Movimento::VoltaAosGuardados, exercicio, {}))
+        ContadorPreso();
 }
 
-MaioresChaves AjustaGeradores(db::Attachment& conexao, db::Transaction& transacao, int exercicio) {
+bool AjustaContador(db::Attachment& conexao, int exercicio) {
+    return SobeContador(conexao, LeChavesDoContador(conexao, nullptr, exercicio), EsperaPeloContador{0, {}},
+                        SemLinha::DeixaSem);
+}
+
+MaioresChaves AjustaGeradores(db::Attachment& conexao, db::Transaction& transacao, int exercicio,
+                              const EsperaPeloContador& espera) {
     const MaioresChaves maiores = Le(conexao, &transacao, exercicio, nullptr);
-    Aplica(conexao, maiores, Movimento::SoParaCima);
+    Aplica(conexao, maiores, Movimento::SoParaCima, exercicio, espera);
     return maiores;
 }
 
-void AjustaGeradoresAposExecucao(db::Attachment& conexao, db::Transaction& transacao, int exercicio,
-                                 const MaioresChaves& antes, const ExecucaoMarcada& execucao) {
+bool AjustaGeradoresAposExecucao(db::Attachment& conexao, db::Transaction& transacao, int exercicio,
+                                 const MaioresChaves& antes, const ExecucaoMarcada& execucao,
+                                 const EsperaPeloContador& espera) {
     const MaioresChaves daExecucao = Le(conexao, &transacao, exercicio, &execucao);
     MaioresChaves maiores;
     for (const Leitura& leitura : Leituras)
         for (const Chave chave : leitura.chaves)
             maiores.*chave = std::max(antes.*chave, daExecucao.*chave);
-    Aplica(conexao, maiores, Movimento::SoParaCima);
+    return Aplica(conexao, maiores, Movimento::SoParaCima, exercicio, espera);
 }
 
 } // namespace tce

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/preparacao/ContadorDeContas.h"
+
 namespace tce {
 
 namespace db { class Attachment; class Transaction; }
@@ -52,27 +54,40 @@ struct ExecucaoMarcada {
 // goes on, so what they see only moves up: a generator is moved to its key with GEN_ID, never
 // restarted below its value, and the counter row keeps, column by column, the higher of what it
 // holds and the key (its NEMPGRE as it is, 0 in a new row). Each generator moves at once (GEN_ID
-// belongs to no transaction); the counter row is rewritten in a short transaction of its own.
-// A failing statement throws db::DbError at once; the statements before it stay.
+// belongs to no transaction); the counter row is moved in a short transaction of its own
+// (ContadorDeContas.h), which waits for a workstation that holds the row at most as long as
+// `espera` says. A failing statement throws db::DbError at once; the statements before it stay.
+//
+// The upward forms return whether the counter row was moved up: false when another workstation
+// held it for the whole wait (the generators are moved all the same); the next run, or the
+// program's next start (AjustaContador), moves it up then.
 
 // Upwards, with the highest keys as committed (the undo, once its removals are done).
-void AjustaGeradores(db::Attachment& conexao, int exercicio);
+bool AjustaGeradores(db::Attachment& conexao, int exercicio, const EsperaPeloContador& espera = {});
 // Upwards, with the highest keys as `transacao` (a transaction of `conexao`) sees them, such as an
 // execution run's after it removed the month's earlier run; returns those keys, from which the
 // run's own key counters start (so that a run again gives the keys of the first).
-MaioresChaves AjustaGeradores(db::Attachment& conexao, db::Transaction& transacao, int exercicio);
+MaioresChaves AjustaGeradores(db::Attachment& conexao, db::Transaction& transacao, int exercicio,
+                              const EsperaPeloContador& espera = {});
 
 // Upwards after an execution run, inside its transaction, before it is committed: the highest keys
 // are those of `antes` (what the transaction's AjustaGeradores returned before the run wrote) or
 // of the run's own rows, found by their markers through the marker index, whichever is higher; no
 // table is read whole. What other connections took meanwhile the generators hold already.
-void AjustaGeradoresAposExecucao(db::Attachment& conexao, db::Transaction& transacao, int exercicio,
-                                 const MaioresChaves& antes, const ExecucaoMarcada& execucao);
+bool AjustaGeradoresAposExecucao(db::Attachment& conexao, db::Transaction& transacao, int exercicio,
+                                 const MaioresChaves& antes, const ExecucaoMarcada& execucao,
+                                 const EsperaPeloContador& espera = {});
+
+// The counter row alone moved up to the highest keys as committed, without waiting (the program's
+// start): false when another workstation holds it now.
+bool AjustaContador(db::Attachment& conexao, int exercicio);
 
 // Back to the highest keys as committed, each generator restarted (ALTER SEQUENCE ... RESTART) and
 // the counter row rewritten with them: after a run rolled back, or at the repair of one that died,
 // what that run took from the generators is given back, so that the month run again gets the keys
-// of a run that was never interrupted.
+// of a run that was never interrupted. The counter row's keys are read again once the row is free;
+// when another workstation holds it for the whole wait, the generators are restarted all the same
+// and a db::DbError is thrown.
 void RestauraGeradores(db::Attachment& conexao, int exercicio);
 
 } // namespace tce

@@ -43,9 +43,21 @@ std::string TipoDaColuna(int tamanho) {
     return tamanho == TamanhoInteiro ? "INTEGER" : "VARCHAR(" + std::to_string(tamanho) + ")";
 }
 
-bool IndiceExiste(db::Attachment& conexao, const std::string& indice) {
-    db::Statement consulta(conexao, "SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?");
-    return !consulta.fetchAll({indice}).empty();
+// Whether the index of that name is there, and whether it is active.
+enum class EstadoDoIndice { Ausente, Inativo, Ativo };
+
+EstadoDoIndice EstadoDe(db::Attachment& conexao, const std::string& indice) {
+    db::Statement consulta(conexao, "SELECT COALESCE(RDB$INDEX_INACTIVE, 0) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?");
+    const auto linha = consulta.executeReturning({indice});
+    if (!linha)
+        return EstadoDoIndice::Ausente;
+    return linha->at(0).asInteger() == 0 ? EstadoDoIndice::Ativo : EstadoDoIndice::Inativo;
+}
+
+// An inactive index of the name the program gives its own index is made active again (the server
+// rebuilds it): no other index may take the name, and one that is inactive serves no read.
+void AtivaIndice(db::Attachment& conexao, const std::string& indice) {
+    conexao.execute("ALTER INDEX " + indice + " ACTIVE");
 }
 
 } // namespace
@@ -110,22 +122,28 @@ std::vector<Indice> IndicesDasTabelasDeBusca(db::Attachment& conexao) {
     return indices;
 }
 
-// Whether `existente` is the index `desejado` by name, or an active index of its table in its
-// direction whose first columns are its columns: that finds the same keys, and a second index
-// would only cost every write to the table.
+// Whether `existente` is active and the index `desejado` by name, or an active index of its table in
+// its direction whose first columns are its columns: that finds the same keys, and a second index
+// would only cost every write to the table. An inactive index serves nothing.
 bool Serve(const Indice& existente, const Indice& desejado) {
+    if (!existente.ativo)
+        return false;
     if (existente.nome == desejado.nome)
         return true;
-    return existente.ativo && existente.tabela == desejado.tabela && existente.descendente == desejado.descendente &&
+    return existente.tabela == desejado.tabela && existente.descendente == desejado.descendente &&
            existente.colunas.size() >= desejado.colunas.size() &&
            std::equal(desejado.colunas.begin(), desejado.colunas.end(), existente.colunas.begin());
 }
 
-// Adds `indice`; whether the database took it. A refusal (another workstation's uncommitted
-// writes on the table, a user without the right) leaves nothing behind: the next run tries again.
-bool TentaAdicionar(db::Attachment& conexao, const Indice& indice) {
+// Adds `indice`, or makes active the inactive index of its name (`inativo`); whether the database
+// took it. A refusal (another workstation's uncommitted writes on the table, a user without the
+// right) leaves nothing behind: the next run tries again.
+bool TentaAdicionar(db::Attachment& conexao, const Indice& indice, bool inativo) {
     try {
-        AdicionaIndice(conexao, indice);
+        if (inativo)
+            AtivaIndice(conexao, indice.nome);
+        else
+            AdicionaIndice(conexao, indice);
         return true;
     } catch (const db::DbError&) {
         return false;
@@ -137,8 +155,11 @@ bool TentaAdicionar(db::Attachment& conexao, const Indice& indice) {
 bool CriaIndiceMarcador(db::Attachment& conexao, std::string_view Tabela) {
     const std::string tabela = Identificador(Tabela);
     const std::string indice = IndiceMarcadorDe(tabela);
-    if (IndiceExiste(conexao, indice))
-        return false;
+    switch (EstadoDe(conexao, indice)) {
+    case EstadoDoIndice::Ativo: return false;
+    case EstadoDoIndice::Inativo: AtivaIndice(conexao, indice); return true;
+    case EstadoDoIndice::Ausente: break;
+    }
     AdicionaIndice(conexao,
                    {indice, tabela, {std::string(ColunaEntidadeMarcador), std::string(ColunaMesMarcador)}});
     return true;
@@ -151,7 +172,9 @@ int CriaIndicesDeBusca(db::Attachment& conexao) {
         const Indice desejado = Verificado(indice);
         const bool servido = std::any_of(existentes.begin(), existentes.end(),
                                          [&](const Indice& existente) { return Serve(existente, desejado); });
-        if (!servido && TentaAdicionar(conexao, desejado))
+        const bool inativo = std::any_of(existentes.begin(), existentes.end(),
+                                         [&](const Indice& existente) { return existente.nome == desejado.nome; });
+        if (!servido && TentaAdicionar(conexao, desejado, inativo))
             ++criados;
     }
     return criados;

@@ -33,9 +33,9 @@ bool CriaCampo(DMBaseDados& baseDados, std::string_view Tabela, std::string_view
 std::string IndiceMarcadorDe(std::string_view tabela);
 
 // Adds the index IX_<TABLE>_INCORP on (EMPRESA_INCORP, MES_INCORP) of `Tabela` when no index of
-// that name exists, so the undo's removals and the look-up sets' reads of a run's own rows find
-// them without reading the table. Takes effect at once; no reconnect is needed. Returns whether it
-// added the index. A name that is no plain identifier throws std::invalid_argument.
+// that name exists, or makes active again an inactive one of that name, so the undo's removals and
+// the look-up sets' reads of a run's own rows find them without reading the table. Takes effect at
+// once; no reconnect is needed. Returns whether it added or activated the index. A name that is no plain identifier throws std::invalid_argument.
 bool CriaIndiceMarcador(db::Attachment& conexao, std::string_view Tabela);
 
 // The indexes by which a run finds what it reads without walking whole tables: of what earlier
@@ -58,13 +58,14 @@ inline constexpr IndiceDeBusca IndicesDeBusca[] = {
     {"IX_CHEQORD_CHEQORD_DESC", "CHEQORD", "CHEQORD", true},
 };
 
-// Adds each of IndicesDeBusca for which the database has neither an index of its name nor an
-// active index of its table in the same direction whose first columns are its columns (such as
+// Adds each of IndicesDeBusca for which the database has neither an active index of its name nor
+// an active index of its table in the same direction whose first columns are its columns (such as
 // the index of a foreign key on SUBORD (ORDPG)): that one finds the same keys, and a second would
-// only cost every write. Reads the indexes of the tables once. Each addition takes effect at once;
-// one that the database refuses (another connection's uncommitted writes on the table, a user
-// without the right) is left out, with nothing recorded: the next call tries it again. Returns how
-// many it added.
+// only cost every write. An inactive index, of its name or not, serves nothing: an inactive one of
+// its name is made active again (the name is taken). Reads the indexes of the tables once. Each
+// addition takes effect at once; one that the database refuses (another connection's uncommitted
+// writes on the table, a user without the right) is left out, with nothing recorded: the next call
+// tries it again. Returns how many it added or activated.
 int CriaIndicesDeBusca(db::Attachment& conexao);
 
 } // namespace tce

@@ -33,6 +33,27 @@ std::string MensagemDeErro(const std::string& motivo) {
     return "Atenção: O seguinte erro ocorreu: \r\r" + motivo + "\r" + "\r" + "Operação Cancelada !!!";
 }
 
+// The end of an apportionment whose mark could not be removed: whether the apportionment was
+// written, why the mark stays, and who removes it.
+std::string MensagemDaMarcaRestante(const std::optional<std::string>& erroDoRateio, const std::string& motivo) {
+    const std::string rateio = erroDoRateio ? MensagemDeErro(*erroDoRateio) + "\r\rO rateio não foi gravado."
+                                            : std::string(FimDoRateio) + "\r\rO rateio foi gravado.";
+    return rateio + "\r\rHouve um erro ao encerrar o rateio: " + motivo +
+           "\r\rA marca do rateio será removida na próxima vez que o programa for iniciado.";
+}
+
+// Removes the apportionment's mark; the reason when it could not.
+std::optional<std::string> RemoveMarca(MarcaTravada* marca) {
+    if (!marca)
+        return std::nullopt;
+    try {
+        marca->Remove();
+    } catch (const std::exception& erro) {
+        return erro.what(); // the lock ends with the mark's object: the next probe finds it dead
+    }
+    return std::nullopt;
+}
+
 // The progress bar and its labels follow the orders, then the refunds.
 class ProgressoDoRateio {
 public:
@@ -115,9 +136,9 @@ void RATEIO_GERAL(DMIncorporacao& dm, const std::string& DTI, const std::string&
             return; // another workstation's run, undo or apportionment holds the database: told
     }
     const std::optional<std::string> erro = RateiaPeriodo(conexao, progresso, DTI, DTF);
-    if (marca)
-        marca->Remove();
-    if (erro)
+    if (const auto erroDaMarca = RemoveMarca(marca.get()))
+        dm.DispararMsg(MensagemDaMarcaRestante(erro, *erroDaMarca), TipoIconeMsg::Error);
+    else if (erro)
         dm.DispararMsg(MensagemDeErro(*erro), TipoIconeMsg::Error);
     else
         dm.DispararMsg(FimDoRateio, TipoIconeMsg::Warning);

@@ -22,7 +22,9 @@ class DMIncorporacao;
 // All of it happens in one transaction: when a row is refused or any error occurs, everything is
 // rolled back (the period keeps its earlier rows and the orders their COMP), and the error is
 // shown: "Atenção: O seguinte erro ocorreu: " with the reason, ending "Operação Cancelada !!!".
-// Otherwise the end is shown as "FIM DO RATEIO" (a warning). Errors are not passed on.
+// Otherwise the end is shown as "FIM DO RATEIO" (a warning). When the mark cannot be removed
+// afterwards, one error message says whether the apportionment was written, why the mark stays and
+// that the next start removes it. Errors are not passed on.
 void RATEIO_GERAL(DMIncorporacao& dm, const std::string& DTI, const std::string& DTF);
 
 } // namespace tce

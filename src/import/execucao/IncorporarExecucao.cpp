@@ -12,6 +12,7 @@
 #include "engine/DMIncorporacao.h"
 #include "engine/desincorporacao/Desincorpora.h"
 #include "engine/FatalStartupError.h"
+#include "engine/preparacao/ContadorDeContas.h"
 #include "engine/preparacao/Gatilhos.h"
 #include "engine/preparacao/EstatisticasDosIndices.h"
 #include "engine/preparacao/ExecucaoInterrompida.h"
@@ -30,22 +31,34 @@ namespace {
 constexpr const char* TravaGeral = "TRA";
 constexpr const char* TextoErroExecucao = "Houve erros na incorporação! Entrar em Contato com suporte!\r\n";
 
+// The database marked for the run, or why not.
+struct BaseMarcada {
+    ResultadoIncorporacao resultado;
+    std::unique_ptr<MarcaTravada> marca; // only when Concluida
+};
+
 // Before this run's mark is written nothing has been switched: the database made ready for the
 // program's writes (the schema patch, fresh index statistics for the reads by key) only once no
-// other workstation's run holds it, then the run's mark left. Nothing (the user told) while
-// another workstation's run holds the database.
-std::unique_ptr<MarcaTravada> MarcaABase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
+// other workstation's run holds it, then the run's mark left. Falhou (the user told) while another
+// workstation's run holds the database; Cancelada (the label says so) when "Cancelar" came first:
+// nothing is to be restored then.
+BaseMarcada MarcaABase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
     if (!BaseLivreParaExecucao(dm.baseDados().ConexaoTAVO(), dm.ui()))
-        return nullptr;
+        return {ResultadoIncorporacao::Falhou, nullptr};
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
-    // A cancel stops the statistics; it is seen again under the mark, which restores the database.
-    ExecutarCancelavel(dm, conexao, [&] {
+    const ResultadoIncorporacao preparada = ExecutarCancelavel(dm, conexao, [&] {
         AtualizaEstatisticasDosIndices(conexao, ConjuntosExecucao::TabelasLidasPorChave);
+        dm.TestarCancelamento();
         return ResultadoIncorporacao::Concluida;
     });
-    return IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Incorporacao, parametros.CodigoEntidade,
-                                 parametros.IncorporarMes.numero(), parametros.AnoAtual);
+    if (preparada != ResultadoIncorporacao::Concluida)
+        return {preparada, nullptr};
+    auto marca = IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Incorporacao, parametros.CodigoEntidade,
+                                       parametros.IncorporarMes.numero(), parametros.AnoAtual);
+    if (!marca)
+        return {ResultadoIncorporacao::Falhou, nullptr};
+    return {ResultadoIncorporacao::Concluida, std::move(marca)};
 }
 
 // Under the mark: the entity marked as incorporated, its lock date cleared, the triggers off.
@@ -60,19 +73,23 @@ void PreparaBase(db::Attachment& conexao, int CodigoEntidade) {
 // an error (the transaction's object ends with it). The driver's key counters start from the keys
 // as the transaction sees them (the earlier run removed), so a run gives the same keys as a run
 // after an undo; the generators only move up to them (AjustaGeradores), and before the commit up
-// to the run's own keys (found by their markers, no table read whole). "Cancelar" stops the
+// to the run's own keys (found by their markers, no table read whole). The counter row that another
+// workstation holds is waited for a few seconds, then left for the next run or start to move up
+// (the end message says so): the month is written all the same. "Cancelar" stops the
 // statement running and is seen once more right before the commit.
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, DriverExecucao& driver,
                                    const ParametrosIncorporacao& parametros) {
     db::Transaction transacao(conexao);
     const ResultadoIncorporacao resultado = AntesDoCommit(dm, ExecutarCancelavel(dm, conexao, [&] {
         Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
-        const MaioresChaves antes = AjustaGeradores(conexao, transacao, parametros.AnoAtual);
+        const MaioresChaves antes = AjustaGeradores(conexao, transacao, parametros.AnoAtual, EsperaComRotulo(dm));
         driver.preparaQuerys(parametros, transacao, antes);
         const ResultadoIncorporacao lido = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
-        if (lido == ResultadoIncorporacao::Concluida)
-            AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
-                                        {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()});
+        if (lido == ResultadoIncorporacao::Concluida &&
+            !AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
+                                         {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()},
+                                         EsperaComRotulo(dm)))
+            dm.AvisosDoFim.emplace_back(TextoContadorPendente);
         return lido;
     }));
     if (resultado != ResultadoIncorporacao::Concluida)
@@ -141,10 +158,12 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     dm.ResetaProgresso(0);
     dm.AtualizaLabel(ProgressLabel::Info, "Preparando o banco de dados para a incorporação...");
     dm.BarraOcupada();
-    // An error before the mark leaves for the global handler: this run switched nothing.
-    const std::unique_ptr<MarcaTravada> marca = MarcaABase(dm, parametros);
-    if (!marca)
-        return ResultadoIncorporacao::Falhou; // another workstation's run holds the database
+    // An error before the mark leaves for the global handler, and a cancel ends the run here: this
+    // run switched nothing.
+    BaseMarcada marcada = MarcaABase(dm, parametros);
+    if (marcada.resultado != ResultadoIncorporacao::Concluida)
+        return marcada.resultado;
+    const std::unique_ptr<MarcaTravada> marca = std::move(marcada.marca);
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
 
     // No trigger stays off and the lock date is set, also when the preparation fails half-way;

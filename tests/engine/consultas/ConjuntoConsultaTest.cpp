@@ -293,7 +293,11 @@ INSTANTIATE_TEST_SUITE_P(
         ChavesDaColuna{"BrancosAoFimNaoContam", "L.CONTA", {"B" + std::string(20, ' ')}, {20}},
         ChavesDaColuna{"NumeroAlemDoInteiro", "L.ID", {"99999999999", "20", "-2147483649"}, {20}},
         ChavesDaColuna{"NumeroAlemDeTodoInteiro", "L.ID", {std::string(37, '9'), "40"}, {40}},
-        ChavesDaColuna{"TextoQueNaoENumero", "L.ID", {"A", "10"}, {10}}),
+        ChavesDaColuna{"TextoQueNaoENumero", "L.ID", {"A", "10"}, {10}},
+        // 19,5 would be bound as 20: the key names no row, never another key's.
+        ChavesDaColuna{"NumeroQueAColunaArredondaria", "L.ID", {"19,5", "10"}, {10}},
+        ChavesDaColuna{"NumeroComPontoQueAColunaArredondaria", "L.ID", {"39.6"}, {}},
+        ChavesDaColuna{"DecimaisZeroNaoMudamONumero", "L.ID", {"20,00"}, {20}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace

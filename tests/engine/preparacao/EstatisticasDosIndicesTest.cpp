@@ -2,9 +2,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/Attachment.h"
+#include "db/DbError.h"
 #include "db/Statement.h"
+#include "db/StatementCanceller.h"
 #include "engine/preparacao/EstatisticasDosIndices.h"
 #include "support/TestDatabase.h"
 
@@ -53,6 +56,51 @@ TEST_F(EstatisticasDosIndices, AnIndexWhoseRefreshIsRefusedKeepsItsSelectivityAn
     EXPECT_EQ(seletividade("IX_ALHEIA"), 0.0);
     EXPECT_EQ(seletividade("IX_PROPRIA"), 0.25); // one in four keys
 }
+
+// Only a refusal of the statement is skipped: a refresh that stops for another reason stops the
+// whole refresh, its error passed on as it came, and the indexes after it keep their selectivity.
+struct Interrupcao {
+    const char* nome;
+    // Done to the workstation's connection between the reading of the index names and the refresh.
+    void (*interromper)(db::Attachment& conexao, TestDatabase& banco);
+    bool cancelada;
+};
+
+class RefrescoInterrompido : public EstatisticasDosIndices, public testing::WithParamInterface<Interrupcao> {};
+
+TEST_P(RefrescoInterrompido, IsPassedOnAndStopsTheRefresh) {
+    const std::vector<std::string> indices = {"IX_PROPRIA", "IX_ALHEIA"};
+    GetParam().interromper(*conexao, banco);
+    try {
+        AtualizaEstatisticas(*conexao, indices);
+        ADD_FAILURE() << "the refresh went on";
+    } catch (const db::DbError& erro) {
+        EXPECT_EQ(erro.cancelled(), GetParam().cancelada) << erro.what();
+    }
+    conexao = std::make_unique<db::Attachment>(testClient(), semDireitos(banco)); // the interrupted one is done
+    EXPECT_EQ(seletividade("IX_PROPRIA"), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interrupcoes, RefrescoInterrompido,
+    testing::Values(Interrupcao{"CancelledByTheUser",
+                                [](db::Attachment& conexao, TestDatabase&) {
+                                    conexao.allowCancel(true); // "Cancelar": the statement that starts stops
+                                    conexao.canceller()->cancel();
+                                },
+                                true},
+                    Interrupcao{"ConnectionLost",
+                                [](db::Attachment& conexao, TestDatabase& banco) {
+                                    const std::int64_t propria =
+                                        db::Statement(conexao, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE")
+                                            .executeReturning()
+                                            ->at(0)
+                                            .asInteger();
+                                    banco.attach()->execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?",
+                                                            {propria});
+                                },
+                                false}),
+    [](const testing::TestParamInfo<Interrupcao>& info) { return std::string(info.param.nome); });
 
 } // namespace
 } // namespace tce::test

@@ -153,6 +153,29 @@ TEST_F(Geradores, TheCounterRowLimitsTheCommitmentNumbersToTheExerciseYear) {
     EXPECT_EQ(maiores.empenhoExtra, 15);
 }
 
+// Another workstation adds the counter row while this one finds none: this one waits for it and
+// moves that row up, never adding a second.
+TEST_F(Geradores, AWorkstationThatFindsNoCounterRowWhileAnotherAddsOneLeavesOneRow) {
+    empenho(1, 40, "OR", 10, 2019);
+    conexao().execute("DELETE FROM GEN_ID_CONTAS");
+    const auto outra = banco.attach();
+    db::Transaction insercao(*outra);
+    outra->execute(insercao, "INSERT INTO GEN_ID_CONTAS (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK) VALUES (50, 0, 0, 3, 0)");
+    bool esperou = false;
+    const bool movido = AjustaGeradores(conexao(), 2019, {EsperaPeloContador::SegundosPadrao, [&] {
+                                                              esperou = true;
+                                                              insercao.commit();
+                                                          }});
+    EXPECT_TRUE(movido);
+    EXPECT_TRUE(esperou);
+    EXPECT_EQ(contador(), (std::vector<std::vector<std::int64_t>>{{50, 0, 0, 3, 0}}));
+
+    // Below the keys, it is moved up column by column, NEMPGRE kept.
+    outra->execute("UPDATE GEN_ID_CONTAS SET NEMPG = 20");
+    EXPECT_TRUE(AjustaGeradores(conexao(), 2019));
+    EXPECT_EQ(contador(), (std::vector<std::vector<std::int64_t>>{{40, 0, 0, 3, 0}}));
+}
+
 // A database with the marker columns, for the re-alignment after a run.
 class GeradoresAposExecucao : public Geradores {
 protected:

@@ -45,7 +45,7 @@ protected:
         return std::make_unique<db::Attachment>(testClient(),
                                                 embeddedParams(ambiente.pastaDados() + "TAVO2019.FDB"));
     }
-    // The names of IndicesEsperados that the database has, in name order.
+    // The names of IndicesEsperados that the database has active, in name order.
     static std::vector<std::string> indicesDeBusca(db::Attachment& conexao) {
         db::Params nomes;
         for (const IndiceEsperado& indice : IndicesEsperados)
@@ -53,7 +53,7 @@ protected:
         std::vector<std::string> presentes;
         for (const auto& linha : db::Statement(conexao, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE "
                                                         "RDB$INDEX_NAME IN " + db::parameterList(nomes.size()) +
-                                                        " ORDER BY RDB$INDEX_NAME")
+                                                        " AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0 ORDER BY RDB$INDEX_NAME")
                                      .fetchAll(nomes))
             presentes.push_back(linha.at(0).asText());
         return presentes;
@@ -188,6 +188,15 @@ TEST_F(PatchEsquemaAplicado, ADatabaseThatHasThemIsLeftAsItIsWithoutReconnecting
     EXPECT_EQ(indicesMarcadores(base.ConexaoTAVO()), indicesEsperados());
 }
 
+// An inactive index of the marker index's name serves no removal of a run's rows: it is made active.
+TEST_F(PatchEsquemaAplicado, AnInactiveMarkerIndexIsMadeActiveAgain) {
+    base.ConexaoTAVO().execute("ALTER INDEX IX_DESPES_INCORP INACTIVE");
+    EXPECT_EQ(CriaCamposDB(base), 0);
+    db::Statement remocao(base.ConexaoTAVO(), "DELETE FROM DESPES A WHERE A.EMPRESA_INCORP = ? AND A.MES_INCORP = ?");
+    EXPECT_NE(remocao.plan().find("IX_DESPES_INCORP"), std::string::npos) << remocao.plan();
+    EXPECT_FALSE(CriaIndiceMarcador(base.ConexaoTAVO(), "DESPES"));
+}
+
 // A database that refuses some indexes of the reads by key for now.
 struct RecusaDeIndice {
     const char* nome;
@@ -263,6 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "IX_CHEQORD_CHEQORD_DESC", false},
         IndiceAnterior{"AnInactiveOne",
                        {"CREATE INDEX SUBORD_ORDPG ON SUBORD (ORDPG)", "ALTER INDEX SUBORD_ORDPG INACTIVE"},
+                       "IX_SUBORD_ORDPG", true},
+        IndiceAnterior{"AnInactiveOneOfItsName",
+                       {"CREATE INDEX IX_SUBORD_ORDPG ON SUBORD (ORDPG)", "ALTER INDEX IX_SUBORD_ORDPG INACTIVE"},
                        "IX_SUBORD_ORDPG", true},
         IndiceAnterior{"ADescendingOne", {"CREATE DESCENDING INDEX SUBORD_ORDPG ON SUBORD (ORDPG)"},
                        "IX_SUBORD_ORDPG", true},

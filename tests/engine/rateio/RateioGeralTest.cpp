@@ -9,6 +9,8 @@
 #include "db/Statement.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
+#include "engine/preparacao/ExecucaoInterrompida.h"
+#include "engine/preparacao/MarcaDeExecucao.h"
 #include "engine/rateio/RateioGeral.h"
 #include "support/ScriptedUserInterface.h"
 
@@ -217,6 +219,54 @@ INSTANTIATE_TEST_SUITE_P(
                    banco.execute("UPDATE DESPES SET ORDCRE = 1 WHERE PKEMP = 142");
                }}),
     [](const ::testing::TestParamInfo<Recusa>& info) { return std::string(info.param.nome); });
+
+// ---- A mark that cannot be removed ----
+
+// Whether the apportionment itself was refused (as by RateioRecusado's constraint), when the mark it
+// held then cannot be removed (a trigger of the test forbids it).
+struct MarcaPresa {
+    const char* nome;
+    bool rateioRecusado;
+};
+
+class RateioComMarcaPresa : public RateioGeralTest, public ::testing::WithParamInterface<MarcaPresa> {};
+
+TEST_P(RateioComMarcaPresa, SaysWhetherTheApportionmentWasWrittenAndLeavesTheMarkToTheNextStart) {
+    const bool recusado = GetParam().rateioRecusado;
+    CriaTabelaDeMarcas(banco());
+    banco().execute("CREATE EXCEPTION MARCA_PRESA 'a marca do teste fica'");
+    banco().execute("CREATE TRIGGER TD_MARCA_PRESA FOR MARCA_INCORP BEFORE DELETE AS BEGIN EXCEPTION MARCA_PRESA; END");
+    SemearCaso(banco(), CasoDaOrdem(101));
+    if (recusado) {
+        banco().execute("ALTER TABLE RATEIO_PAGAMENTO ADD CONSTRAINT SEM_TREZE CHECK (VALOR IS NULL OR ABS(VALOR) <> 13)");
+        SemearCaso(banco(), {"", 140, 1, nullptr, {{140, 1, "13"}}, {{1401, "13", "CH-1401", 5, 3}}, {}});
+    }
+    ui.expectMessages(1);
+    ratearFevereiro();
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const auto& fim = ui.messages.front();
+    EXPECT_EQ(TipoIconeMsg::Error, fim.kind);
+    EXPECT_TRUE(fim.text.starts_with(recusado ? InicioDoErro : FimDoRateio)) << fim.text;
+    EXPECT_NE(fim.text.find(recusado ? "SEM_TREZE" : "\r\rO rateio foi gravado.\r\r"), std::string::npos) << fim.text;
+    EXPECT_EQ(fim.text.find(recusado ? "O rateio foi gravado." : "O rateio não foi gravado."), std::string::npos)
+        << fim.text;
+    if (recusado)
+        EXPECT_NE(fim.text.find("\r\rO rateio não foi gravado.\r\r"), std::string::npos) << fim.text;
+    EXPECT_NE(fim.text.find("a marca do teste fica"), std::string::npos) << fim.text;
+    EXPECT_TRUE(fim.text.ends_with("A marca do rateio será removida na próxima vez que o programa for iniciado."))
+        << fim.text;
+    EXPECT_EQ(linhasDaOrdem(101).empty(), recusado);
+
+    // The next start finds the mark of an apportionment that is gone and removes it.
+    banco().execute("DROP TRIGGER TD_MARCA_PRESA");
+    ReparaExecucaoInterrompida(banco(), ui);
+    EXPECT_FALSE(LeMarca(banco()).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(RateioGeral, RateioComMarcaPresa,
+                         ::testing::Values(MarcaPresa{"Gravado", false}, MarcaPresa{"Recusado", true}),
+                         [](const ::testing::TestParamInfo<MarcaPresa>& info) { return std::string(info.param.nome); });
 
 } // namespace
 } // namespace tce::test

@@ -8,6 +8,8 @@
 #include "common/ConversionError.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "engine/IncorporacaoCancelada.h"
+#include "engine/preparacao/MarcaDeExecucao.h"
 #include "generator/GeradorExecucao.h"
 #include "import/execucao/DriverExecucao.h"
 #include "import/execucao/importadores/Importacao.h"
@@ -156,6 +158,32 @@ TEST(IncorporarExecucao, AnErrorWhileTheDatabaseIsMadeReadyLeavesNoTriggerOffAnd
     EXPECT_THROW(amb.incorporar(6), db::DbError);
     EXPECT_TRUE(amb.gatilhosInativos().empty());
     EXPECT_EQ(amb.trava(), "30/06/2019");
+}
+
+// "Cancelar" while the database is made ready, before the run's mark is written: the run ends
+// there, said once, and nothing the run never switched is put back: the triggers the schema keeps
+// inactive, the generators other workstations moved on, an earlier lock date.
+TEST(IncorporarExecucao, ACancelBeforeTheMarkEndsTheRunOnceRestoringNothing) {
+    AmbienteExecucao amb(2019);
+    amb.escreverArquivos({});
+    amb.conexao().execute("UPDATE TABEMPRESA SET TRAVA = '2019-03-31' WHERE EMPRESA = 1");
+    const std::int64_t genDespes = amb.contar("SELECT GEN_ID(GEN_DESPES, 1000) FROM RDB$DATABASE");
+    amb.ui.onSetLabel = [&](ProgressLabel rotulo, const std::string& texto) {
+        if (rotulo == ProgressLabel::Info && texto.starts_with("Preparando o banco de dados"))
+            amb.dm.PedirCancelamento();
+    };
+    amb.dm.cancelamento().Abrir(); // as the window opens it for a run
+
+    EXPECT_EQ(amb.incorporar(6), ResultadoIncorporacao::Cancelada);
+    EXPECT_EQ(amb.gatilhosInativos(), CriadosInativos);
+    EXPECT_EQ(amb.trava(), "31/03/2019");
+    EXPECT_EQ(amb.contar("SELECT GEN_ID(GEN_DESPES, 0) FROM RDB$DATABASE"), genDespes);
+    EXPECT_FALSE(LeMarca(amb.conexao()).has_value());
+    int canceladas = 0;
+    for (const auto& [rotulo, texto] : amb.ui.labels)
+        canceladas += rotulo == ProgressLabel::Info && texto == TextoIncorporacaoCancelada ? 1 : 0;
+    EXPECT_EQ(canceladas, 1);
+    EXPECT_TRUE(amb.ui.messages.empty());
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+#include "engine/preparacao/ContadorDeContas.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "db/Attachment.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "engine/DMIncorporacao.h"
+#include "engine/preparacao/Geradores.h"
+
+namespace tce {
+
+namespace {
+
+// What Firebird answers the start of a transaction that reserves a table another open transaction
+// wrote: "lock conflict on no wait transaction", "lock time-out on wait transaction", "deadlock",
+// "update conflicts with concurrent update".
+constexpr std::array<std::intptr_t, 4> TabelaPresa = {335544345, 335544510, 335544336, 335544451};
+
+// Some column of a row below its key (the four keys bound in column order: NEMPG, ORDPG, NEMPGEX,
+// ORDPGPK).
+constexpr const char* AbaixoDasChaves = "NEMPG IS NULL OR NEMPG < ? OR ORDPG IS NULL OR ORDPG < ? OR "
+                                        "NEMPGEX IS NULL OR NEMPGEX < ? OR ORDPGPK IS NULL OR ORDPGPK < ?";
+
+db::Params ChavesDasColunas(const MaioresChaves& chaves) {
+    return {chaves.empenhoOrcamentario, chaves.ordpg, chaves.empenhoExtra, chaves.ordpg};
+}
+
+// Whether, as committed, some row lies below the keys, or there is no row to be made.
+bool PrecisaSubir(db::Attachment& conexao, const MaioresChaves& chaves, SemLinha semLinha) {
+    const db::Row linha = db::Statement(conexao, std::string("SELECT COUNT(*), COALESCE(SUM(CASE WHEN ") +
+                                                     AbaixoDasChaves + " THEN 1 ELSE 0 END), 0) FROM GEN_ID_CONTAS")
+                              .executeReturning(ChavesDasColunas(chaves))
+                              .value();
+    return (linha.at(0).asInteger() == 0 && semLinha == SemLinha::CriaUma) || linha.at(1).asInteger() > 0;
+}
+
+// The counter's transaction, started once the table is free within `segundos`; nothing when another
+// transaction that wrote it stayed open so long.
+std::unique_ptr<db::Transaction> Reserva(db::Attachment& conexao, int segundos) {
+    try {
+        return std::make_unique<db::Transaction>(conexao, db::TransactionOptions{segundos, {"GEN_ID_CONTAS"}});
+    } catch (const db::DbError& erro) {
+        for (const std::intptr_t codigo : TabelaPresa)
+            if (erro.has(codigo))
+                return nullptr;
+        throw;
+    }
+}
+
+// `escrita` in the counter's transaction, committed; false when the table stayed held (after the
+// caller was told that the run waits).
+template <class Escrita>
+bool NaTabelaLivre(db::Attachment& conexao, const EsperaPeloContador& espera, Escrita&& escrita) {
+    std::unique_ptr<db::Transaction> transacao = Reserva(conexao, 0);
+    if (!transacao && espera.segundos > 0) {
+        if (espera.aoEsperar)
+            espera.aoEsperar();
+        transacao = Reserva(conexao, espera.segundos);
+    }
+    if (!transacao)
+        return false;
+    escrita(*transacao);
+    transacao->commit();
+    return true;
+}
+
+void InsereLinha(db::Attachment& conexao, db::Transaction& transacao, const MaioresChaves& chaves) {
+    conexao.execute(transacao,
+                    "INSERT INTO GEN_ID_CONTAS (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK) VALUES (?, ?, ?, 0, ?)",
+                    ChavesDasColunas(chaves));
+}
+
+} // namespace
+
+EsperaPeloContador EsperaComRotulo(DMIncorporacao& dm) {
+    return {EsperaPeloContador::SegundosPadrao, [&dm] { dm.AtualizaLabel(ProgressLabel::Info, TextoAguardandoContador); }};
+}
+
+bool SobeContador(db::Attachment& conexao, const MaioresChaves& chaves, const EsperaPeloContador& espera,
+                  SemLinha semLinha) {
+    if (!PrecisaSubir(conexao, chaves, semLinha))
+        return true;
+    return NaTabelaLivre(conexao, espera, [&](db::Transaction& transacao) {
+        db::Params parametros = ChavesDasColunas(chaves);
+        const db::Params condicao = ChavesDasColunas(chaves);
+        parametros.insert(parametros.end(), condicao.begin(), condicao.end());
+        const std::int64_t subidas = conexao.execute(
+            transacao,
+            std::string("UPDATE GEN_ID_CONTAS SET NEMPG = MAXVALUE(COALESCE(NEMPG, 0), ?), "
+                        "ORDPG = MAXVALUE(COALESCE(ORDPG, 0), ?), NEMPGEX = MAXVALUE(COALESCE(NEMPGEX, 0), ?), "
+                        "ORDPGPK = MAXVALUE(COALESCE(ORDPGPK, 0), ?) WHERE ") +
+                AbaixoDasChaves,
+            parametros);
+        if (subidas > 0 || semLinha == SemLinha::DeixaSem)
+            return;
+        const bool temLinha = !db::Statement(conexao, "SELECT 1 FROM GEN_ID_CONTAS ROWS 1").fetchAll(transacao).empty();
+        if (!temLinha)
+            InsereLinha(conexao, transacao, chaves);
+    });
+}
+
+bool RestauraContador(db::Attachment& conexao, const std::function<MaioresChaves(db::Transaction&)>& chavesGuardadas,
+                      const EsperaPeloContador& espera) {
+    return NaTabelaLivre(conexao, espera, [&](db::Transaction& transacao) {
+        const MaioresChaves chaves = chavesGuardadas(transacao);
+        conexao.execute(transacao, "DELETE FROM GEN_ID_CONTAS");
+        InsereLinha(conexao, transacao, chaves);
+    });
+}
+
+} // namespace tce

@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+
+namespace tce {
+
+namespace db { class Attachment; class Transaction; }
+class DMIncorporacao;
+struct MaioresChaves;
+
+// The product's counter row GEN_ID_CONTAS (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK): the product's
+// workstations take the next commitment and order numbers from it, each in a transaction of its
+// own that may stay open while a document is typed. The program moves it in a short transaction
+// that reserves the table for its writes (PROTECTED WRITE): it starts only once no other
+// transaction that wrote the row is open, so that what such a transaction committed is seen and
+// kept, and two workstations never add a row each.
+
+// The label while a run waits for the counter row that another workstation holds.
+inline constexpr const char* TextoAguardandoContador =
+    "Aguardando outra estação liberar o contador de empenhos e ordens...";
+
+// Said at the end of a run or an undo whose counter row another workstation held for the whole
+// wait: the month was written, and the counter is moved up later.
+inline constexpr const char* TextoContadorPendente =
+    "O contador de empenhos e ordens estava em uso por outra estação e não pôde ser atualizado agora; ele será "
+    "atualizado na próxima incorporação ou na próxima vez que o programa for iniciado.";
+
+// How long a writer of the counter row waits for another workstation that holds it (0: not at
+// all), and what it does once before it starts waiting (a label).
+struct EsperaPeloContador {
+    static constexpr int SegundosPadrao = 5;
+    int segundos = SegundosPadrao;
+    std::function<void()> aoEsperar;
+};
+
+// The wait of a run or an undo: the standard time, the window's label saying what the run waits for.
+EsperaPeloContador EsperaComRotulo(DMIncorporacao& dm);
+
+// What the move up does with a table that has no row.
+enum class SemLinha { CriaUma, DeixaSem };
+
+// Moves each column of every row up to its key, in one statement, and only where a column is below
+// it (or NULL): NEMPG to the budgetary commitments' number, NEMPGEX to the extra-budgetary ones',
+// ORDPG and ORDPGPK to the orders'; NEMPGRE stays as it is. A table without a row gets one of the
+// keys with NEMPGRE 0 (SemLinha::CriaUma) or stays empty. Nothing is written, and nothing waited
+// for, when no column is below its key. Returns false when another workstation held the row for
+// the whole wait: then nothing was written, and a later call moves it up.
+bool SobeContador(db::Attachment& conexao, const MaioresChaves& chaves, const EsperaPeloContador& espera,
+                  SemLinha semLinha = SemLinha::CriaUma);
+
+// Rewrites the table as one row of the keys stored (NEMPGRE 0), read by `chavesGuardadas` in the
+// counter's transaction once the table is free, so that a number another workstation committed
+// meanwhile is among them. Returns false when another workstation held the row for the whole wait:
+// then nothing was written.
+bool RestauraContador(db::Attachment& conexao, const std::function<MaioresChaves(db::Transaction&)>& chavesGuardadas,
+                      const EsperaPeloContador& espera);
+
+} // namespace tce
