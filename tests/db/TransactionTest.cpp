@@ -2,8 +2,10 @@
 // independent of each other and of the autocommitted statements around them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "LayerDatabase.h"
 #include "db/CachedTable.h"
@@ -112,6 +114,34 @@ TEST_F(TransactionTest, DestroyingTheConnectionFirstLeavesTheTransactionHarmless
     EXPECT_FALSE(transaction->active());
     EXPECT_NO_THROW(transaction.reset());
     EXPECT_EQ(countFromOutside("ITEMS"), 0);
+}
+
+// A table reserved for a transaction's writes: the start waits for the transactions that wrote it
+// (or, without waiting, is refused while one is open) and then sees what they committed; while it
+// lasts, no other transaction writes the table.
+TEST_F(TransactionTest, AProtectedTableWaitsForItsWritersAndKeepsOthersFromWritingIt) {
+    auto other = database().attach();
+    db().execute(InsertItem, {1, "A"});
+    Transaction writer(*other);
+    other->execute(writer, "UPDATE ITEMS SET CODE = 'B' WHERE ID = 1");
+    try {
+        Transaction refused(db(), {0, {"ITEMS"}});
+        ADD_FAILURE() << "reserved while another transaction writes the table";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.has(335544345)) << error.what(); // lock conflict on no wait transaction
+    }
+
+    std::thread commits([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        writer.commit();
+    });
+    Transaction reserved(db(), {30, {"ITEMS"}});
+    commits.join();
+    EXPECT_EQ(Statement(db(), "SELECT CODE FROM ITEMS WHERE ID = 1").executeReturning(reserved)->at(0).asText(), "B");
+    EXPECT_THROW(other->execute("UPDATE ITEMS SET CODE = 'C' WHERE ID = 1"), DbError);
+    db().execute(reserved, "UPDATE ITEMS SET CODE = 'D' WHERE ID = 1");
+    reserved.commit();
+    EXPECT_NO_THROW(other->execute("UPDATE ITEMS SET CODE = 'E' WHERE ID = 1"));
 }
 
 // Every way of running SQL takes the transaction it is handed: rolled back, nothing stays.
