@@ -79,7 +79,8 @@ bool AjustaGeradoresAposExecucao(db::Attachment& conexao, db::Transaction& trans
                                  const EsperaPeloContador& espera = {});
 
 // The counter row alone moved up to the highest keys as committed, without waiting (the program's
-// start): false when another workstation holds it now.
+// start); a table without a row is left to the next run. False when another workstation holds the
+// row now.
 bool AjustaContador(db::Attachment& conexao, int exercicio);
 
 // Back to the highest keys as committed, each generator restarted (ALTER SEQUENCE ... RESTART) and
