@@ -11,6 +11,7 @@
 
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "engine/desincorporacao/Desincorporacao.h"
 #include "engine/preparacao/ContadorDeContas.h"
 #include "import/execucao/JanelaExecucao.h"
 #include "support/ConfigFixture.h"
@@ -137,6 +138,26 @@ TEST_F(ContadorNoServidor, ARowHeldThroughTheRunIsMovedUpAtTheNextStart) {
     const std::int64_t ordens = maiorOrdem();
     EXPECT_GT(ordens, 0);
     EXPECT_EQ(contador(), (Contador{900001, ordens, 900000, 7, ordens}));
+}
+
+// The undo waits for the row as a run does, and says so in its end message when it stayed held.
+TEST_F(ContadorNoServidor, AnUndoWhileTheProductHoldsTheRowSaysTheCounterIsMovedLater) {
+    incorpora();
+    amb.ui.messages.clear();
+    produto->execute("INSERT INTO ORDPAG (ORDPG) VALUES (999999)"); // an order of the product's own
+    produto->execute("UPDATE GEN_ID_CONTAS SET ORDPG = 0, ORDPGPK = 0");
+    db::Transaction numero(*produto);
+    tomaNumero(numero);
+
+    desincorporacao(amb.dm, 1, Junho, "1 - PREFEITURA");
+
+    ASSERT_EQ(amb.ui.messages.size(), 1u);
+    EXPECT_EQ(amb.ui.messages.front().text, "Desincorporação realizada com sucesso!\r\n" + std::string(TextoContadorPendente));
+    EXPECT_GT(rotulosDeEspera(), 0);
+    EXPECT_EQ(Valor(*produto, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
+    numero.commit();
+    janela->controlador.FormShow();
+    EXPECT_EQ(contador(), (Contador{900001, 999999, 900000, 7, 999999}));
 }
 
 } // namespace
