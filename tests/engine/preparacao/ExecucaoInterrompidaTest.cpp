@@ -186,6 +186,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 "restaurar o banco de dados. O banco de dados foi restaurado."}),
     [](const testing::TestParamInfo<CasoGravado>& info) { return std::string(info.param.nome); });
 
+// A table of marks as an earlier build made it (without the lock beside it and the record of the
+// month), holding the mark of that build's run that died: the start completes the table, then
+// repairs the run.
+TEST_F(ExecucaoInterrompida, AnEarlierBuildsTableOfMarksIsCompletedAndItsDeadMarkRepaired) {
+    {
+        auto morta = outraEstacao();
+        morta->execute("DROP TABLE MARCA_INCORP_TRAVA");
+        morta->execute("ALTER TABLE MARCA_INCORP DROP MES_GRAVADO");
+        morta->execute("INSERT INTO MARCA_INCORP (UNICA, OPERACAO, EMPRESA, MES, EXERCICIO, CONEXAO) "
+                       "VALUES (1, 'I', 1, ?, ?, CURRENT_CONNECTION)",
+                       {Junho, Ano});
+        TIRA_TRAVA_ENTIDADE(*morta, "TRA", 1);
+        Desliga_Triggers(*morta);
+    }
+    amb.ui.expectMessage("A incorporação do mês de Junho da entidade 1 foi interrompida. O banco de dados foi "
+                         "restaurado; incorpore o mês novamente.");
+
+    EsperarBaseRestaurada();
+    EXPECT_FALSE(CriaTabelaDeMarcas(amb.conexao()));
+}
+
 TEST_F(ExecucaoInterrompida, ARunOfAConnectionStillOpenIsLeftAloneAndNoRunOrUndoStartsBeside) {
     auto outra = outraEstacao();
     auto marcaDaOutra = ExecucaoAteOsGatilhos(*outra, OperacaoMarcada::Incorporacao);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -366,14 +367,20 @@ TEST(UsoCompartilhadoNoServidor, AProbeNeverClaimsTheMarkOfALiveRun) {
     constexpr int Rodadas = 2000;
     std::atomic<bool> terminou = false;
     int recusadas = 0;
+    int perdidas = 0; // the run found its mark gone or replaced
     std::string erroDaExecutora;
     std::thread execucoes([&] {
         try {
             for (int rodada = 0; rodada < Rodadas && recusadas == 0; ++rodada) {
-                if (auto marca = GravaMarca(executora, OperacaoMarcada::Incorporacao, 1, Junho, Ano))
-                    marca->Remove();
-                else
+                auto marca = GravaMarca(executora, OperacaoMarcada::Incorporacao, 1, Junho, Ano);
+                if (!marca) {
                     ++recusadas;
+                    break;
+                }
+                // The run works under its mark, which stays its own.
+                if (LeMarca(executora).value_or(MarcaDeExecucao{}).conexao != marca->marca().conexao)
+                    ++perdidas;
+                marca->Remove();
             }
         } catch (const std::exception& erro) {
             erroDaExecutora = erro.what();
@@ -390,10 +397,12 @@ TEST(UsoCompartilhadoNoServidor, AProbeNeverClaimsTheMarkOfALiveRun) {
         reclamadas += sondagem.reclamada ? 1 : 0;
     } // a claim ends with its probe, the mark left
     execucoes.join();
+    std::cout << "[          ] " << sondagens << " probes, " << vistas << " saw a mark\n";
 
     EXPECT_EQ(erroDaExecutora, "");
     EXPECT_EQ(reclamadas, 0) << "of " << sondagens << " probes";
     EXPECT_EQ(recusadas, 0);
+    EXPECT_EQ(perdidas, 0);
     EXPECT_GT(vistas, 0) << "of " << sondagens << " probes";
 }
 
