@@ -31,10 +31,10 @@ bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, co
 }
 
 // The month removed under the run's mark, each statement taking effect at once; the mark records,
-// in the removal's own transaction, that the month was undone. False (the user
-// told) while another workstation's run holds the database: nothing removed, nothing switched. An
-// error before the mark leaves as it came (this undo switched nothing); an error under it puts
-// the database back first.
+// in the removal's own transaction, that the month was undone. False (the user told) while
+// another workstation's run holds the database: nothing removed, nothing switched. An error before
+// the mark leaves as it came (this undo switched nothing); an error under it puts the database
+// back first.
 bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes) {
     if (!BaseLivreParaExecucao(dm.baseDados().ConexaoTAVO(), dm.ui()))
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -148,8 +149,9 @@ bool MarcaTravada::Rele() {
 }
 
 void MarcaTravada::RegistraMesGravado(db::Transaction& transacaoDoMes) {
-    conexao_.execute(transacaoDoMes, "UPDATE MARCA_INCORP SET MES_GRAVADO = ? WHERE UNICA = 1 AND CONEXAO = ?",
-                     {MesGravado, marca_.conexao});
+    if (conexao_.execute(transacaoDoMes, "UPDATE MARCA_INCORP SET MES_GRAVADO = ? WHERE UNICA = 1 AND CONEXAO = ?",
+                         {MesGravado, marca_.conexao}) != 1)
+        throw std::runtime_error("A marca de execução desta estação não foi encontrada no banco de dados.");
 }
 
 void MarcaTravada::Remove() {

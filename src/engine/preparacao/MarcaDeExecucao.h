@@ -61,7 +61,8 @@ public:
     // False when the database holds none.
     bool Rele();
     // Records in `transacaoDoMes`, the month's own transaction, that the month was written (or
-    // undone): the record commits with the month, or vanishes with it.
+    // undone): the record commits with the month, or vanishes with it. Throws when the mark is no
+    // longer there (then the month must not be committed).
     void RegistraMesGravado(db::Transaction& transacaoDoMes);
     // Removes the mark and ends the lock, in one commit.
     void Remove();

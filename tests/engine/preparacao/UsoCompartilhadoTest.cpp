@@ -312,6 +312,29 @@ TEST_F(UsoCompartilhado, AFailureAfterTheUndosCommitIsRepairedAsAnUndoneMonth) {
     EXPECT_EQ(db::generatorValue(amb.conexao(), "GEN_DESPES"), genDespes);
 }
 
+// A run whose mark another workstation removed meanwhile (as an earlier build's probe, which
+// locked the mark's own row, might take it for a dead run's and repair it) does not commit its
+// month: that workstation may be putting back what the run relies on.
+TEST_F(UsoCompartilhado, ARunWhoseMarkWasRemovedDoesNotCommitItsMonth) {
+    // The month run again would number its revenue entries above those it replaces.
+    const char* const receitasDeJunho = "SELECT COUNT(*), MAX(NLANC) FROM RECEIT WHERE MES_INCORP = '06'";
+    const auto antes = amb.linhas(receitasDeJunho);
+    ASSERT_GT(antes.at(0).at(0).asInteger(), 0);
+    auto outra = outraEstacao();
+    bool removida = false;
+    amb.ui.onSetLabel = [&](ProgressLabel, const std::string& texto) {
+        if (removida || !texto.starts_with("Arquivo Atual: ARC.CSV"))
+            return;
+        removida = outra->execute("DELETE FROM MARCA_INCORP") == 1;
+    };
+    amb.ui.allowMessages(true);
+    EXPECT_EQ(amb.incorporar(Junho), ResultadoIncorporacao::Falhou);
+    ASSERT_TRUE(removida);
+    ASSERT_EQ(amb.ui.messages.size(), 1u);
+    EXPECT_NE(amb.ui.messages.front().text.find(TextoMesMantido), std::string::npos) << amb.ui.messages.front().text;
+    EXPECT_EQ(amb.linhas(receitasDeJunho).at(0).at(1).asInteger(), antes.at(0).at(1).asInteger());
+}
+
 // Through the server, with the workstations configured with different users: a user without
 // administrator rights, who sees only its own connections in the server's monitoring tables,
 // still finds another user's run alive and leaves it alone.
