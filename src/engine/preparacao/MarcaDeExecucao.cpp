@@ -183,7 +183,9 @@ std::optional<MarcaDeExecucao> LeMarca(db::Attachment& conexao) {
 
 Sondagem SondaMarca(db::Attachment& conexao) {
     Sondagem sondagem;
-    if (!TemTabelaDeMarcas(conexao))
+    // Without a mark nothing is changed, not even an earlier build's table, which only the owner
+    // of the database or an administrator may complete: a start of any user goes on.
+    if (!TemTabelaDeMarcas(conexao) || db::Statement(conexao, "SELECT 1 FROM MARCA_INCORP").fetchAll().empty())
         return sondagem;
     CriaTabelaDeMarcas(conexao); // an earlier build's table gets the lock and the record of the month
     sondagem.marca = LeMarca(conexao);

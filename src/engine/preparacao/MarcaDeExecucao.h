@@ -91,7 +91,7 @@ struct Sondagem {
     std::unique_ptr<MarcaTravada> reclamada; // the claim of a mark whose run is gone
     bool emAndamento() const { return marca && !reclamada; }
 };
-// An earlier build's table of marks is completed first (CriaTabelaDeMarcas).
+// Where there is a mark, an earlier build's table of marks is completed first (CriaTabelaDeMarcas).
 Sondagem SondaMarca(db::Attachment& conexao);
 
 // Takes the lock, then writes the mark of a run of this connection. Returns nothing, leaving no

@@ -335,6 +335,23 @@ TEST_F(UsoCompartilhado, ARunWhoseMarkWasRemovedDoesNotCommitItsMonth) {
     EXPECT_EQ(amb.linhas(receitasDeJunho).at(0).at(1).asInteger(), antes.at(0).at(1).asInteger());
 }
 
+// A user of the server without administrator rights, for as long as the object lives.
+struct UsuarioComum {
+    explicit UsuarioComum(db::Attachment& administrador) : administrador(administrador) {
+        administrador.execute("CREATE OR ALTER USER " + usuario + " PASSWORD '" + senha + "'");
+    }
+    ~UsuarioComum() { administrador.execute("DROP USER " + usuario); }
+    UsuarioComum(const UsuarioComum&) = delete;
+    UsuarioComum& operator=(const UsuarioComum&) = delete;
+    db::ConnectionParams parametros(const db::ConnectionParams& doAdministrador) const {
+        return {doAdministrador.database, usuario, senha};
+    }
+
+    db::Attachment& administrador;
+    const std::string usuario = "ESTACAO_COMUM";
+    const std::string senha = "c" + std::to_string(std::random_device{}());
+};
+
 // Through the server, with the workstations configured with different users: a user without
 // administrator rights, who sees only its own connections in the server's monitoring tables,
 // still finds another user's run alive and leaves it alone.
@@ -346,21 +363,14 @@ TEST(UsoCompartilhadoNoServidor, AUserWithoutAdministratorRightsFindsAnotherUser
     amb.base.desconectar(); // the file goes to the server alone
     db::ConnectionParams administrador{servidor->address(amb.arquivoAno()), servidor->user, servidor->password};
     db::Attachment estacaoAdministrador(testClient(), administrador);
-    const std::string usuario = "ESTACAO_COMUM";
-    const std::string senha = "c" + std::to_string(std::random_device{}());
-    estacaoAdministrador.execute("CREATE OR ALTER USER " + usuario + " PASSWORD '" + senha + "'");
-    struct RemoveUsuario {
-        db::Attachment& conexao;
-        std::string usuario;
-        ~RemoveUsuario() { conexao.execute("DROP USER " + usuario); }
-    } removeUsuario{estacaoAdministrador, usuario};
+    const UsuarioComum comum(estacaoAdministrador);
 
     CriaTabelaDeMarcas(estacaoAdministrador); // as the first run's schema patch does, for every user
     auto marca = GravaMarca(estacaoAdministrador, OperacaoMarcada::Incorporacao, 1, Junho, Ano);
     ASSERT_TRUE(marca);
     Desliga_Triggers(estacaoAdministrador);
     {
-        db::Attachment estacaoComum(testClient(), {administrador.database, usuario, senha});
+        db::Attachment estacaoComum(testClient(), comum.parametros(administrador));
         EXPECT_EQ(Valor(estacaoComum, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
                                       "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"),
                   0); // the administrator's connection is not in its sight
@@ -371,6 +381,27 @@ TEST(UsoCompartilhadoNoServidor, AUserWithoutAdministratorRightsFindsAnotherUser
     EXPECT_FALSE(NomesInativos(estacaoAdministrador).empty());
     marca->Remove();
     LIGA_TRIGGERS(estacaoAdministrador);
+}
+
+// An earlier build's table of marks, without a mark: the start of a user who may not complete it
+// (only the owner of the database or an administrator may) goes on, and finds no run.
+TEST(UsoCompartilhadoNoServidor, AnEarlierBuildsEmptyTableOfMarksLetsAUserWithoutAdministratorRightsStart) {
+    const auto servidor = testServer();
+    if (!servidor)
+        GTEST_SKIP() << "TCE_SERVER_PASSWORD not set: no test server";
+    AmbienteExecucao amb(Ano);
+    amb.base.desconectar(); // the file goes to the server alone
+    db::ConnectionParams administrador{servidor->address(amb.arquivoAno()), servidor->user, servidor->password};
+    db::Attachment estacaoAdministrador(testClient(), administrador);
+    const UsuarioComum comum(estacaoAdministrador);
+    CriaTabelaDeMarcas(estacaoAdministrador);
+    estacaoAdministrador.execute("DROP TABLE MARCA_INCORP_TRAVA");
+    estacaoAdministrador.execute("ALTER TABLE MARCA_INCORP DROP MES_GRAVADO");
+
+    db::Attachment estacaoComum(testClient(), comum.parametros(administrador));
+    ScriptedUserInterface ui;
+    EXPECT_NO_THROW(ReparaExecucaoInterrompida(estacaoComum, ui));
+    EXPECT_FALSE(SondaMarca(estacaoComum).marca.has_value());
 }
 
 // Through the server, two workstations at once: one starts and ends runs over and over (its mark
