@@ -67,6 +67,11 @@ ServiceManager::ServiceManager(ClientLibrary& client, ConnectionParams params)
     std::tie(service_, path_) = ServiceAndPath(params_.database);
 }
 
+ServiceManager ServiceManager::of(const Attachment& attachment) {
+    return ServiceManager(attachment.client(),
+                          {attachment.database_, attachment.user_, attachment.password_, attachment.charset_});
+}
+
 void ServiceManager::sweep() { run(isc_action_svc_repair, isc_spb_rpr_sweep_db); }
 
 std::vector<std::string> ServiceManager::dataStatistics() {

@@ -15,6 +15,8 @@ public:
     // The manager of `params.database`: "host:path" / "host/port:path" that server's, a file path
     // the embedded engine's. Nothing is attached until a call.
     ServiceManager(ClientLibrary& client, ConnectionParams params);
+    // The manager of the database of `attachment`, reached with the same user and password.
+    static ServiceManager of(const Attachment& attachment);
 
     // A sweep of the database, to its end: the record versions of rolled-back (dead) transactions
     // are removed and the oldest interesting transaction moves up to the oldest active one.

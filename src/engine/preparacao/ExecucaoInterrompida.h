@@ -17,9 +17,10 @@ class UserInterface;
 // workstation whose probe claims it repairs it: what that run would have done at its end, the
 // generators re-aligned with the keys stored, the product's triggers switched on and the check
 // constraints added (LIGA_TRIGGERS), the entity's lock date set to the month's last day, each
-// taking effect at once; then the mark is removed and the user is told which entity and month
-// were interrupted and that the month must be run again. An apportionment switched nothing: its
-// mark is only removed. A mark whose run is alive belongs to a run in progress on another
+// taking effect at once; then the mark is removed, the database swept (what the run's transaction
+// wrote stays as record versions of a dead transaction until a sweep) and the user is told which
+// entity and month were interrupted and that the month must be run again. An apportionment
+// switched nothing: its mark is only removed and the database swept. A mark whose run is alive belongs to a run in progress on another
 // workstation and is left alone. A database without a mark is never touched.
 
 // When the program connects to the year database: repairs an interrupted run's mark.
