@@ -27,9 +27,9 @@ public:
         // oldest interesting transaction stays at it until a sweep.
         Rollback,
         // Back to a savepoint taken when it started, then the emptied transaction committed: the
-        // tables are as before it and no dead transaction stays. Takes about as long as a tenth
-        // of the writing. When the database refuses either step (a lost connection), Firebird's
-        // rollback.
+        // tables are as before it and no dead transaction stays. It takes a while after much
+        // writing (a second or two for a month of 20,000 commitments). When the database refuses
+        // either step (a lost connection), Firebird's rollback.
         ToStart,
     };
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,17 @@ const Caso Casos[] = {
          EXPECT_EQ(Balancete(amb), ResultadoIncorporacao::Cancelada);
          EXPECT_EQ(amb.ui.infoLabel, TextoIncorporacaoCancelada);
      }},
+    {"TrialBalanceWithAnError", {"CONDIA_TCE"},
+     [](AmbienteExecucao& amb) {
+         BalanceteDeFevereiro(amb, "112");
+         // An error while the rows are saved, after the month's earlier rows were removed.
+         amb.ui.onSetLabel = [&amb, gravando = false](ProgressLabel rotulo, const std::string& texto) mutable {
+             gravando = gravando || (rotulo == ProgressLabel::Info && texto.starts_with("Gravando no banco de dados"));
+             if (gravando && rotulo == ProgressLabel::Qtd && !texto.starts_with("0 de"))
+                 throw std::runtime_error("falha no meio da gravação");
+         };
+     },
+     [](AmbienteExecucao& amb) { EXPECT_THROW(Balancete(amb), std::runtime_error); }},
     {"TrialBalanceWithARefusedRow", {"CONDIA_TCE"},
      [](AmbienteExecucao& amb) {
          BalanceteDeFevereiro(amb, std::string(25, '1')); // BALCO holds 20 characters
