@@ -63,9 +63,10 @@ void PreparaBase(db::Attachment& conexao, int CodigoEntidade) {
 // removed), so a run gives the same keys as a run after an undo; the generators only move up to
 // them (AjustaGeradores), and before the commit up to the run's own keys (found by their markers,
 // no table read whole). "Cancelar" stops the statement running and is seen once more right
-// before the commit.
+// before the commit. The run's mark records in the same transaction that the month was written,
+// so a repair knows whether it committed.
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, DriverExecucao& driver,
-                                   const ParametrosIncorporacao& parametros) {
+                                   const ParametrosIncorporacao& parametros, MarcaTravada& marca) {
     db::Transaction transacao(conexao, db::Transaction::Undo::ToStart);
     try {
         const ResultadoIncorporacao resultado = AntesDoCommit(dm, ExecutarCancelavel(dm, conexao, [&] {
@@ -78,10 +79,12 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, 
                                             {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()});
             return lido;
         }));
-        if (resultado == ResultadoIncorporacao::Concluida)
-            transacao.commit();
-        else
+        if (resultado != ResultadoIncorporacao::Concluida) {
             DesfazMes(dm, transacao, resultado);
+            return resultado;
+        }
+        marca.RegistraMesGravado(transacao);
+        transacao.commit();
         return resultado;
     } catch (...) {
         DesfazMesAposErro(dm, transacao);
@@ -113,7 +116,8 @@ std::string MensagemDoErro(const std::exception& erro, bool gravado, bool restau
     return mensagem;
 }
 
-// Puts the database back after an error; whether it could.
+// Puts the database back after an error (the generators only up when the month was committed);
+// whether it could.
 bool Restaura(db::Attachment& conexao, MarcaTravada& marca) {
     try {
         RestauraEEncerra(conexao, marca);
@@ -176,7 +180,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
 
     bool gravado = false;
     try {
-        const ResultadoIncorporacao resultado = IncorporaMes(dm, conexao, driver, parametros);
+        const ResultadoIncorporacao resultado = IncorporaMes(dm, conexao, driver, parametros, *marca);
         gravado = resultado == ResultadoIncorporacao::Concluida;
         EncerraExecucao(conexao, *marca, gravado);
         return resultado;
