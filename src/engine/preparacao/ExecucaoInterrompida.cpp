@@ -19,12 +19,6 @@ std::string NomeDoMes(int mes) {
     return doMes ? doMes->nome() : std::to_string(mes);
 }
 
-// "incorporação do mês de Junho da entidade 1"
-std::string QualExecucao(const MarcaDeExecucao& marca) {
-    return std::string(marca.operacao == OperacaoMarcada::Desincorporacao ? "desincorporação" : "incorporação") +
-           " do mês de " + NomeDoMes(marca.mes) + " da entidade " + std::to_string(marca.entidade);
-}
-
 // The claimed mark of a run that is gone: the database put back, the mark removed, the user told.
 void Repara(db::Attachment& conexao, UserInterface& ui, MarcaTravada& reclamada) {
     if (reclamada.marca().operacao == OperacaoMarcada::Rateio) {
@@ -36,6 +30,11 @@ void Repara(db::Attachment& conexao, UserInterface& ui, MarcaTravada& reclamada)
 }
 
 } // namespace
+
+std::string QualExecucao(const MarcaDeExecucao& marca) {
+    return std::string(marca.operacao == OperacaoMarcada::Desincorporacao ? "desincorporação" : "incorporação") +
+           " do mês de " + NomeDoMes(marca.mes) + " da entidade " + std::to_string(marca.entidade);
+}
 
 std::string MensagemExecucaoInterrompida(const MarcaDeExecucao& marca) {
     const bool desfazer = marca.operacao == OperacaoMarcada::Desincorporacao;

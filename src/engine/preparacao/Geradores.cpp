@@ -135,6 +135,13 @@ void Aplica(db::Attachment& conexao, const MaioresChaves& maiores, Movimento mov
 
 } // namespace
 
+std::vector<std::string_view> GeradoresRealinhados() {
+    std::vector<std::string_view> nomes;
+    for (const Realinhamento& r : Realinhamentos)
+        nomes.push_back(r.gerador);
+    return nomes;
+}
+
 void AjustaGeradores(db::Attachment& conexao, int exercicio) {
     Aplica(conexao, Le(conexao, nullptr, exercicio, nullptr), Movimento::SoParaCima);
 }

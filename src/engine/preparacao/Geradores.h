@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tce {
 
@@ -54,6 +56,9 @@ struct ExecucaoMarcada {
 // holds and the key (its NEMPGRE as it is, 0 in a new row). Each generator moves at once (GEN_ID
 // belongs to no transaction); the counter row is rewritten in a short transaction of its own.
 // A failing statement throws db::DbError at once; the statements before it stay.
+
+// The generators that the re-alignments below move, in their order.
+std::vector<std::string_view> GeradoresRealinhados();
 
 // Upwards, with the highest keys as committed (the undo, once its removals are done).
 void AjustaGeradores(db::Attachment& conexao, int exercicio);

@@ -6,6 +6,7 @@
 #include "db/Attachment.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "engine/preparacao/TabelasDaMarca.h"
 
 namespace tce {
 
@@ -99,7 +100,7 @@ bool CriaTabelaDeMarcas(db::Attachment& conexao) {
     if (TemTabelaDeMarcas(conexao))
         return false;
     conexao.execute(SqlCriaTabela);
-    conexao.execute("GRANT SELECT, INSERT, UPDATE, DELETE ON MARCA_INCORP TO PUBLIC");
+    ConcedeATodos(conexao, "MARCA_INCORP");
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "db/Transaction.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
+#include "engine/preparacao/DireitosDaExecucao.h"
 #include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/rateio/DevolucaoDoRateio.h"
 #include "engine/rateio/RateioDaOrdem.h"
@@ -108,6 +109,8 @@ void RATEIO_GERAL(DMIncorporacao& dm, const std::string& DTI, const std::string&
     ProgressoDoRateio progresso(dm);
     // Under the mark, so that no run or undo of a month changes the orders it reads while it runs,
     // nor it theirs. A database without the table of marks has never had a run.
+    if (!UsuarioPodeExecutar(conexao, dm.ui(), OperacaoMarcada::Rateio))
+        return; // told which right the configured user lacks
     std::unique_ptr<MarcaTravada> marca;
     if (TemTabelaDeMarcas(conexao)) {
         marca = IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Rateio, 0, 0, dm.ExercicioAtual);

@@ -13,12 +13,14 @@
 #include "engine/desincorporacao/Desincorpora.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/Gatilhos.h"
+#include "engine/preparacao/DireitosDaExecucao.h"
 #include "engine/preparacao/EstatisticasDosIndices.h"
 #include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Geradores.h"
 #include "engine/MesMantido.h"
 #include "engine/ModuloAno.h"
 #include "engine/preparacao/PatchEsquema.h"
+#include "engine/preparacao/RestauraAposErro.h"
 #include "engine/preparacao/TravaEntidade.h"
 #include "import/execucao/DriverExecucao.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
@@ -33,8 +35,11 @@ constexpr const char* TextoErroExecucao = "Houve erros na incorporação! Entrar
 // Before this run's mark is written nothing has been switched: the database made ready for the
 // program's writes (the schema patch, fresh index statistics for the reads by key) only once no
 // other workstation's run holds it, then the run's mark left. Nothing (the user told) while
-// another workstation's run holds the database.
+// another workstation's run holds the database, or when the configured user lacks a right the
+// run needs.
 std::unique_ptr<MarcaTravada> MarcaABase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
+    if (!UsuarioPodeExecutar(dm.baseDados().ConexaoTAVO(), dm.ui(), OperacaoMarcada::Incorporacao))
+        return nullptr;
     if (!BaseLivreParaExecucao(dm.baseDados().ConexaoTAVO(), dm.ui()))
         return nullptr;
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
@@ -162,7 +167,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (...) {
-        RestauraEEncerra(conexao, *marca);
+        RestauraAposErro(conexao, *marca);
         throw;
     }
 
@@ -179,7 +184,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
         dm.DispararMsg(MensagemDoErro(erro, gravado, restaurada), TipoIconeMsg::Error);
         return ResultadoIncorporacao::Falhou;
     } catch (...) {
-        RestauraEEncerra(conexao, *marca);
+        RestauraAposErro(conexao, *marca);
         throw;
     }
 }
