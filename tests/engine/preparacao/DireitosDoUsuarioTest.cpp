@@ -241,5 +241,40 @@ TEST_F(DireitosNoServidor, AUserWithoutSchemaRightsIsRefusedBeforeTheMarkAndRuns
     EXPECT_EQ(EstadoDe(*administrador).despesasDeJunho, antes.despesasDeJunho);
 }
 
+// An interrupted run's mark that the user may read but whose repair needs rights on the schema it
+// lacks: the start tells so and touches nothing, the apportionment (which would repair it first)
+// is refused likewise, and an administrator's start repairs it.
+TEST_F(DireitosNoServidor, AnInterruptedRunThatTheUserMayNotRepairIsLeftForAnAdministrator) {
+    if (!administrador)
+        return;
+    ConcedeOsDadosDoProduto();
+    {
+        db::Attachment estacaoQueMorre(testClient(), ParametrosDoAdministrador());
+        const auto marca = GravaMarca(estacaoQueMorre, OperacaoMarcada::Incorporacao, 1, Junho, Ano);
+        ASSERT_TRUE(marca);
+        TIRA_TRAVA_ENTIDADE(estacaoQueMorre, "TRA", 1);
+        Desliga_Triggers(estacaoQueMorre);
+    }
+    const Estado antes = EstadoDe(*administrador);
+    const std::string naoRestaurado =
+        "A incorporação do mês de Junho da entidade 1 foi interrompida, e o banco de dados não pôde ser restaurado: " +
+        SemODireito("o direito de alterar a tabela ANULA_RESERVA (ALTER ANY TABLE)") +
+        ". Os gatilhos, os geradores e a data de trava da entidade serão restaurados na próxima vez que o programa for "
+        "iniciado com um usuário que tenha esse direito. " + ComoConfigurar;
+
+    amb->ui.expectMessage(naoRestaurado);
+    EXPECT_NO_THROW(amb->partida());
+    amb->ui.expectMessage(naoRestaurado);
+    RATEIO_GERAL(amb->dm, "01.06.2019", "30.06.2019");
+    EXPECT_EQ(EstadoDe(*administrador), antes);
+    EXPECT_TRUE(antes.marca);
+
+    ScriptedUserInterface janelaDoAdministrador;
+    janelaDoAdministrador.expectMessage(JunhoInterrompido);
+    PartidaNaBase(*administrador, janelaDoAdministrador);
+    EXPECT_EQ(NomesInativos(*administrador), std::vector<std::string>{});
+    EXPECT_FALSE(LeMarca(*administrador).has_value());
+}
+
 } // namespace
 } // namespace tce::test
