@@ -15,7 +15,10 @@
 #include "db/Generators.h"
 #include "db/Statement.h"
 #include "engine/EstadoDoEsquema.h"
+#include "engine/RotinasIncorporacao.h"
 #include "engine/desincorporacao/Desincorporacao.h"
+#include "engine/janela/ControladorIncorporacao.h"
+#include "engine/janela/FormularioFalso.h"
 #include "engine/preparacao/DireitosDaExecucao.h"
 #include "engine/preparacao/Gatilhos.h"
 #include "engine/preparacao/Geradores.h"
@@ -25,6 +28,7 @@
 #include "generator/GeradorExecucao.h"
 #include "support/AmbienteExecucao.h"
 #include "support/ConfigFixture.h"
+#include "support/FilasDaJanela.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestDatabase.h"
 #include "support/TestServer.h"
@@ -164,13 +168,20 @@ TEST_P(MarcaSemConcessao, AUserThatMayNotReadTheMarkIsToldAtStartAndRefusedUntil
     } // its connection ends with the mark left
     const Estado antes = EstadoDe(*administrador);
 
-    // The start goes on, the user told what is missing and whom to configure, never the password.
+    // The window's start goes on, the user told what is missing and whom to configure, never the password.
     const std::string semPermissao = SemODireito(SemPermissaoNaMarca);
     amb->ui.expectMessage("O" + semPermissao.substr(1) +
                           ", pela qual as estações sabem de uma incorporação, uma desincorporação ou um rateio em "
                           "andamento ou interrompido. Enquanto não a tiver, não é possível incorporar, desincorporar "
                           "nem ratear. " + ComoConfigurar + UmInicioConcede);
-    EXPECT_NO_THROW(amb->partida());
+    {
+        FormularioFalso form;
+        const auto rotinas = RotinasDoMotor(amb->dm);
+        FilaImediata fila;
+        ControladorIncorporacao janela(amb->dm, form, *rotinas, fila, [&] { return amb->raiz().string() + "/"; });
+        EXPECT_NO_THROW(janela.FormShow());
+        EXPECT_FALSE(form.itens[static_cast<std::size_t>(ListaEscolha::Entidade)].empty()); // the window opened
+    }
     for (const Operacao& operacao : Operacoes) {
         amb->ui.expectMessage(std::string("Não é possível realizar ") + operacao.nome + ": " + semPermissao + ". " +
                               ComoConfigurar + UmInicioConcede);
