@@ -20,8 +20,6 @@ namespace tce {
 
 namespace {
 
-constexpr const char* Administrador = "SYSDBA";
-
 template <typename Lista>
 db::Params Parametros(const Lista& nomes) {
     db::Params parametros;
@@ -64,14 +62,15 @@ std::string SemODireito(const UsuarioConectado& usuario, const Direito& direito)
 // Which user to configure, and where; for a right on the mark's tables, that one start with an
 // administrator grants it to every user.
 std::string ComoConfigurar(const UsuarioConectado& usuario, const Direito& direito) {
-    const bool donoAdministrador = usuario.donoDaBase.empty() || usuario.donoDaBase == Administrador;
-    const std::string quem = donoAdministrador ? "o usuário SYSDBA, dono do banco de dados,"
-                                               : "o usuário SYSDBA, o dono do banco de dados (" + usuario.donoDaBase + ")";
+    const std::string administrador = std::string("o usuário ") + UsuarioAdministrador;
+    const bool outroDono = !usuario.donoDaBase.empty() && usuario.donoDaBase != UsuarioAdministrador;
+    const std::string quem = outroDono ? administrador + ", o dono do banco de dados (" + usuario.donoDaBase + ")"
+                             : usuario.donoDaBase.empty() ? administrador
+                                                          : administrador + ", dono do banco de dados,";
     std::string texto = "Configure no TAVO.INI, seção [TAVO], chaves UsuarioBD e SenhaBD (ou nas variáveis de ambiente "
                         "ISC_USER e ISC_PASSWORD), " + quem + " ou outro usuário com esse direito.";
     if (DireitoNaMarca(direito))
-        texto += std::string(" Iniciado uma vez com o usuário SYSDBA") +
-                 (donoAdministrador ? "" : " ou com o dono do banco de dados") +
+        texto += " Iniciado uma vez com " + administrador + (outroDono ? " ou com o dono do banco de dados" : "") +
                  ", o programa concede essa permissão a todos os usuários.";
     return texto;
 }

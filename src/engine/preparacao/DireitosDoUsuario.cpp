@@ -13,7 +13,6 @@ namespace tce {
 
 namespace {
 
-constexpr const char* Administrador = "SYSDBA";
 constexpr const char* PapelAdministrador = "RDB$ADMIN";
 
 // The names under which Firebird records the privileges ALTER ANY and CREATE of a kind of object.
@@ -73,7 +72,7 @@ bool Contem(const std::string& letras, const std::string& exigidas) {
 } // namespace
 
 bool UsuarioConectado::administrador() const {
-    return nome == Administrador || papel == PapelAdministrador || (!donoDaBase.empty() && nome == donoDaBase);
+    return nome == UsuarioAdministrador || papel == PapelAdministrador || (!donoDaBase.empty() && nome == donoDaBase);
 }
 
 UsuarioConectado UsuarioDaConexao(db::Attachment& conexao) {

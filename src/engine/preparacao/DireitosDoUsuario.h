@@ -27,6 +27,9 @@ struct Direito {
     bool operator==(const Direito&) const = default;
 };
 
+// The server's administrator, who may do everything in every database.
+inline constexpr const char* UsuarioAdministrador = "SYSDBA";
+
 // Who is connected: the user, its role ("NONE" without one) and the database's owner.
 struct UsuarioConectado {
     std::string nome;

@@ -4,6 +4,7 @@
 // refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -72,6 +73,88 @@ Estado EstadoDe(db::Attachment& conexao) {
     estado.despesasDeJunho =
         db::Statement(conexao, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'").executeReturning()->at(0).asInteger();
     return estado;
+}
+
+// ---- The rules, on a small database of the embedded engine (which takes the user's name as
+// given and applies the SQL privileges) ----
+
+// What a run needs of a table T and a generator G owned by SYSDBA, and the creation of T2.
+const std::vector<Direito> Necessarios = {
+    {TipoDeObjeto::Tabela, Acesso::LeituraEGravacao, "T"},
+    {TipoDeObjeto::Gerador, Acesso::Uso, "G"},
+    {TipoDeObjeto::Tabela, Acesso::Alteracao, "T"},
+    {TipoDeObjeto::Gerador, Acesso::Alteracao, "G"},
+    {TipoDeObjeto::Tabela, Acesso::Criacao, "T2"},
+};
+
+struct CasoDeDireitos {
+    const char* nome;
+    const char* usuario;
+    std::vector<const char*> concessoes; // by SYSDBA, to OUTRO or PUBLIC
+    std::optional<Direito> falta;
+};
+
+const CasoDeDireitos CasosDeDireitos[] = {
+    {"Administrador", "SYSDBA", {}, std::nullopt},
+    {"SemNada", "OUTRO", {}, Necessarios[0]},
+    {"SoLeitura", "OUTRO", {"GRANT SELECT, INSERT, UPDATE ON T TO OUTRO"}, Necessarios[0]},
+    {"DadosDoProduto", "OUTRO", {"GRANT SELECT, INSERT, UPDATE, DELETE ON T TO OUTRO"}, Necessarios[1]},
+    {"DadosPeloPublico", "OUTRO",
+     {"GRANT SELECT, INSERT, UPDATE, DELETE ON T TO PUBLIC", "GRANT USAGE ON SEQUENCE G TO PUBLIC"}, Necessarios[2]},
+    {"AlterAnyTable", "OUTRO",
+     {"GRANT ALL ON T TO OUTRO", "GRANT USAGE ON SEQUENCE G TO OUTRO", "GRANT ALTER ANY TABLE TO OUTRO"},
+     Necessarios[3]},
+    {"AlterAnySequence", "OUTRO",
+     {"GRANT ALL ON T TO OUTRO", "GRANT USAGE ON SEQUENCE G TO OUTRO", "GRANT ALTER ANY TABLE TO OUTRO",
+      "GRANT ALTER ANY SEQUENCE TO OUTRO"},
+     Necessarios[4]},
+    {"CreateTable", "OUTRO",
+     {"GRANT ALL ON T TO OUTRO", "GRANT USAGE ON SEQUENCE G TO OUTRO", "GRANT ALTER ANY TABLE TO OUTRO",
+      "GRANT ALTER ANY SEQUENCE TO OUTRO", "GRANT CREATE TABLE TO OUTRO"},
+     std::nullopt},
+};
+
+class RegrasDeDireitos : public testing::TestWithParam<CasoDeDireitos> {};
+
+TEST_P(RegrasDeDireitos, TheFirstRightMissingIsTheOneTheDatabaseWouldRefuse) {
+    const TestDatabase banco = TestDatabase::fromScript("CREATE TABLE T (A INTEGER);\nCREATE SEQUENCE G;\n");
+    {
+        const auto administrador = banco.attach();
+        for (const char* concessao : GetParam().concessoes)
+            administrador->execute(concessao);
+    }
+    db::ConnectionParams parametros = banco.params();
+    parametros.user = GetParam().usuario;
+    db::Attachment conexao(testClient(), parametros);
+    EXPECT_EQ(DireitoQueFalta(conexao, Necessarios), GetParam().falta);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RegrasDeDireitos, testing::ValuesIn(CasosDeDireitos),
+                         [](const testing::TestParamInfo<CasoDeDireitos>& info) { return std::string(info.param.nome); });
+
+// The database's owner is an administrator of it, and the owner of an object may do everything
+// with that object.
+TEST(RegrasDeDireitosDosDonos, TheDatabasesOwnerAndAnObjectsOwnerLackNothingOfTheirs) {
+    const TestDatabase pasta = TestDatabase::empty();
+    db::ConnectionParams doDono{(pasta.folder() / "DO_DONO.FDB").string(), "DONO", ""};
+    std::filesystem::remove(doDono.database);
+    {
+        const auto dono = db::Attachment::create(testClient(), doDono);
+        dono->execute("CREATE TABLE T (A INTEGER)");
+        dono->execute("CREATE SEQUENCE G");
+        EXPECT_EQ(UsuarioDaConexao(*dono).donoDaBase, "DONO");
+        EXPECT_EQ(DireitoQueFalta(*dono, Necessarios), std::nullopt);
+        dono->execute("GRANT CREATE TABLE TO OUTRO");
+    }
+    db::ConnectionParams deOutro = doDono;
+    deOutro.user = "OUTRO";
+    db::Attachment outro(testClient(), deOutro);
+    outro.execute("CREATE TABLE DE_OUTRO (A INTEGER)");
+    const std::vector<Direito> seus = {{TipoDeObjeto::Tabela, Acesso::LeituraEGravacao, "DE_OUTRO"},
+                                       {TipoDeObjeto::Tabela, Acesso::Alteracao, "DE_OUTRO"}};
+    EXPECT_EQ(DireitoQueFalta(outro, seus), std::nullopt);
+    EXPECT_EQ(DireitoQueFalta(outro, Necessarios), Necessarios[0]);
+    std::filesystem::remove(doDono.database);
 }
 
 // The year database, with June incorporated (the schema patch made), handed to the test server; the
