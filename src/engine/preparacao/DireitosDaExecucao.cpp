@@ -159,6 +159,8 @@ std::vector<Direito> DireitosDaRestauracao(db::Attachment& conexao) {
 }
 
 bool UsuarioPodeExecutar(db::Attachment& conexao, UserInterface& ui, OperacaoMarcada operacao) {
+    if (UsuarioDaConexao(conexao).administrador())
+        return true; // one query: the lists below need not be read
     std::vector<Direito> necessarios = DireitosDaMarca(conexao);
     if (operacao != OperacaoMarcada::Rateio) {
         Acrescenta(necessarios, DireitosDoPatch(conexao));

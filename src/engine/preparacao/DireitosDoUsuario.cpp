@@ -76,12 +76,15 @@ bool UsuarioConectado::administrador() const {
 }
 
 UsuarioConectado UsuarioDaConexao(db::Attachment& conexao) {
-    const db::Row linha =
-        db::Statement(conexao, "SELECT TRIM(CURRENT_USER), TRIM(CURRENT_ROLE), TRIM(MON$OWNER) FROM MON$DATABASE")
-            .executeReturning()
-            .value();
-    return {linha.at(0).asText(), linha.at(1).isNull() ? "NONE" : linha.at(1).asText(),
-            linha.at(2).isNull() ? std::string() : linha.at(2).asText()};
+    const db::Row linha = db::Statement(conexao, "SELECT TRIM(CURRENT_USER), TRIM(CURRENT_ROLE) FROM RDB$DATABASE")
+                              .executeReturning()
+                              .value();
+    UsuarioConectado usuario{linha.at(0).asText(), linha.at(1).asText(), {}};
+    if (usuario.administrador())
+        return usuario; // the monitoring tables, whose first read in a transaction costs, not needed
+    const db::Row dono = db::Statement(conexao, "SELECT TRIM(MON$OWNER) FROM MON$DATABASE").executeReturning().value();
+    usuario.donoDaBase = dono.at(0).isNull() ? std::string() : dono.at(0).asText();
+    return usuario;
 }
 
 std::optional<Direito> DireitoQueFalta(db::Attachment& conexao, const std::vector<Direito>& necessarios) {

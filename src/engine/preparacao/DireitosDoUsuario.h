@@ -30,7 +30,8 @@ struct Direito {
 // The server's administrator, who may do everything in every database.
 inline constexpr const char* UsuarioAdministrador = "SYSDBA";
 
-// Who is connected: the user, its role ("NONE" without one) and the database's owner.
+// Who is connected: the user, its role ("NONE" without one) and the database's owner (read only
+// for a user that is neither SYSDBA nor in the role RDB$ADMIN).
 struct UsuarioConectado {
     std::string nome;
     std::string papel;
