@@ -33,9 +33,8 @@ bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, co
 
 // The month removed under the run's mark, each statement taking effect at once. False (the user
 // told) while another workstation's run holds the database, or when the configured user lacks a
-// right the undo needs: nothing removed, nothing switched. An
-// error before the mark leaves as it came (this undo switched nothing); an error under it puts
-// the database back first.
+// right the undo needs: nothing removed, nothing switched. An error before the mark leaves as it
+// came (this undo switched nothing); an error under it puts the database back first.
 bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes) {
     if (!UsuarioPodeExecutar(dm.baseDados().ConexaoTAVO(), dm.ui(), OperacaoMarcada::Desincorporacao))
         return false;

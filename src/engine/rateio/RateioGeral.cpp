@@ -107,10 +107,10 @@ std::optional<std::string> RateiaPeriodo(db::Attachment& conexao, ProgressoDoRat
 void RATEIO_GERAL(DMIncorporacao& dm, const std::string& DTI, const std::string& DTF) {
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
     ProgressoDoRateio progresso(dm);
-    // Under the mark, so that no run or undo of a month changes the orders it reads while it runs,
-    // nor it theirs. A database without the table of marks has never had a run.
     if (!UsuarioPodeExecutar(conexao, dm.ui(), OperacaoMarcada::Rateio))
         return; // told which right the configured user lacks
+    // Under the mark, so that no run or undo of a month changes the orders it reads while it runs,
+    // nor it theirs. A database without the table of marks has never had a run.
     std::unique_ptr<MarcaTravada> marca;
     if (TemTabelaDeMarcas(conexao)) {
         marca = IniciaExecucaoMarcada(conexao, dm.ui(), OperacaoMarcada::Rateio, 0, 0, dm.ExercicioAtual);
