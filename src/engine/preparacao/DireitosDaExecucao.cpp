@@ -47,9 +47,10 @@ std::string NomeDaOperacao(OperacaoMarcada operacao) {
     return "a incorporação";
 }
 
-bool DireitoNaMarca(const Direito& direito) {
+// Read and write on a table of the mark: what an administrator's start grants to every user.
+bool AcessoAMarca(const Direito& direito) {
     for (std::string_view tabela : TabelasDaMarca)
-        if (direito.tipo == TipoDeObjeto::Tabela && direito.objeto == tabela)
+        if (direito.tipo == TipoDeObjeto::Tabela && direito.acesso == Acesso::LeituraEGravacao && direito.objeto == tabela)
             return true;
     return false;
 }
@@ -69,18 +70,23 @@ std::string ComoConfigurar(const UsuarioConectado& usuario, const Direito& direi
                                                           : administrador + ", dono do banco de dados,";
     std::string texto = "Configure no TAVO.INI, seção [TAVO], chaves UsuarioBD e SenhaBD (ou nas variáveis de ambiente "
                         "ISC_USER e ISC_PASSWORD), " + quem + " ou outro usuário com esse direito.";
-    if (DireitoNaMarca(direito))
+    if (AcessoAMarca(direito))
         texto += " Iniciado uma vez com " + administrador + (outroDono ? " ou com o dono do banco de dados" : "") +
                  ", o programa concede essa permissão a todos os usuários.";
     return texto;
 }
 
+// Whether the table of marks holds a mark, read without a lock and whatever build made the table.
+bool HaMarca(db::Attachment& conexao) {
+    return TemTabelaDeMarcas(conexao) && !db::Statement(conexao, "SELECT 1 FROM MARCA_INCORP").fetchAll().empty();
+}
+
 // An interrupted run's mark (its run is gone) that the connected user may not repair, with the
 // right it lacks. The probe's claim is released on return: the mark stays for a user that may.
+// The table of marks must be complete, or the user must be able to complete it.
 std::optional<std::pair<MarcaDeExecucao, Direito>> ReparoSemDireito(db::Attachment& conexao) {
-    const auto marca = LeMarca(conexao);
-    if (!marca || marca->operacao == OperacaoMarcada::Rateio)
-        return std::nullopt; // an apportionment's mark is only removed
+    if (!HaMarca(conexao))
+        return std::nullopt;
     const auto falta = DireitoQueFalta(conexao, DireitosDaRestauracao(conexao));
     if (!falta)
         return std::nullopt;
@@ -104,6 +110,20 @@ std::vector<Direito> DireitosDaMarca(db::Attachment& conexao) {
     for (std::string_view tabela : TabelasDaMarca)
         if (existentes.count(std::string(tabela)))
             direitos.push_back({TipoDeObjeto::Tabela, Acesso::LeituraEGravacao, std::string(tabela)});
+    return direitos;
+}
+
+std::vector<Direito> DireitosDaConclusao(db::Attachment& conexao) {
+    std::vector<Direito> direitos;
+    if (!TemTabelaDeMarcas(conexao) || TabelaDeMarcasCompleta(conexao))
+        return direitos;
+    direitos.push_back({TipoDeObjeto::Tabela, Acesso::Alteracao, std::string(TabelasDaMarca.front())});
+    const auto existentes =
+        Encontrados(conexao, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ",
+                    TabelasDaMarca);
+    for (std::string_view tabela : TabelasDaMarca)
+        if (!existentes.count(std::string(tabela)))
+            direitos.push_back({TipoDeObjeto::Tabela, Acesso::Criacao, std::string(tabela)});
     return direitos;
 }
 
@@ -162,6 +182,7 @@ bool UsuarioPodeExecutar(db::Attachment& conexao, UserInterface& ui, OperacaoMar
     if (UsuarioDaConexao(conexao).administrador())
         return true; // one query: the lists below need not be read
     std::vector<Direito> necessarios = DireitosDaMarca(conexao);
+    Acrescenta(necessarios, DireitosDaConclusao(conexao));
     if (operacao != OperacaoMarcada::Rateio) {
         Acrescenta(necessarios, DireitosDoPatch(conexao));
         Acrescenta(necessarios, DireitosDaRestauracao(conexao));
@@ -190,6 +211,12 @@ void PartidaNaBase(db::Attachment& conexao, UserInterface& ui) {
     }
     if (const auto falta = DireitoQueFalta(conexao, DireitosDaMarca(conexao))) {
         ui.showMessage(MensagemMarcaInacessivel(UsuarioDaConexao(conexao), *falta), TipoIconeMsg::Warning);
+        return;
+    }
+    // A mark in an earlier build's table is probed once the table is completed.
+    if (const auto falta = HaMarca(conexao) ? DireitoQueFalta(conexao, DireitosDaConclusao(conexao)) : std::nullopt) {
+        ui.showMessage(MensagemSemDireito(UsuarioDaConexao(conexao), *falta, "o reparo de uma execução interrompida"),
+                       TipoIconeMsg::Warning);
         return;
     }
     if (const auto reparo = ReparoSemDireito(conexao)) {

@@ -17,7 +17,9 @@ class UserInterface;
 //
 // - The mark (MarcaDeExecucao.h), for all three: read and write on every table of TabelasDaMarca
 //   (created with the grant to every user; one an earlier build made without it is granted at the
-//   start by a user that may: ConcedeTabelasDaMarca).
+//   start by a user that may: ConcedeTabelasDaMarca); where an earlier build's table of marks
+//   lacks a part, the rights to complete it (alter MARCA_INCORP, create the tables missing), as
+//   writing or probing a mark completes it first.
 // - The schema patch (PatchEsquema.h), for a run and an undo: alter each marked table that still
 //   lacks a marker column or its marker index, create the mark's tables that are missing.
 // - The switches and their undoing (Gatilhos.h, Geradores.h, RestauraBase.h), for a run and an
@@ -27,6 +29,7 @@ class UserInterface;
 // interrupted run first.
 
 std::vector<Direito> DireitosDaMarca(db::Attachment& conexao);
+std::vector<Direito> DireitosDaConclusao(db::Attachment& conexao);
 std::vector<Direito> DireitosDoPatch(db::Attachment& conexao);
 std::vector<Direito> DireitosDaRestauracao(db::Attachment& conexao);
 
@@ -39,7 +42,8 @@ bool UsuarioPodeExecutar(db::Attachment& conexao, UserInterface& ui, OperacaoMar
 // The program's start on the year database: the mark's tables granted to every user where an
 // earlier build left them without the grant (and the connected user may grant), then an
 // interrupted run's mark repaired (ReparaExecucaoInterrompida). A user that may not read the mark,
-// or may not put back what an interrupted run switched, is told the right it lacks and the user
+// may not complete an earlier build's table that holds a mark, or may not put back what an
+// interrupted run switched, is told the right it lacks and the user
 // to configure, and the start goes on with nothing touched: the window opens, and a run, an undo
 // or an apportionment is refused (UsuarioPodeExecutar) until the rights are there.
 void PartidaNaBase(db::Attachment& conexao, UserInterface& ui);

@@ -11,7 +11,7 @@ namespace db { class Attachment; }
 // every user of the database (GRANT SELECT, INSERT, UPDATE, DELETE ... TO PUBLIC). A table added
 // to the machinery is one more entry here: the repair of its grant (ConcedeTabelasDaMarca) and
 // the check of the configured user's rights (DireitosDaExecucao.h) follow this list.
-inline constexpr std::array<std::string_view, 1> TabelasDaMarca = {"MARCA_INCORP"};
+inline constexpr std::array<std::string_view, 2> TabelasDaMarca = {"MARCA_INCORP", "MARCA_INCORP_TRAVA"};
 
 // Grants every user of the database those rights on `tabela` (a plain identifier), at once.
 void ConcedeATodos(db::Attachment& conexao, std::string_view tabela);

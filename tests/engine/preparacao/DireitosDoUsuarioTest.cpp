@@ -370,5 +370,34 @@ TEST_F(DireitosNoServidor, AnInterruptedRunThatTheUserMayNotRepairIsLeftForAnAdm
     EXPECT_FALSE(LeMarca(*administrador).has_value());
 }
 
+// An earlier build's table of marks, granted to every user but without the parts this build adds,
+// holding the mark of a run that died: probing it completes the table first, which this user may
+// not; the start says so and changes nothing.
+TEST_F(DireitosNoServidor, AMarkInAnEarlierBuildsTableThatTheUserMayNotCompleteIsLeftForAnAdministrator) {
+    if (!administrador)
+        return;
+    ConcedeOsDadosDoProduto();
+    administrador->execute("DROP TABLE MARCA_INCORP_TRAVA");
+    administrador->execute("ALTER TABLE MARCA_INCORP DROP MES_GRAVADO");
+    administrador->execute("INSERT INTO MARCA_INCORP (UNICA, OPERACAO, EMPRESA, MES, EXERCICIO, CONEXAO) "
+                           "VALUES (1, 'I', 1, 6, 2019, -1)");
+    const auto tabelas = [&] {
+        return db::Statement(*administrador, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME "
+                                             "STARTING WITH 'MARCA_INCORP'")
+            .executeReturning()
+            ->at(0)
+            .asInteger();
+    };
+    const std::int64_t camposAntes = tabelas();
+
+    amb->ui.expectMessage("Não é possível realizar o reparo de uma execução interrompida: " +
+                          SemODireito("o direito de alterar a tabela MARCA_INCORP (ALTER ANY TABLE)") + ". " +
+                          ComoConfigurar);
+    EXPECT_NO_THROW(amb->partida());
+    EXPECT_EQ(tabelas(), camposAntes);
+    EXPECT_EQ(db::Statement(*administrador, "SELECT COUNT(*) FROM MARCA_INCORP").executeReturning()->at(0).asInteger(),
+              1);
+}
+
 } // namespace
 } // namespace tce::test
