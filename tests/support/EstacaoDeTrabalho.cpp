@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "engine/preparacao/ExecucaoInterrompida.h"
+#include "engine/preparacao/DireitosDaExecucao.h"
 #include "support/TestDatabase.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +73,7 @@ fs::path EstacaoDeTrabalho::arquivoAno() const {
 }
 
 db::Attachment& EstacaoDeTrabalho::partida() {
-    ReparaExecucaoInterrompida(conexao(), dm.ui());
+    PartidaNaBase(conexao(), dm.ui());
     return conexao();
 }
 

@@ -9,12 +9,14 @@
 #include "engine/desincorporacao/Desincorpora.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/ContadorDeContas.h"
+#include "engine/preparacao/DireitosDaExecucao.h"
 #include "engine/preparacao/Gatilhos.h"
 #include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Geradores.h"
 #include "engine/Mes.h"
 #include "engine/MesPosteriorIncorporado.h"
 #include "engine/preparacao/PatchEsquema.h"
+#include "engine/preparacao/RestauraAposErro.h"
 #include "engine/preparacao/TravaEntidade.h"
 
 namespace tce {
@@ -33,11 +35,13 @@ bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, co
 
 // The month removed under the run's mark, each statement taking effect at once; the mark records,
 // in the removal's own transaction, that the month was undone. False (the user told) while
-// another workstation's run holds the database: nothing removed, nothing switched. An error before
-// the mark leaves as it came (this undo switched nothing); an error under it puts the database
-// back first. A counter row that another workstation held for the whole wait is added to the end
-// message (AvisosDoFim).
+// another workstation's run holds the database, or when the configured user lacks a right the
+// undo needs: nothing removed, nothing switched. An error before the mark leaves as it came (this
+// undo switched nothing); an error under it puts the database back first. A counter row that
+// another workstation held for the whole wait is added to the end message (AvisosDoFim).
 bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes) {
+    if (!UsuarioPodeExecutar(dm.baseDados().ConexaoTAVO(), dm.ui(), OperacaoMarcada::Desincorporacao))
+        return false;
     if (!BaseLivreParaExecucao(dm.baseDados().ConexaoTAVO(), dm.ui()))
         return false;
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
@@ -56,7 +60,7 @@ bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes) {
     } catch (const FatalStartupError&) {
         throw;
     } catch (...) {
-        RestauraEEncerra(conexao, *marca);
+        RestauraAposErro(conexao, *marca);
         throw;
     }
     return true;

@@ -19,6 +19,7 @@
 #include "engine/MesPosteriorIncorporado.h"
 #include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Geradores.h"
+#include "engine/preparacao/DireitosDaExecucao.h"
 #include "engine/RotinasIncorporacao.h"
 
 namespace tce {
@@ -139,8 +140,9 @@ void ControladorIncorporacao::FormShow() {
     form_.mostrarAba(AbaIncorporacao::Incorporacao);
     dm_.CancelarInc = false;
     auto& qCadcli = dm_.AbrirCadcli();
-    // The program's start: a run that another start left interrupted is repaired first.
-    ReparaExecucaoInterrompida(dm_.baseDados().ConexaoTAVO(), dm_.ui());
+    // The program's start: a run that another start left interrupted is repaired first, where the
+    // configured user may; otherwise it is told what it lacks, and the window opens all the same.
+    PartidaNaBase(dm_.baseDados().ConexaoTAVO(), dm_.ui());
     qCadcli.first();
     dm_.ExercicioAtual = qCadcli.eof() ? 0 : static_cast<int>(qCadcli.field("MEXER").asInteger());
     dm_.ExercicioAbertura = dm_.ExercicioAtual - 1;

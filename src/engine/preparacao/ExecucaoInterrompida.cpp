@@ -20,12 +20,6 @@ std::string NomeDoMes(int mes) {
     return doMes ? doMes->nome() : std::to_string(mes);
 }
 
-// "incorporação do mês de Junho da entidade 1"
-std::string QualExecucao(const MarcaDeExecucao& marca) {
-    return std::string(marca.operacao == OperacaoMarcada::Desincorporacao ? "desincorporação" : "incorporação") +
-           " do mês de " + NomeDoMes(marca.mes) + " da entidade " + std::to_string(marca.entidade);
-}
-
 // What the run that is gone had written in its transaction stays in the tables as record versions
 // of a dead transaction, which every later run of the month steps over (the next run took more
 // than twice as long), and holds the oldest interesting transaction back: a sweep clears them.
@@ -51,6 +45,11 @@ void Repara(db::Attachment& conexao, UserInterface& ui, MarcaTravada& reclamada)
 }
 
 } // namespace
+
+std::string QualExecucao(const MarcaDeExecucao& marca) {
+    return std::string(marca.operacao == OperacaoMarcada::Desincorporacao ? "desincorporação" : "incorporação") +
+           " do mês de " + NomeDoMes(marca.mes) + " da entidade " + std::to_string(marca.entidade);
+}
 
 std::string MensagemExecucaoInterrompida(const MarcaDeExecucao& marca) {
     if (marca.mesGravado)

@@ -53,6 +53,8 @@ void EncerraExecucaoMarcada(db::Attachment& conexao, MarcaTravada& marca);
 // When a step fails the error is thrown and the mark stays, for the next start to repair.
 void RestauraEEncerra(db::Attachment& conexao, MarcaTravada& marca);
 
+// "incorporação do mês de Junho da entidade 1" (the undo likewise).
+std::string QualExecucao(const MarcaDeExecucao& marca);
 // "A incorporação do mês de Junho da entidade 1 foi interrompida. ..." (the undo likewise); of a
 // mark whose month was written, "A incorporação do mês de Junho da entidade 1 foi concluída, ...".
 std::string MensagemExecucaoInterrompida(const MarcaDeExecucao& marca);

@@ -36,6 +36,9 @@ inline constexpr std::array<std::string_view, 23> GatilhosLigados = {
     "TB_ORDPAG",                    "TB_DESPES",                   "TB_ANULA_RESERVA",
     "TI_RESERVA_SALDOFICHA",        "TU_RESERVA"};
 
+// The tables of the two check constraints that a run drops and adds again.
+inline constexpr std::array<std::string_view, 2> TabelasDasRestricoes = {"VIEWLIQ", "DESSUB"};
+
 // Switches the triggers of GatilhosDesligados off, then drops the check constraints
 // VALOR__MENOR_ANULADO of VIEWLIQ and VALOR_MENOR_ANULADO of DESSUB (a constraint that is not
 // there is ignored). A failing switch throws db::DbError at once; the switches before it stay.

@@ -140,6 +140,13 @@ bool Aplica(db::Attachment& conexao, const MaioresChaves& maiores, Movimento mov
 
 } // namespace
 
+std::vector<std::string_view> GeradoresRealinhados() {
+    std::vector<std::string_view> nomes;
+    for (const Realinhamento& r : Realinhamentos)
+        nomes.push_back(r.gerador);
+    return nomes;
+}
+
 bool AjustaGeradores(db::Attachment& conexao, int exercicio, const EsperaPeloContador& espera) {
     return Aplica(conexao, Le(conexao, nullptr, exercicio, nullptr), Movimento::SoParaCima, exercicio, espera);
 }

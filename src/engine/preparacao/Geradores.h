@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/preparacao/ContadorDeContas.h"
 
@@ -61,6 +63,9 @@ struct ExecucaoMarcada {
 // The upward forms return whether the counter row was moved up: false when another workstation
 // held it for the whole wait (the generators are moved all the same); the next run, or the
 // program's next start (AjustaContador), moves it up then.
+
+// The generators that the re-alignments below move, in their order.
+std::vector<std::string_view> GeradoresRealinhados();
 
 // Upwards, with the highest keys as committed (the undo, once its removals are done).
 bool AjustaGeradores(db::Attachment& conexao, int exercicio, const EsperaPeloContador& espera = {});

@@ -161,6 +161,11 @@ void MarcaTravada::Remove() {
 
 bool TemTabelaDeMarcas(db::Attachment& conexao) { return Existe(conexao, PartesDaMarca.front()); }
 
+bool TabelaDeMarcasCompleta(db::Attachment& conexao) {
+    return std::all_of(PartesDaMarca.begin(), PartesDaMarca.end(),
+                       [&](const ParteDaMarca& parte) { return Existe(conexao, parte); });
+}
+
 bool CriaTabelaDeMarcas(db::Attachment& conexao) {
     bool criou = false;
     for (const ParteDaMarca& parte : PartesDaMarca) {

@@ -81,6 +81,8 @@ bool CriaTabelaDeMarcas(db::Attachment& conexao);
 
 // Whether the database has MARCA_INCORP (a database the schema patch never touched has none).
 bool TemTabelaDeMarcas(db::Attachment& conexao);
+// Whether it has every part of the mark's machinery: CriaTabelaDeMarcas has nothing to make.
+bool TabelaDeMarcasCompleta(db::Attachment& conexao);
 
 // The mark stored, read without a lock; nothing without a mark or without the table.
 std::optional<MarcaDeExecucao> LeMarca(db::Attachment& conexao);

@@ -15,6 +15,7 @@
 #include "engine/DMBaseDados.h"
 #include "engine/consultas/TabelasMarcadas.h"
 #include "engine/preparacao/MarcaDeExecucao.h"
+#include "engine/preparacao/TabelasDaMarca.h"
 
 namespace tce {
 
@@ -202,6 +203,7 @@ int CriaCamposDB(DMBaseDados& baseDados) {
         CriaIndiceMarcador(baseDados.ConexaoTAVO(), tabela);
     CriaIndicesDeBusca(baseDados.ConexaoTAVO());
     CriaTabelaDeMarcas(baseDados.ConexaoTAVO());
+    ConcedeTabelasDaMarca(baseDados.ConexaoTAVO());
     return adicionadas;
 }
 

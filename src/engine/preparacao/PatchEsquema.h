@@ -14,7 +14,8 @@ class DMBaseDados;
 // Adds MES_INCORP, then EMPRESA_INCORP, where missing, table by table in the list's order, then
 // the index on the two columns of every table when missing (CriaIndiceMarcador), then the indexes
 // of the reads by key where the database has none that serves (CriaIndicesDeBusca), then the
-// table of the run mark (MarcaDeExecucao.h) when missing.
+// table of the run mark (MarcaDeExecucao.h) when missing, and the grant of the mark's tables to
+// every user where an earlier build left it out (ConcedeTabelasDaMarca).
 // Returns the number of columns added (0 on a database that has them all: then no reconnect).
 // Each statement takes effect at once. A failing addition of a column, a marker index or the mark
 // table throws db::DbError; what ran before stays. An index of the reads by key that the database

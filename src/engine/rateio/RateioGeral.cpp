@@ -12,6 +12,7 @@
 #include "db/Transaction.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
+#include "engine/preparacao/DireitosDaExecucao.h"
 #include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/rateio/DevolucaoDoRateio.h"
 #include "engine/rateio/RateioDaOrdem.h"
@@ -128,6 +129,8 @@ std::optional<std::string> RateiaPeriodo(db::Attachment& conexao, ProgressoDoRat
 void RATEIO_GERAL(DMIncorporacao& dm, const std::string& DTI, const std::string& DTF) {
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
     ProgressoDoRateio progresso(dm);
+    if (!UsuarioPodeExecutar(conexao, dm.ui(), OperacaoMarcada::Rateio))
+        return; // told which right the configured user lacks
     // Under the mark, so that no run or undo of a month changes the orders it reads while it runs,
     // nor it theirs. A database without the table of marks has never had a run.
     std::unique_ptr<MarcaTravada> marca;

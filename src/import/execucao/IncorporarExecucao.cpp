@@ -15,12 +15,14 @@
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/ContadorDeContas.h"
 #include "engine/preparacao/Gatilhos.h"
+#include "engine/preparacao/DireitosDaExecucao.h"
 #include "engine/preparacao/EstatisticasDosIndices.h"
 #include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Geradores.h"
 #include "engine/MesMantido.h"
 #include "engine/ModuloAno.h"
 #include "engine/preparacao/PatchEsquema.h"
+#include "engine/preparacao/RestauraAposErro.h"
 #include "engine/preparacao/TravaEntidade.h"
 #include "import/execucao/DriverExecucao.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
@@ -41,9 +43,11 @@ struct BaseMarcada {
 // Before this run's mark is written nothing has been switched: the database made ready for the
 // program's writes (the schema patch, fresh index statistics for the reads by key) only once no
 // other workstation's run holds it, then the run's mark left. Falhou (the user told) while another
-// workstation's run holds the database; Cancelada (the label says so) when "Cancelar" came first:
-// nothing is to be restored then.
+// workstation's run holds the database, or when the configured user lacks a right the run needs;
+// Cancelada (the label says so) when "Cancelar" came first: nothing is to be restored then.
 BaseMarcada MarcaABase(DMIncorporacao& dm, const ParametrosIncorporacao& parametros) {
+    if (!UsuarioPodeExecutar(dm.baseDados().ConexaoTAVO(), dm.ui(), OperacaoMarcada::Incorporacao))
+        return {ResultadoIncorporacao::Falhou, nullptr};
     if (!BaseLivreParaExecucao(dm.baseDados().ConexaoTAVO(), dm.ui()))
         return {ResultadoIncorporacao::Falhou, nullptr};
     CriaCamposDB(dm.baseDados()); // may reconnect: the connection is taken afterwards
@@ -194,7 +198,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (...) {
-        RestauraEEncerra(conexao, *marca);
+        RestauraAposErro(conexao, *marca);
         throw;
     }
 
@@ -211,7 +215,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
         dm.DispararMsg(MensagemDoErro(erro, gravado, restaurada), TipoIconeMsg::Error);
         return ResultadoIncorporacao::Falhou;
     } catch (...) {
-        RestauraEEncerra(conexao, *marca);
+        RestauraAposErro(conexao, *marca);
         throw;
     }
 }

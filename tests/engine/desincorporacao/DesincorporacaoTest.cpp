@@ -19,6 +19,8 @@
 #include "engine/DMIncorporacao.h"
 #include "engine/preparacao/DataTrava.h"
 #include "engine/desincorporacao/Desincorporacao.h"
+#include "engine/MesMantido.h"
+#include "engine/preparacao/MarcaDeExecucao.h"
 #include "engine/RotinasIncorporacao.h"
 #include "support/FilasDaJanela.h"
 #include "support/ScriptedUserInterface.h"
@@ -159,6 +161,29 @@ TEST_F(Desincorporacao, AnErrorLeavesTheMonthWholeTheTriggersOnAndTheLockSet) {
     EXPECT_TRUE(NomesInativos(conexao()).empty());
     EXPECT_EQ(RestricoesDeValor(conexao()), RestricoesDoProduto());
     EXPECT_EQ(trava(1), "28/02/2019");
+}
+
+// When the database cannot be put back after the error either (the lock date refused both ways),
+// the message gives the undo's own error and what the next start does; the mark stays for it.
+TEST_F(Desincorporacao, WhenTheRestorationFailsTooTheUndosOwnErrorIsShownWithWhatTheNextStartDoes) {
+    incorporarMeses();
+    conexao().execute("UPDATE TABEMPRESA SET TRAVA = '2019-01-31' WHERE EMPRESA = 1");
+    conexao().execute("CREATE EXCEPTION ERRO_DA_EXECUCAO 'a trava nao pode ser tirada'");
+    conexao().execute("CREATE EXCEPTION ERRO_DA_RESTAURACAO 'a trava nao pode ser posta'");
+    conexao().execute("CREATE TRIGGER TB_TABEMPRESA_FALHA FOR TABEMPRESA BEFORE UPDATE AS BEGIN "
+                      "IF (NEW.TRAVA IS NULL) THEN EXCEPTION ERRO_DA_EXECUCAO; "
+                      "IF (NEW.TRAVA IS DISTINCT FROM OLD.TRAVA) THEN EXCEPTION ERRO_DA_RESTAURACAO; END");
+
+    ui.expectMessages(1);
+    desincorporacao(dm, 1, 2, kPrefeitura);
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& texto = ui.messages[0].text;
+    EXPECT_EQ(texto.rfind(kErro, 0), 0u) << texto;
+    EXPECT_NE(texto.find("a trava nao pode ser tirada"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("a trava nao pode ser posta"), std::string::npos) << texto;
+    EXPECT_TRUE(texto.ends_with(std::string("\r\n") + TextoRestauraNoProximoInicio)) << texto;
+    EXPECT_TRUE(LeMarca(conexao()).has_value());
 }
 
 TEST_F(Desincorporacao, DesincorporarInTheWindowRunsTheUndo) {

@@ -9,6 +9,7 @@
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "engine/IncorporacaoCancelada.h"
+#include "engine/MesMantido.h"
 #include "engine/preparacao/MarcaDeExecucao.h"
 #include "generator/GeradorExecucao.h"
 #include "import/execucao/DriverExecucao.h"
@@ -184,6 +185,32 @@ TEST(IncorporarExecucao, ACancelBeforeTheMarkEndsTheRunOnceRestoringNothing) {
         canceladas += rotulo == ProgressLabel::Info && texto == TextoIncorporacaoCancelada ? 1 : 0;
     EXPECT_EQ(canceladas, 1);
     EXPECT_TRUE(amb.ui.messages.empty());
+}
+
+// When the database cannot be put back after an error while it is made ready (here the lock date
+// cannot be set again either), the error shown is the run's own, followed by what the next start
+// does; the mark stays for it.
+TEST(IncorporarExecucao, WhenTheRestorationFailsTooTheRunsOwnErrorIsShownWithWhatTheNextStartDoes) {
+    AmbienteExecucao amb(2019, AmbienteExecucao::Marcadores::NoTemplate,
+                         "CREATE EXCEPTION ERRO_DA_EXECUCAO 'a entidade nao pode ser marcada';\n"
+                         "CREATE EXCEPTION ERRO_DA_RESTAURACAO 'a trava nao pode ser mudada';\n"
+                         "UPDATE TABEMPRESA SET INCORPORADO = 'N', TRAVA = '2019-01-31' WHERE EMPRESA = 1;\n"
+                         "SET TERM ^ ;\n"
+                         "CREATE TRIGGER TB_TABEMPRESA_FALHA FOR TABEMPRESA BEFORE UPDATE AS BEGIN "
+                         "IF (NEW.INCORPORADO IS DISTINCT FROM OLD.INCORPORADO) THEN EXCEPTION ERRO_DA_EXECUCAO; "
+                         "IF (NEW.TRAVA IS DISTINCT FROM OLD.TRAVA) THEN EXCEPTION ERRO_DA_RESTAURACAO; END^\n"
+                         "SET TERM ; ^\n");
+    amb.escreverArquivos({});
+    try {
+        amb.incorporar(6);
+        ADD_FAILURE() << "the run did not fail";
+    } catch (const db::DbError& erro) {
+        const std::string texto = erro.what();
+        EXPECT_NE(texto.find("a entidade nao pode ser marcada"), std::string::npos) << texto;
+        EXPECT_EQ(texto.find("a trava nao pode ser mudada"), std::string::npos) << texto;
+        EXPECT_TRUE(texto.ends_with(std::string("\r\n") + TextoRestauraNoProximoInicio)) << texto;
+    }
+    EXPECT_TRUE(LeMarca(amb.conexao()).has_value());
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tce {
+
+namespace db { class Attachment; }
+
+// What the connected database user may do with a table or a generator, told by the system tables
+// alone: nothing is tried, so nothing changes for other workstations. Firebird 3's rules:
+// - an administrator of the database (SYSDBA, the database's owner, a connection in the role
+//   RDB$ADMIN) may do everything;
+// - the owner of a table or generator may do everything with it;
+// - any other user reads and writes a table where it, its role or PUBLIC holds SELECT, INSERT,
+//   UPDATE and DELETE; uses a generator (GEN_ID) with USAGE on it; alters a table (its columns,
+//   indexes, triggers and check constraints) with the privilege ALTER ANY TABLE, a generator
+//   (ALTER SEQUENCE ... RESTART) with ALTER ANY SEQUENCE; creates a table with CREATE TABLE.
+
+enum class TipoDeObjeto { Tabela, Gerador };
+enum class Acesso { LeituraEGravacao, Uso, Alteracao, Criacao };
+
+struct Direito {
+    TipoDeObjeto tipo;
+    Acesso acesso;
+    std::string objeto; // upper case; Criacao: the table to be created
+    bool operator==(const Direito&) const = default;
+};
+
+// The server's administrator, who may do everything in every database.
+inline constexpr const char* UsuarioAdministrador = "SYSDBA";
+
+// Who is connected: the user, its role ("NONE" without one) and the database's owner (read only
+// for a user that is neither SYSDBA nor in the role RDB$ADMIN).
+struct UsuarioConectado {
+    std::string nome;
+    std::string papel;
+    std::string donoDaBase;
+    bool administrador() const;
+};
+UsuarioConectado UsuarioDaConexao(db::Attachment& conexao);
+
+// The first of `necessarios`, in their order, that the connected user lacks; nothing when it has
+// them all. Reads the system tables in three queries, whatever the number of rights.
+std::optional<Direito> DireitoQueFalta(db::Attachment& conexao, const std::vector<Direito>& necessarios);
+
+// The right in words, with the privilege that grants it: "o direito de alterar o gerador
+// GEN_DESPES (ALTER ANY SEQUENCE)".
+std::string DescricaoDoDireito(const Direito& direito);
+
+} // namespace tce
