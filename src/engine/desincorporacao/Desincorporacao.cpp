@@ -6,6 +6,7 @@
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/desincorporacao/Desincorpora.h"
+#include "engine/desincorporacao/RecolheMesRemovido.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/Gatilhos.h"
 #include "engine/preparacao/ExecucaoInterrompida.h"
@@ -75,6 +76,7 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
         const BarraOcupadaDurante ocupada(dm);
         if (!RemoveMes(dm, CodigoEntidade, Mes))
             return;
+        RecolheMesRemovido(dm.baseDados().ConexaoTAVO(), CodigoEntidade, Mes);
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (const std::exception& erro) {

@@ -136,7 +136,11 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
     }
     if (arquivo == ArquivoEmpenhos)
         credores_.carregaEMP_Aux(leitura.Linhas(), aviso);
-    NomearChaves(conjuntos_, arquivo, leitura.Linhas(), tipos_, descricao_.ano);
+    {
+        // The rows of earlier months that the file names are read before its lines.
+        const EtapaOcupada etapa(dm_, "Buscando no banco de dados os registros citados em " + arquivo + "...");
+        NomearChaves(conjuntos_, arquivo, leitura.Linhas(), tipos_, descricao_.ano);
+    }
 
     std::vector<const TipoRegistroExecucao*> tiposDoArquivo;
     for (const auto& tipo : tipos_)

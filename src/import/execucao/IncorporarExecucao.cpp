@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/ConversionError.h"
@@ -11,6 +12,7 @@
 #include "engine/Cancelamento.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/desincorporacao/Desincorpora.h"
+#include "engine/desincorporacao/RecolheMesRemovido.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/Gatilhos.h"
 #include "engine/preparacao/EstatisticasDosIndices.h"
@@ -29,6 +31,8 @@ namespace {
 
 constexpr const char* TravaGeral = "TRA";
 constexpr const char* TextoErroExecucao = "Houve erros na incorporação! Entrar em Contato com suporte!\r\n";
+// The label of the run's end: the generators, the commit, the triggers on again.
+const std::string TextoFinalizando = "Finalizando a incorporação do mês de ";
 
 // Before this run's mark is written nothing has been switched: the database made ready for the
 // program's writes (the schema patch, fresh index statistics for the reads by key) only once no
@@ -62,17 +66,21 @@ void PreparaBase(db::Attachment& conexao, int CodigoEntidade) {
 // after an undo; the generators only move up to them (AjustaGeradores), and before the commit up
 // to the run's own keys (found by their markers, no table read whole). "Cancelar" stops the
 // statement running and is seen once more right before the commit.
+// `encerramento` holds the label and the busy bar of the run's end from the month read on.
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, DriverExecucao& driver,
-                                   const ParametrosIncorporacao& parametros) {
+                                   const ParametrosIncorporacao& parametros,
+                                   std::optional<EtapaOcupada>& encerramento) {
     db::Transaction transacao(conexao);
     const ResultadoIncorporacao resultado = AntesDoCommit(dm, ExecutarCancelavel(dm, conexao, [&] {
         Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
         const MaioresChaves antes = AjustaGeradores(conexao, transacao, parametros.AnoAtual);
         driver.preparaQuerys(parametros, transacao, antes);
         const ResultadoIncorporacao lido = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
-        if (lido == ResultadoIncorporacao::Concluida)
+        if (lido == ResultadoIncorporacao::Concluida) {
+            encerramento.emplace(dm, TextoFinalizando + parametros.IncorporarMes.nome() + "...");
             AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
                                         {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()});
+        }
         return lido;
     }));
     if (resultado != ResultadoIncorporacao::Concluida)
@@ -167,15 +175,19 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     }
 
     bool gravado = false;
+    std::optional<EtapaOcupada> encerramento; // from the month read to the removed rows collected
     try {
-        const ResultadoIncorporacao resultado = IncorporaMes(dm, conexao, driver, parametros);
+        const ResultadoIncorporacao resultado = IncorporaMes(dm, conexao, driver, parametros, encerramento);
         gravado = resultado == ResultadoIncorporacao::Concluida;
         EncerraExecucao(conexao, *marca, gravado);
+        if (gravado)
+            RecolheMesRemovido(conexao, CodigoEntidade, parametros.IncorporarMes.numero());
         return resultado;
     } catch (const FatalStartupError&) {
         throw;
     } catch (const std::exception& erro) {
         const bool restaurada = Restaura(conexao, *marca);
+        encerramento.reset();
         dm.DispararMsg(MensagemDoErro(erro, gravado, restaurada), TipoIconeMsg::Error);
         return ResultadoIncorporacao::Falhou;
     } catch (...) {
