@@ -118,8 +118,8 @@ BarraOcupadaDurante::~BarraOcupadaDurante() {
 
 EtapaOcupada::EtapaOcupada(DMIncorporacao& dm, const std::string& texto)
     : dm_(dm), texto_(texto), info_(dm.InfoAtual()), maximo_(dm.BarraMax()), posicao_(dm.BarraPostion()) {
-    dm_.AtualizaLabel(ProgressLabel::Info, texto);
     dm_.BarraOcupada();
+    dm_.AtualizaLabel(ProgressLabel::Info, texto);
 }
 
 // A label that said something else meanwhile (the run cancelled) keeps it.

@@ -23,7 +23,10 @@ namespace {
 constexpr const char* TravaGeral = "TRA";
 
 bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& nomeEntidade) {
-    const auto maiorMes = MaiorMesIncorporadoApos(dm.baseDados().ConexaoTAVO(), CodigoEntidade, Mes);
+    const auto maiorMes = [&] {
+        const BarraOcupadaDurante ocupada(dm);
+        return MaiorMesIncorporadoApos(dm.baseDados().ConexaoTAVO(), CodigoEntidade, Mes);
+    }();
     if (!maiorMes)
         return false;
     dm.DispararMsg(TextoRecusaMesPosterior("Desincorporação", Mes, *maiorMes, nomeEntidade), TipoIconeMsg::Warning);
@@ -61,17 +64,17 @@ bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes) {
 } // namespace
 
 void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& nomeEntidade) {
-    if (RecusadoPorMesPosterior(dm, CodigoEntidade, Mes, nomeEntidade))
-        return;
-    dm.EntidadeIncorporacao = CodigoEntidade;
-    dm.MesIncorporacao = Mes::DoNumero(Mes).value().marcador();
-    // The label names the month while it is removed, and is emptied afterwards.
+    // The label names the month while it is checked and removed, and is emptied afterwards.
     dm.ResetaProgresso(0);
     dm.AtualizaLabel(ProgressLabel::Info, "Desincorporando o mês de " + Mes::DoNumero(Mes).value().nome() + "...");
     const struct Limpa {
         DMIncorporacao& dm;
         ~Limpa() { dm.ResetaProgresso(0); }
     } limpa{dm};
+    if (RecusadoPorMesPosterior(dm, CodigoEntidade, Mes, nomeEntidade))
+        return;
+    dm.EntidadeIncorporacao = CodigoEntidade;
+    dm.MesIncorporacao = Mes::DoNumero(Mes).value().marcador();
     try {
         const BarraOcupadaDurante ocupada(dm);
         if (!RemoveMes(dm, CodigoEntidade, Mes))

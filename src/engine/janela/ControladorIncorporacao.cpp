@@ -26,6 +26,9 @@ namespace {
 constexpr int TipoBalancete = static_cast<int>(TipoIncorporacao::Balancete);
 constexpr int TipoExecucao = static_cast<int>(TipoIncorporacao::Execucao);
 
+// The label while the later-month check reads the database.
+const std::string TextoVerificandoMeses = "Verificando os meses incorporados da entidade...";
+
 // The label while the remittance's folder is emptied and the ZIP is extracted into it.
 const std::string TextoDescompactando = "Descompactando a remessa: ";
 
@@ -216,7 +219,10 @@ int ControladorIncorporacao::CodigoEntidade() const {
 bool ControladorIncorporacao::RecusadoPorMesPosterior(int codigoEntidade, const PeriodoRateio& periodo,
                                                       const std::string& entidade) {
     const int mes = std::stoi(periodo.mes);
-    const auto maiorMes = rotinas_.MesPosteriorIncorporado(codigoEntidade, mes);
+    const auto maiorMes = [&] {
+        const EtapaOcupada etapa(dm_, TextoVerificandoMeses);
+        return rotinas_.MesPosteriorIncorporado(codigoEntidade, mes);
+    }();
     if (!maiorMes)
         return false;
     dm_.DispararMsg(TextoMesPosterior(mes, *maiorMes, entidade), TipoIconeMsg::Warning);
