@@ -100,7 +100,7 @@ TEST(EtapasDaExecucao, EveryStepWithoutACountShowsItsOwnLabelOverABusyBar) {
                               "Buscando no banco de dados os registros citados em LQD.CSV...",
                               "Buscando no banco de dados os registros citados em OPS.CSV...",
                               "Finalizando a incorporação do mês de Junho..."})
-        EXPECT_NE(std::find(ocupadas.begin(), ocupadas.end(), etapa), ocupadas.end()) << etapa;
+        EXPECT_TRUE(std::find(ocupadas.begin(), ocupadas.end(), etapa) != ocupadas.end()) << etapa;
     EXPECT_EQ(amb.ui.infoLabel, "Arquivo Atual: ARC.CSV - ");
     const auto linhasArc = static_cast<int>(mes.arquivo("ARC.CSV").registros.size());
     EXPECT_EQ(amb.ui.maximum, linhasArc);
