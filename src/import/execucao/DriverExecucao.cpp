@@ -120,7 +120,8 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
 }
 
 // One file: loaded once (progress reset to its lines), read ahead where the driver needs it
-// (ORGAO.CSV, EMP.CSV), then line by line with the cancel test before every line. Cancelada when
+// (ORGAO.CSV, EMP.CSV), the earlier months' rows its searches name read (a label of their own over
+// a busy bar), then line by line with the cancel test before every line. Cancelada when
 // the user stopped it; otherwise Concluida, also when it could not be loaded (after the messages:
 // it contributes no lines).
 ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const std::string& pasta,
