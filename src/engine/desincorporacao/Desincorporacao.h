@@ -6,9 +6,9 @@ namespace tce {
 class DMIncorporacao;
 
 // The undo of execution month `Mes` (1-13) of entity `CodigoEntidade`, started by the main window's
-// "Desincorporar"; `nomeEntidade` is the entity as the window shows it. It reports to the user
-// itself and returns normally:
-// The label names the month and the bar is busy from the later-month check on.
+// "Desincorporar"; `nomeEntidade` is the entity as the window shows it. The label names the month
+// and the bar is busy from the later-month check on. It reports to the user itself and returns
+// normally:
 // - while a later month of the entity holds commitments of a value other than 0 (outside the
 //   carried-over lines 3211): the warning "A Desincorporação não pode ser efetuada porque existem
 //   Incorporações do Mês de: ..." with its solution line; nothing is changed;
