@@ -89,6 +89,11 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
     db::Attachment& conexao = dm_.baseDados().ConexaoTAVO();
     conjuntos_.AbrirParaExecucao(conexao, *transacao_, parametros.CodigoEntidade, descricao_.ano,
                                  parametros.IncorporarMes.marcador());
+    // A search after a save reads the run's rows again (all the liquidations saved so far, say).
+    conjuntos_.AoRelerDaExecucao([this](const std::function<void()>& releitura) {
+        const EtapaOcupada etapa(dm_, "Relendo do banco de dados o que a incorporação já gravou...");
+        releitura();
+    });
     Importacao importacao{.LOG = [this](const std::string& texto) { dm_.LOG(texto); },
                           .conexao = conexao,
                           .transacao = *transacao_,

@@ -82,7 +82,7 @@ TEST_P(ExecucaoFimAFim, AGeneratedMonthRunsFromIncorporarToTheEndMessage) {
 
 // The steps of a run that have nothing to count show a label of their own over a busy bar: the
 // later-month check, the reads of the earlier months' rows that a file names (LQD.CSV and OPS.CSV
-// name commitments), the run's end; afterwards the window shows the last file and its count again.
+// name commitments), a search's read of what the run saved so far, the run's end; afterwards the window shows the last file and its count again.
 TEST(EtapasDaExecucao, EveryStepWithoutACountShowsItsOwnLabelOverABusyBar) {
     AmbienteExecucao amb(2019);
     const MesExecucao mes = mesExecucao(2019, 6);
@@ -99,6 +99,7 @@ TEST(EtapasDaExecucao, EveryStepWithoutACountShowsItsOwnLabelOverABusyBar) {
     for (const char* etapa : {"Verificando os meses incorporados da entidade...",
                               "Buscando no banco de dados os registros citados em LQD.CSV...",
                               "Buscando no banco de dados os registros citados em OPS.CSV...",
+                              "Relendo do banco de dados o que a incorporação já gravou...",
                               "Finalizando a incorporação do mês de Junho..."})
         EXPECT_TRUE(std::find(ocupadas.begin(), ocupadas.end(), etapa) != ocupadas.end()) << etapa;
     EXPECT_EQ(amb.ui.infoLabel, "Arquivo Atual: ARC.CSV - ");
