@@ -86,9 +86,12 @@ const char* ComandoAExecutar(db::Attachment& conexao, db::Transaction& transacao
 
 // The one place where the undo opens a transaction: the statements take effect together or not
 // at all.
-void Desincorpora(db::Attachment& conexao, int entidade, int mes) {
+void Desincorpora(db::Attachment& conexao, int entidade, int mes,
+                  const std::function<void(db::Transaction&)>& registro) {
     db::Transaction transacao(conexao);
     Desincorpora(conexao, transacao, entidade, mes);
+    if (registro)
+        registro(transacao);
     transacao.commit();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace tce {
 
@@ -28,8 +29,11 @@ namespace db { class Attachment; class Transaction; }
 //
 // All eighteen run in one transaction of their own: either all take effect or, on an error, none
 // (the error, a db::DbError, is thrown after the rollback). A month holding nothing of the program
-// changes nothing.
-void Desincorpora(db::Attachment& conexao, int entidade, int mes);
+// changes nothing. `registro`, when given, writes in that transaction right before its commit, so
+// that what it writes commits with the undo or not at all (the undo's run mark records there that
+// the month was undone).
+void Desincorpora(db::Attachment& conexao, int entidade, int mes,
+                  const std::function<void(db::Transaction&)>& registro = {});
 // The same eighteen statements inside `transacao` (a transaction of `conexao`), which the caller
 // commits or rolls back: an execution run removes the month's earlier run in its own transaction.
 void Desincorpora(db::Attachment& conexao, db::Transaction& transacao, int entidade, int mes);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "db/Attachment.h"
+#include "db/Transaction.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/desincorporacao/Desincorpora.h"
@@ -33,10 +34,11 @@ bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, co
     return true;
 }
 
-// The month removed under the run's mark, each statement taking effect at once. False (the user
-// told) while another workstation's run holds the database: nothing removed, nothing switched. An
-// error before the mark leaves as it came (this undo switched nothing); an error under it puts
-// the database back first.
+// The month removed under the run's mark, each statement taking effect at once; the mark records,
+// in the removal's own transaction, that the month was undone. False (the user told) while
+// another workstation's run holds the database: nothing removed, nothing switched. An error before
+// the mark leaves as it came (this undo switched nothing); an error under it puts the database
+// back first.
 bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes) {
     if (!BaseLivreParaExecucao(dm.baseDados().ConexaoTAVO(), dm.ui()))
         return false;
@@ -49,7 +51,7 @@ bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes) {
     try {
         Desliga_Triggers(conexao);
         TIRA_TRAVA_ENTIDADE(conexao, TravaGeral, CodigoEntidade);
-        Desincorpora(conexao, CodigoEntidade, Mes);
+        Desincorpora(conexao, CodigoEntidade, Mes, [&](db::Transaction& t) { marca->RegistraMesGravado(t); });
         AjustaGeradores(conexao, dm.ExercicioAtual);
         EncerraExecucaoMarcada(conexao, *marca);
     } catch (const FatalStartupError&) {

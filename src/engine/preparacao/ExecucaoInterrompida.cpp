@@ -38,6 +38,9 @@ void Repara(db::Attachment& conexao, UserInterface& ui, MarcaTravada& reclamada)
 } // namespace
 
 std::string MensagemExecucaoInterrompida(const MarcaDeExecucao& marca) {
+    if (marca.mesGravado)
+        return "A " + QualExecucao(marca) +
+               " foi concluída, mas terminou antes de restaurar o banco de dados. O banco de dados foi restaurado.";
     const bool desfazer = marca.operacao == OperacaoMarcada::Desincorporacao;
     return "A " + QualExecucao(marca) + " foi interrompida. O banco de dados foi restaurado; " +
            (desfazer ? "desincorpore" : "incorpore") + " o mês novamente.";
@@ -57,8 +60,9 @@ void EncerraExecucaoMarcada(db::Attachment& conexao, MarcaTravada& marca) {
 }
 
 void RestauraEEncerra(db::Attachment& conexao, MarcaTravada& marca) {
+    marca.Rele(); // whether the month's transaction committed, as the database tells
     const MarcaDeExecucao& m = marca.marca();
-    RestauraBase(conexao, m.entidade, m.exercicio, DataDaTrava(m.mes, m.exercicio));
+    RestauraBase(conexao, m.entidade, m.exercicio, DataDaTrava(m.mes, m.exercicio), m.mesGravado);
     marca.Remove();
 }
 

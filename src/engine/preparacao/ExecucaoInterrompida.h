@@ -15,12 +15,16 @@ class UserInterface;
 // A mark whose run is gone (its process was killed, its workstation lost the connection, or its
 // own end could not put the database back) is a run that never put the database back. The
 // workstation whose probe claims it repairs it: what that run would have done at its end, the
-// generators re-aligned with the keys stored, the product's triggers switched on and the check
-// constraints added (LIGA_TRIGGERS), the entity's lock date set to the month's last day, each
-// taking effect at once; then the mark is removed and the user is told which entity and month
-// were interrupted and that the month must be run again. An apportionment switched nothing: its
-// mark is only removed. A mark whose run is alive belongs to a run in progress on another
-// workstation and is left alone. A database without a mark is never touched.
+// product's triggers switched on and the check constraints added (LIGA_TRIGGERS), the entity's
+// lock date set to the month's last day, and the generators re-aligned with the keys stored, each
+// taking effect at once; then the mark is removed and the user is told. The mark tells whether
+// the month's own transaction committed: when it did, the month stands incorporated (or undone)
+// and the generators only move up, as the run's own end moves them; the user is told the month
+// was completed and the database restored. When it did not, the month is as it was before, the
+// generators are put back at the keys stored, and the user is told which entity and month were
+// interrupted and that the month must be run again. An apportionment switched nothing: its mark
+// is only removed. A mark whose run is alive belongs to a run in progress on another workstation
+// and is left alone. A database without a mark is never touched.
 
 // When the program connects to the year database: repairs an interrupted run's mark.
 void ReparaExecucaoInterrompida(db::Attachment& conexao, UserInterface& ui);
@@ -42,11 +46,13 @@ std::unique_ptr<MarcaTravada> IniciaExecucaoMarcada(db::Attachment& conexao, Use
 // repair.
 void EncerraExecucaoMarcada(db::Attachment& conexao, MarcaTravada& marca);
 
-// The database put back as the run of `marca` leaves it at its end (RestauraBase.h), then the mark
-// removed. When a step fails the error is thrown and the mark stays, for the next start to repair.
+// The database put back as the run of `marca` leaves it at its end (RestauraBase.h: the generators
+// only up when the mark records that the month's transaction committed), then the mark removed.
+// When a step fails the error is thrown and the mark stays, for the next start to repair.
 void RestauraEEncerra(db::Attachment& conexao, MarcaTravada& marca);
 
-// "A incorporação do mês de Junho da entidade 1 foi interrompida. ..." (the undo likewise).
+// "A incorporação do mês de Junho da entidade 1 foi interrompida. ..." (the undo likewise); of a
+// mark whose month was written, "A incorporação do mês de Junho da entidade 1 foi concluída, ...".
 std::string MensagemExecucaoInterrompida(const MarcaDeExecucao& marca);
 // "Uma incorporação do mês de Junho da entidade 1 está em andamento em outra estação. ..."
 std::string MensagemExecucaoEmAndamento(const MarcaDeExecucao& marca);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "db/Attachment.h"
 #include "db/DbError.h"
@@ -11,29 +15,58 @@ namespace tce {
 
 namespace {
 
-// Firebird's "violation of PRIMARY or UNIQUE KEY constraint": another run wrote its mark between
-// the look and the insert.
+// Firebird's "violation of PRIMARY or UNIQUE KEY constraint": a mark is there already, or
+// another transaction has just inserted the lock's row.
 constexpr std::intptr_t ViolacaoDeChave = 335544665;
 
 // What Firebird answers a lock that does not wait on a row another transaction holds: "lock
 // conflict on no wait transaction", "deadlock", "update conflicts with concurrent update".
 constexpr std::array<std::intptr_t, 3> ConflitosDeTrava = {335544345, 335544336, 335544451};
 
-constexpr const char* SqlCriaTabela =
-    "CREATE TABLE MARCA_INCORP ("
-    " UNICA SMALLINT DEFAULT 1 NOT NULL CONSTRAINT PK_MARCA_INCORP PRIMARY KEY CHECK (UNICA = 1),"
-    " OPERACAO CHAR(1) NOT NULL,"
-    " EMPRESA INTEGER NOT NULL,"
-    " MES SMALLINT NOT NULL,"
-    " EXERCICIO SMALLINT NOT NULL,"
-    " CONEXAO BIGINT NOT NULL,"
-    " INICIO_CONEXAO TIMESTAMP)";
+// A part of the mark's machinery: what tells that the database has it, and what makes it. The
+// parts are made in this order, each only where missing, so that an earlier build's table gets
+// what it lacks. A table is made writable by every user of the database, as every workstation
+// leaves its mark and takes the lock.
+struct ParteDaMarca {
+    const char* existe;
+    std::vector<const char*> cria;
+};
 
-constexpr const char* SqlColunas = "SELECT OPERACAO, EMPRESA, MES, EXERCICIO, CONEXAO FROM MARCA_INCORP WHERE UNICA = 1";
+const std::array<ParteDaMarca, 3> PartesDaMarca = {{
+    {"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'MARCA_INCORP'",
+     {"CREATE TABLE MARCA_INCORP ("
+      " UNICA SMALLINT DEFAULT 1 NOT NULL CONSTRAINT PK_MARCA_INCORP PRIMARY KEY CHECK (UNICA = 1),"
+      " OPERACAO CHAR(1) NOT NULL,"
+      " EMPRESA INTEGER NOT NULL,"
+      " MES SMALLINT NOT NULL,"
+      " EXERCICIO SMALLINT NOT NULL,"
+      " CONEXAO BIGINT NOT NULL,"
+      " INICIO_CONEXAO TIMESTAMP)",
+      "GRANT SELECT, INSERT, UPDATE, DELETE ON MARCA_INCORP TO PUBLIC"}},
+    {"SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'MARCA_INCORP' AND RDB$FIELD_NAME = 'MES_GRAVADO'",
+     {"ALTER TABLE MARCA_INCORP ADD MES_GRAVADO CHAR(1)"}},
+    // Its one row is written by the first lock (UPDATE OR INSERT), never deleted.
+    {"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'MARCA_INCORP_TRAVA'",
+     {"CREATE TABLE MARCA_INCORP_TRAVA ("
+      " UNICA SMALLINT DEFAULT 1 NOT NULL CONSTRAINT PK_MARCA_INCORP_TRAVA PRIMARY KEY CHECK (UNICA = 1))",
+      "GRANT SELECT, INSERT, UPDATE, DELETE ON MARCA_INCORP_TRAVA TO PUBLIC"}},
+}};
+
+constexpr const char* SqlColunas =
+    "SELECT OPERACAO, EMPRESA, MES, EXERCICIO, CONEXAO, MES_GRAVADO FROM MARCA_INCORP WHERE UNICA = 1";
+
+constexpr const char* SqlTrava = "UPDATE OR INSERT INTO MARCA_INCORP_TRAVA (UNICA) VALUES (1) MATCHING (UNICA)";
 
 constexpr const char* SqlGravaMarca =
     "INSERT INTO MARCA_INCORP (UNICA, OPERACAO, EMPRESA, MES, EXERCICIO, CONEXAO, INICIO_CONEXAO) "
     "VALUES (1, ?, ?, ?, ?, CURRENT_CONNECTION, CURRENT_TIMESTAMP) RETURNING CONEXAO";
+
+constexpr const char* MesGravado = "S";
+
+// How long a run waits for a lock held while no mark shows: a probe that looks at a mark being
+// removed, or another run between its lock and its mark, holds it for a few statements.
+constexpr int TentativasDaTrava = 100;
+constexpr std::chrono::milliseconds EsperaDaTrava{10};
 
 constexpr std::array<std::pair<OperacaoMarcada, const char*>, 3> CodigosDasOperacoes = {{
     {OperacaoMarcada::Incorporacao, "I"},
@@ -62,11 +95,16 @@ MarcaDeExecucao MarcaDaLinha(const db::Row& linha) {
     marca.mes = static_cast<int>(linha["MES"].asInteger());
     marca.exercicio = static_cast<int>(linha["EXERCICIO"].asInteger());
     marca.conexao = linha["CONEXAO"].asInteger();
+    marca.mesGravado = linha["MES_GRAVADO"].asText() == MesGravado;
     return marca;
 }
 
 bool ConflitoDeTrava(const db::DbError& erro) {
     return std::find(ConflitosDeTrava.begin(), ConflitosDeTrava.end(), erro.gdsCode()) != ConflitosDeTrava.end();
+}
+
+bool Existe(db::Attachment& conexao, const ParteDaMarca& parte) {
+    return !db::Statement(conexao, parte.existe).fetchAll().empty();
 }
 
 } // namespace
@@ -76,13 +114,44 @@ MarcaTravada::MarcaTravada(db::Attachment& conexao, MarcaDeExecucao marca)
 
 bool MarcaTravada::Trava() {
     try {
-        db::Statement trava(conexao_, std::string(SqlColunas) + " AND CONEXAO = ? WITH LOCK");
-        return !trava.fetchAll(transacao_, {marca_.conexao}).empty();
+        conexao_.execute(transacao_, SqlTrava);
+        return true;
     } catch (const db::DbError& erro) {
-        if (ConflitoDeTrava(erro))
+        if (ConflitoDeTrava(erro) || erro.gdsCode() == ViolacaoDeChave)
             return false;
         throw;
     }
+}
+
+bool MarcaTravada::Grava() {
+    try {
+        db::Statement grava(conexao_, SqlGravaMarca);
+        marca_.conexao = grava.executeReturning({CodigoDaOperacao(marca_.operacao), marca_.entidade, marca_.mes,
+                                                 marca_.exercicio})
+                             .value()
+                             .at(0)
+                             .asInteger();
+        marca_.mesGravado = false;
+        return true;
+    } catch (const db::DbError& erro) {
+        if (erro.gdsCode() == ViolacaoDeChave || ConflitoDeTrava(erro))
+            return false;
+        throw;
+    }
+}
+
+bool MarcaTravada::Rele() {
+    for (const db::Row& linha : db::Statement(conexao_, SqlColunas).fetchAll(transacao_)) {
+        marca_ = MarcaDaLinha(linha);
+        return true;
+    }
+    return false;
+}
+
+void MarcaTravada::RegistraMesGravado(db::Transaction& transacaoDoMes) {
+    if (conexao_.execute(transacaoDoMes, "UPDATE MARCA_INCORP SET MES_GRAVADO = ? WHERE UNICA = 1 AND CONEXAO = ?",
+                         {MesGravado, marca_.conexao}) != 1)
+        throw std::runtime_error("A marca de execução desta estação não foi encontrada no banco de dados.");
 }
 
 void MarcaTravada::Remove() {
@@ -90,17 +159,18 @@ void MarcaTravada::Remove() {
     transacao_.commit();
 }
 
-bool TemTabelaDeMarcas(db::Attachment& conexao) {
-    db::Statement consulta(conexao, "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'MARCA_INCORP'");
-    return !consulta.fetchAll().empty();
-}
+bool TemTabelaDeMarcas(db::Attachment& conexao) { return Existe(conexao, PartesDaMarca.front()); }
 
 bool CriaTabelaDeMarcas(db::Attachment& conexao) {
-    if (TemTabelaDeMarcas(conexao))
-        return false;
-    conexao.execute(SqlCriaTabela);
-    conexao.execute("GRANT SELECT, INSERT, UPDATE, DELETE ON MARCA_INCORP TO PUBLIC");
-    return true;
+    bool criou = false;
+    for (const ParteDaMarca& parte : PartesDaMarca) {
+        if (Existe(conexao, parte))
+            continue;
+        for (const char* comando : parte.cria)
+            conexao.execute(comando);
+        criou = true;
+    }
+    return criou;
 }
 
 std::optional<MarcaDeExecucao> LeMarca(db::Attachment& conexao) {
@@ -113,37 +183,41 @@ std::optional<MarcaDeExecucao> LeMarca(db::Attachment& conexao) {
 
 Sondagem SondaMarca(db::Attachment& conexao) {
     Sondagem sondagem;
+    // Without a mark nothing is changed, not even an earlier build's table, which only the owner
+    // of the database or an administrator may complete: a start of any user goes on.
+    if (!TemTabelaDeMarcas(conexao) || db::Statement(conexao, "SELECT 1 FROM MARCA_INCORP").fetchAll().empty())
+        return sondagem;
+    CriaTabelaDeMarcas(conexao); // an earlier build's table gets the lock and the record of the month
     sondagem.marca = LeMarca(conexao);
     if (!sondagem.marca)
         return sondagem;
     auto reclamada = std::make_unique<MarcaTravada>(conexao, *sondagem.marca);
-    if (reclamada->Trava()) {
-        sondagem.reclamada = std::move(reclamada);
+    if (!reclamada->Trava()) {
+        sondagem.marca = LeMarca(conexao); // held by its run, or gone (its run ended meanwhile)
         return sondagem;
     }
-    reclamada.reset();
-    sondagem.marca = LeMarca(conexao); // held, or gone (its run ended between the look and the lock)
+    // Held now: the mark as it is under the lock (gone when its run ended before the lock).
+    if (!reclamada->Rele()) {
+        sondagem.marca.reset();
+        return sondagem;
+    }
+    sondagem.marca = reclamada->marca();
+    sondagem.reclamada = std::move(reclamada);
     return sondagem;
 }
 
 std::unique_ptr<MarcaTravada> GravaMarca(db::Attachment& conexao, OperacaoMarcada operacao, int entidade, int mes,
                                          int exercicio) {
-    MarcaDeExecucao gravada{operacao, entidade, mes, exercicio, 0};
-    try {
-        db::Statement grava(conexao, SqlGravaMarca);
-        gravada.conexao = grava.executeReturning({CodigoDaOperacao(operacao), entidade, mes, exercicio})
-                              .value()
-                              .at(0)
-                              .asInteger();
-    } catch (const db::DbError& erro) {
-        if (erro.gdsCode() == ViolacaoDeChave || ConflitoDeTrava(erro))
+    CriaTabelaDeMarcas(conexao); // an earlier build's table gets the lock and the record of the month
+    const MarcaDeExecucao nova{operacao, entidade, mes, exercicio};
+    for (int tentativa = 1;; ++tentativa) {
+        auto marca = std::make_unique<MarcaTravada>(conexao, nova);
+        if (marca->Trava())
+            return marca->Grava() ? std::move(marca) : nullptr;
+        if (LeMarca(conexao) || tentativa == TentativasDaTrava)
             return nullptr;
-        throw;
+        std::this_thread::sleep_for(EsperaDaTrava);
     }
-    auto marca = std::make_unique<MarcaTravada>(conexao, gravada);
-    if (!marca->Trava())
-        return nullptr; // another workstation's probe took the new mark
-    return marca;
 }
 
 } // namespace tce

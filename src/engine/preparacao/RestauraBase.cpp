@@ -9,7 +9,8 @@
 
 namespace tce {
 
-void RestauraBase(db::Attachment& conexao, int entidade, int exercicio, const std::string& dataTrava) {
+void RestauraBase(db::Attachment& conexao, int entidade, int exercicio, const std::string& dataTrava,
+                  bool mesGravado) {
     std::exception_ptr primeiroErro;
     auto tenta = [&](auto&& passo) {
         try {
@@ -19,7 +20,12 @@ void RestauraBase(db::Attachment& conexao, int entidade, int exercicio, const st
                 primeiroErro = std::current_exception();
         }
     };
-    tenta([&] { RestauraGeradores(conexao, exercicio); });
+    tenta([&] {
+        if (mesGravado)
+            AjustaGeradores(conexao, exercicio);
+        else
+            RestauraGeradores(conexao, exercicio);
+    });
     tenta([&] { LIGA_TRIGGERS(conexao); });
     tenta([&] { POE_TRAVA_ENTIDADE(conexao, "TRA", entidade, dataTrava); });
     if (primeiroErro)

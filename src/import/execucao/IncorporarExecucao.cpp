@@ -65,10 +65,11 @@ void PreparaBase(db::Attachment& conexao, int CodigoEntidade) {
 // as the transaction sees them (the earlier run removed), so a run gives the same keys as a run
 // after an undo; the generators only move up to them (AjustaGeradores), and before the commit up
 // to the run's own keys (found by their markers, no table read whole). "Cancelar" stops the
-// statement running and is seen once more right before the commit.
+// statement running and is seen once more right before the commit. The run's mark records in the
+// same transaction that the month was written, so a repair knows whether it committed.
 // `encerramento` holds the label and the busy bar of the run's end from the month read on.
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, DriverExecucao& driver,
-                                   const ParametrosIncorporacao& parametros,
+                                   const ParametrosIncorporacao& parametros, MarcaTravada& marca,
                                    std::optional<EtapaOcupada>& encerramento) {
     db::Transaction transacao(conexao);
     const ResultadoIncorporacao resultado = AntesDoCommit(dm, ExecutarCancelavel(dm, conexao, [&] {
@@ -85,6 +86,7 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, 
     }));
     if (resultado != ResultadoIncorporacao::Concluida)
         return resultado; // rolled back when the transaction ends: the month as it was
+    marca.RegistraMesGravado(transacao);
     transacao.commit();
     return resultado;
 }
@@ -113,7 +115,8 @@ std::string MensagemDoErro(const std::exception& erro, bool gravado, bool restau
     return mensagem;
 }
 
-// Puts the database back after an error; whether it could.
+// Puts the database back after an error (the generators only up when the month was committed);
+// whether it could.
 bool Restaura(db::Attachment& conexao, MarcaTravada& marca) {
     try {
         RestauraEEncerra(conexao, marca);
@@ -177,7 +180,8 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     bool gravado = false;
     std::optional<EtapaOcupada> encerramento; // from the month read to the removed rows collected
     try {
-        const ResultadoIncorporacao resultado = IncorporaMes(dm, conexao, driver, parametros, encerramento);
+        const ResultadoIncorporacao resultado =
+            IncorporaMes(dm, conexao, driver, parametros, *marca, encerramento);
         gravado = resultado == ResultadoIncorporacao::Concluida;
         EncerraExecucao(conexao, *marca, gravado);
         if (gravado)

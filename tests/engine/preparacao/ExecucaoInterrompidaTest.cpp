@@ -4,12 +4,15 @@
 // is still open, and a database that holds no mark.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/EstadoDoEsquema.h"
 #include "db/Generators.h"
+#include "db/Statement.h"
 #include "engine/desincorporacao/Desincorporacao.h"
 #include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Gatilhos.h"
@@ -24,6 +27,10 @@ namespace {
 
 constexpr int Ano = 2019;
 constexpr int Junho = 6;
+
+std::int64_t Valor(db::Attachment& conexao, const std::string& sql) {
+    return db::Statement(conexao, sql).executeReturning()->at(0).asInteger();
+}
 
 class ExecucaoInterrompida : public testing::Test {
 protected:
@@ -99,6 +106,106 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CasoInterrompido>& info) {
         return info.param.operacao == OperacaoMarcada::Incorporacao ? "Incorporacao" : "Desincorporacao";
     });
+
+// What a product workstation may rely on: every generator the program re-aligns and every column
+// of the counter row, one text each.
+std::map<std::string, std::int64_t> Numeros(db::Attachment& conexao) {
+    std::map<std::string, std::int64_t> numeros;
+    for (const char* gerador : {"GEN_DESPES", "GEN_DESSUB", "GEN_ORDPAG", "GEN_CHEQORD", "GEN_ORDCRE", "GEN_ORDCAI",
+                                "GEN_RECEIT", "GEN_TIPO_EXTRA_ID", "GEN_TRANSFERENCIA", "GEN_DESCON_DETALHE"})
+        numeros[gerador] = db::generatorValue(conexao, gerador);
+    const db::Row contador = db::Statement(conexao, "SELECT NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK FROM GEN_ID_CONTAS")
+                                 .executeReturning()
+                                 .value();
+    for (std::size_t c = 0; c < contador.size(); ++c)
+        numeros["GEN_ID_CONTAS." + std::to_string(c)] = contador.at(c).asInteger();
+    return numeros;
+}
+
+// The names whose number went below `antes`.
+std::vector<std::string> Abaixo(const std::map<std::string, std::int64_t>& antes,
+                                const std::map<std::string, std::int64_t>& depois) {
+    std::vector<std::string> abaixo;
+    for (const auto& [nome, valor] : antes)
+        if (depois.at(nome) < valor)
+            abaixo.push_back(nome + " " + std::to_string(valor) + " -> " + std::to_string(depois.at(nome)));
+    return abaixo;
+}
+
+struct CasoGravado {
+    const char* nome;
+    const char* codigo; // the mark's OPERACAO
+    bool desfaz;        // the month undone first (otherwise it stands incorporated, as SetUp ran it)
+    const char* mensagem;
+};
+
+class MesGravadoSemFim : public ExecucaoInterrompida, public testing::WithParamInterface<CasoGravado> {};
+
+// A run (or an undo) that completed its month and died before its end: its month committed and
+// the mark that records it stays, with the triggers off and the lock date cleared. Meanwhile a
+// product workstation took a key and a number it has not stored yet. The repair ends it as the
+// run's end would: nothing a workstation took is given out again, the user is told the month was
+// completed.
+TEST_P(MesGravadoSemFim, IsEndedWithTheGeneratorsOnlyMovedUp) {
+    const CasoGravado& caso = GetParam();
+    if (caso.desfaz) {
+        amb.partida();
+        amb.ui.expectMessage("Desincorporação realizada com sucesso!");
+        desincorporacao(amb.dm, 1, Junho, "1 - PREFEITURA");
+        amb.base.desconectar();
+    }
+    std::map<std::string, std::int64_t> antes;
+    std::int64_t linhasDeJunho = 0;
+    {
+        auto produto = outraEstacao();
+        produto->execute("SELECT GEN_ID(GEN_RECEIT, 1) FROM RDB$DATABASE");
+        produto->execute("UPDATE GEN_ID_CONTAS SET NEMPG = NEMPG + 1, NEMPGRE = NEMPGRE + 1");
+        antes = Numeros(*produto);
+        linhasDeJunho = Valor(*produto, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'");
+        auto morta = outraEstacao();
+        morta->execute("INSERT INTO MARCA_INCORP (UNICA, OPERACAO, EMPRESA, MES, EXERCICIO, CONEXAO, MES_GRAVADO) "
+                       "VALUES (1, ?, 1, ?, ?, CURRENT_CONNECTION, 'S')",
+                       {caso.codigo, Junho, Ano});
+        TIRA_TRAVA_ENTIDADE(*morta, "TRA", 1);
+        Desliga_Triggers(*morta);
+    } // its connection ends with it
+    amb.ui.expectMessage(caso.mensagem);
+
+    EsperarBaseRestaurada();
+    EXPECT_EQ(Abaixo(antes, Numeros(amb.conexao())), std::vector<std::string>{});
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), linhasDeJunho);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operacoes, MesGravadoSemFim,
+    testing::Values(CasoGravado{"Incorporacao", "I", false,
+                                "A incorporação do mês de Junho da entidade 1 foi concluída, mas terminou antes de "
+                                "restaurar o banco de dados. O banco de dados foi restaurado."},
+                    CasoGravado{"Desincorporacao", "D", true,
+                                "A desincorporação do mês de Junho da entidade 1 foi concluída, mas terminou antes de "
+                                "restaurar o banco de dados. O banco de dados foi restaurado."}),
+    [](const testing::TestParamInfo<CasoGravado>& info) { return std::string(info.param.nome); });
+
+// A table of marks as an earlier build made it (without the lock beside it and the record of the
+// month), holding the mark of that build's run that died: the start completes the table, then
+// repairs the run.
+TEST_F(ExecucaoInterrompida, AnEarlierBuildsTableOfMarksIsCompletedAndItsDeadMarkRepaired) {
+    {
+        auto morta = outraEstacao();
+        morta->execute("DROP TABLE MARCA_INCORP_TRAVA");
+        morta->execute("ALTER TABLE MARCA_INCORP DROP MES_GRAVADO");
+        morta->execute("INSERT INTO MARCA_INCORP (UNICA, OPERACAO, EMPRESA, MES, EXERCICIO, CONEXAO) "
+                       "VALUES (1, 'I', 1, ?, ?, CURRENT_CONNECTION)",
+                       {Junho, Ano});
+        TIRA_TRAVA_ENTIDADE(*morta, "TRA", 1);
+        Desliga_Triggers(*morta);
+    }
+    amb.ui.expectMessage("A incorporação do mês de Junho da entidade 1 foi interrompida. O banco de dados foi "
+                         "restaurado; incorpore o mês novamente.");
+
+    EsperarBaseRestaurada();
+    EXPECT_FALSE(CriaTabelaDeMarcas(amb.conexao()));
+}
 
 TEST_F(ExecucaoInterrompida, ARunOfAConnectionStillOpenIsLeftAloneAndNoRunOrUndoStartsBeside) {
     auto outra = outraEstacao();

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/DbError.h"
@@ -41,9 +44,9 @@ const char* const IncorporacaoEmAndamento = "Uma incorporação do mês de Junho
                                             "estação. Aguarde o seu término e tente novamente.";
 const char* const RateioEmAndamento =
     "Um rateio dos pagamentos está em andamento em outra estação. Aguarde o seu término e tente novamente.";
-const char* const JunhoInterrompido =
-    "A incorporação do mês de Junho da entidade 1 foi interrompida. O banco de dados foi restaurado; incorpore o "
-    "mês novamente.";
+const char* const JunhoConcluido =
+    "A incorporação do mês de Junho da entidade 1 foi concluída, mas terminou antes de restaurar o banco de dados. "
+    "O banco de dados foi restaurado.";
 
 std::int64_t Valor(db::Attachment& conexao, const std::string& sql) {
     return db::Statement(conexao, sql).executeReturning()->at(0).asInteger();
@@ -234,15 +237,20 @@ TEST(GeradoresAposFalha, AFailedRunLeavesTheNextRunTheKeysOfARunNeverInterrupted
 
 // When the month was committed and only the run's end failed (here the entity's lock date, held
 // by another workstation), the user is told that the month was incorporated, and that the next
-// start puts the database back.
+// start puts the database back; neither that end nor the next start gives out again a key or a
+// number that a product workstation took meanwhile, and the next start says the month was
+// completed.
 TEST_F(UsoCompartilhado, AFailureAfterTheCommitSaysTheMonthWasIncorporated) {
     auto outra = outraEstacao();
     std::optional<db::Transaction> entidadePresa;
+    std::int64_t receitaTomada = 0;
     amb.ui.onSetLabel = [&](ProgressLabel, const std::string& texto) {
         if (entidadePresa || !texto.starts_with("Arquivo Atual: ARC.CSV"))
             return;
         entidadePresa.emplace(*outra);
         outra->execute(*entidadePresa, "UPDATE TABEMPRESA SET NOME = NOME WHERE EMPRESA = 1");
+        receitaTomada = Valor(*outra, "SELECT GEN_ID(GEN_RECEIT, 1) FROM RDB$DATABASE");
+        outra->execute("UPDATE GEN_ID_CONTAS SET NEMPGRE = NEMPGRE + 7");
     };
     std::string mensagem;
     amb.ui.allowMessages(true);
@@ -255,18 +263,94 @@ TEST_F(UsoCompartilhado, AFailureAfterTheCommitSaysTheMonthWasIncorporated) {
         << mensagem;
     EXPECT_EQ(mensagem.find(TextoMesMantido), std::string::npos) << mensagem;
     EXPECT_GT(amb.contar("SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
+    const std::int64_t numeroReservado = Valor(*outra, "SELECT NEMPGRE FROM GEN_ID_CONTAS");
+    EXPECT_GE(numeroReservado, 7);
+    EXPECT_GE(db::generatorValue(*outra, "GEN_RECEIT"), receitaTomada);
 
     // The next start repairs the database.
     entidadePresa.reset();
     amb.base.desconectar();
     amb.ui.allowMessages(false);
     amb.ui.messages.clear();
-    amb.ui.expectMessage(JunhoInterrompido);
+    amb.ui.expectMessage(JunhoConcluido);
     amb.partida();
     EXPECT_EQ(amb.gatilhosInativos(), std::vector<std::string>{});
     EXPECT_EQ(amb.trava(), "30/06/2019");
     EXPECT_FALSE(LeMarca(amb.conexao()).has_value());
+    EXPECT_EQ(Valor(amb.conexao(), "SELECT NEMPGRE FROM GEN_ID_CONTAS"), numeroReservado);
+    EXPECT_GE(db::generatorValue(amb.conexao(), "GEN_RECEIT"), receitaTomada);
 }
+
+// The same for an undo: its removal committed, then its end failed (the lock date it sets is held
+// by another workstation; the entity had none, so the undo did not touch that row before). The
+// next start knows the month was undone: it moves no generator back below what the undo left.
+TEST_F(UsoCompartilhado, AFailureAfterTheUndosCommitIsRepairedAsAnUndoneMonth) {
+    amb.conexao().execute("UPDATE TABEMPRESA SET TRAVA = NULL WHERE EMPRESA = 1");
+    const std::int64_t genDespes = db::generatorValue(amb.conexao(), "GEN_DESPES");
+    auto outra = outraEstacao();
+    std::optional<db::Transaction> entidadePresa(std::in_place, *outra);
+    outra->execute(*entidadePresa, "UPDATE TABEMPRESA SET NOME = NOME WHERE EMPRESA = 1");
+
+    amb.ui.allowMessages(true);
+    desincorporacao(amb.dm, 1, Junho, "1 - PREFEITURA");
+    ASSERT_EQ(amb.ui.messages.size(), 1u);
+    EXPECT_TRUE(amb.ui.messages.front().text.starts_with("Ocorreu algum erro na Desincorporação!"))
+        << amb.ui.messages.front().text;
+    EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
+    EXPECT_EQ(db::generatorValue(*outra, "GEN_DESPES"), genDespes);
+
+    entidadePresa.reset();
+    amb.base.desconectar();
+    amb.ui.allowMessages(false);
+    amb.ui.messages.clear();
+    amb.ui.expectMessage("A desincorporação do mês de Junho da entidade 1 foi concluída, mas terminou antes de "
+                         "restaurar o banco de dados. O banco de dados foi restaurado.");
+    amb.partida();
+    EXPECT_EQ(amb.gatilhosInativos(), std::vector<std::string>{});
+    EXPECT_EQ(amb.trava(), "30/06/2019");
+    EXPECT_FALSE(LeMarca(amb.conexao()).has_value());
+    EXPECT_EQ(db::generatorValue(amb.conexao(), "GEN_DESPES"), genDespes);
+}
+
+// A run whose mark another workstation removed meanwhile (as an earlier build's probe, which
+// locked the mark's own row, might take it for a dead run's and repair it) does not commit its
+// month: that workstation may be putting back what the run relies on.
+TEST_F(UsoCompartilhado, ARunWhoseMarkWasRemovedDoesNotCommitItsMonth) {
+    // The month run again would number its revenue entries above those it replaces.
+    const char* const receitasDeJunho = "SELECT COUNT(*), MAX(NLANC) FROM RECEIT WHERE MES_INCORP = '06'";
+    const auto antes = amb.linhas(receitasDeJunho);
+    ASSERT_GT(antes.at(0).at(0).asInteger(), 0);
+    auto outra = outraEstacao();
+    bool removida = false;
+    amb.ui.onSetLabel = [&](ProgressLabel, const std::string& texto) {
+        if (removida || !texto.starts_with("Arquivo Atual: ARC.CSV"))
+            return;
+        removida = outra->execute("DELETE FROM MARCA_INCORP") == 1;
+    };
+    amb.ui.allowMessages(true);
+    EXPECT_EQ(amb.incorporar(Junho), ResultadoIncorporacao::Falhou);
+    ASSERT_TRUE(removida);
+    ASSERT_EQ(amb.ui.messages.size(), 1u);
+    EXPECT_NE(amb.ui.messages.front().text.find(TextoMesMantido), std::string::npos) << amb.ui.messages.front().text;
+    EXPECT_EQ(amb.linhas(receitasDeJunho).at(0).at(1).asInteger(), antes.at(0).at(1).asInteger());
+}
+
+// A user of the server without administrator rights, for as long as the object lives.
+struct UsuarioComum {
+    explicit UsuarioComum(db::Attachment& administrador) : administrador(administrador) {
+        administrador.execute("CREATE OR ALTER USER " + usuario + " PASSWORD '" + senha + "'");
+    }
+    ~UsuarioComum() { administrador.execute("DROP USER " + usuario); }
+    UsuarioComum(const UsuarioComum&) = delete;
+    UsuarioComum& operator=(const UsuarioComum&) = delete;
+    db::ConnectionParams parametros(const db::ConnectionParams& doAdministrador) const {
+        return {doAdministrador.database, usuario, senha};
+    }
+
+    db::Attachment& administrador;
+    const std::string usuario = "ESTACAO_COMUM";
+    const std::string senha = "c" + std::to_string(std::random_device{}());
+};
 
 // Through the server, with the workstations configured with different users: a user without
 // administrator rights, who sees only its own connections in the server's monitoring tables,
@@ -279,21 +363,14 @@ TEST(UsoCompartilhadoNoServidor, AUserWithoutAdministratorRightsFindsAnotherUser
     amb.base.desconectar(); // the file goes to the server alone
     db::ConnectionParams administrador{servidor->address(amb.arquivoAno()), servidor->user, servidor->password};
     db::Attachment estacaoAdministrador(testClient(), administrador);
-    const std::string usuario = "ESTACAO_COMUM";
-    const std::string senha = "c" + std::to_string(std::random_device{}());
-    estacaoAdministrador.execute("CREATE OR ALTER USER " + usuario + " PASSWORD '" + senha + "'");
-    struct RemoveUsuario {
-        db::Attachment& conexao;
-        std::string usuario;
-        ~RemoveUsuario() { conexao.execute("DROP USER " + usuario); }
-    } removeUsuario{estacaoAdministrador, usuario};
+    const UsuarioComum comum(estacaoAdministrador);
 
     CriaTabelaDeMarcas(estacaoAdministrador); // as the first run's schema patch does, for every user
     auto marca = GravaMarca(estacaoAdministrador, OperacaoMarcada::Incorporacao, 1, Junho, Ano);
     ASSERT_TRUE(marca);
     Desliga_Triggers(estacaoAdministrador);
     {
-        db::Attachment estacaoComum(testClient(), {administrador.database, usuario, senha});
+        db::Attachment estacaoComum(testClient(), comum.parametros(administrador));
         EXPECT_EQ(Valor(estacaoComum, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
                                       "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"),
                   0); // the administrator's connection is not in its sight
@@ -304,6 +381,83 @@ TEST(UsoCompartilhadoNoServidor, AUserWithoutAdministratorRightsFindsAnotherUser
     EXPECT_FALSE(NomesInativos(estacaoAdministrador).empty());
     marca->Remove();
     LIGA_TRIGGERS(estacaoAdministrador);
+}
+
+// An earlier build's table of marks, without a mark: the start of a user who may not complete it
+// (only the owner of the database or an administrator may) goes on, and finds no run.
+TEST(UsoCompartilhadoNoServidor, AnEarlierBuildsEmptyTableOfMarksLetsAUserWithoutAdministratorRightsStart) {
+    const auto servidor = testServer();
+    if (!servidor)
+        GTEST_SKIP() << "TCE_SERVER_PASSWORD not set: no test server";
+    AmbienteExecucao amb(Ano);
+    amb.base.desconectar(); // the file goes to the server alone
+    db::ConnectionParams administrador{servidor->address(amb.arquivoAno()), servidor->user, servidor->password};
+    db::Attachment estacaoAdministrador(testClient(), administrador);
+    const UsuarioComum comum(estacaoAdministrador);
+    CriaTabelaDeMarcas(estacaoAdministrador);
+    estacaoAdministrador.execute("DROP TABLE MARCA_INCORP_TRAVA");
+    estacaoAdministrador.execute("ALTER TABLE MARCA_INCORP DROP MES_GRAVADO");
+
+    db::Attachment estacaoComum(testClient(), comum.parametros(administrador));
+    ScriptedUserInterface ui;
+    EXPECT_NO_THROW(ReparaExecucaoInterrompida(estacaoComum, ui));
+    EXPECT_FALSE(SondaMarca(estacaoComum).marca.has_value());
+}
+
+// Through the server, two workstations at once: one starts and ends runs over and over (its mark
+// written and removed), the other probes the mark without pause. The probe sees the marks, but
+// never takes a live run's mark for a dead one, and the run is never refused its own mark.
+TEST(UsoCompartilhadoNoServidor, AProbeNeverClaimsTheMarkOfALiveRun) {
+    const auto servidor = testServer();
+    if (!servidor)
+        GTEST_SKIP() << "TCE_SERVER_PASSWORD not set: no test server";
+    AmbienteExecucao amb(Ano);
+    amb.base.desconectar(); // the file goes to the server alone
+    const db::ConnectionParams parametros{servidor->address(amb.arquivoAno()), servidor->user, servidor->password};
+    db::Attachment executora(testClient(), parametros);
+    db::Attachment sondadora(testClient(), parametros);
+    CriaTabelaDeMarcas(executora);
+
+    constexpr int Rodadas = 2000;
+    std::atomic<bool> terminou = false;
+    int recusadas = 0;
+    int perdidas = 0; // the run found its mark gone or replaced
+    std::string erroDaExecutora;
+    std::thread execucoes([&] {
+        try {
+            for (int rodada = 0; rodada < Rodadas && recusadas == 0; ++rodada) {
+                auto marca = GravaMarca(executora, OperacaoMarcada::Incorporacao, 1, Junho, Ano);
+                if (!marca) {
+                    ++recusadas;
+                    break;
+                }
+                // The run works under its mark, which stays its own.
+                if (LeMarca(executora).value_or(MarcaDeExecucao{}).conexao != marca->marca().conexao)
+                    ++perdidas;
+                marca->Remove();
+            }
+        } catch (const std::exception& erro) {
+            erroDaExecutora = erro.what();
+        }
+        terminou = true;
+    });
+    int sondagens = 0;
+    int vistas = 0;
+    int reclamadas = 0;
+    while (!terminou) {
+        const Sondagem sondagem = SondaMarca(sondadora);
+        ++sondagens;
+        vistas += sondagem.marca ? 1 : 0;
+        reclamadas += sondagem.reclamada ? 1 : 0;
+    } // a claim ends with its probe, the mark left
+    execucoes.join();
+    std::cout << "[          ] " << sondagens << " probes, " << vistas << " saw a mark\n";
+
+    EXPECT_EQ(erroDaExecutora, "");
+    EXPECT_EQ(reclamadas, 0) << "of " << sondagens << " probes";
+    EXPECT_EQ(recusadas, 0);
+    EXPECT_EQ(perdidas, 0);
+    EXPECT_GT(vistas, 0) << "of " << sondagens << " probes";
 }
 
 } // namespace

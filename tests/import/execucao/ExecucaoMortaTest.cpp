@@ -152,11 +152,15 @@ void MatarEVerificar(const std::vector<std::unique_ptr<AmbienteExecucao>>& estac
         const std::string relato = std::string(operacao) + " killed after \"" + momentos[i].palavra + "\" + " +
                                    std::to_string(momentos[i].fracao) + " of a whole run: " + desfecho + ", " +
                                    std::to_string(deixado.gatilhosDesligados) + " triggers off, " +
-                                   (deixado.marca ? "marked" : "no mark");
+                                   (deixado.marca ? (deixado.marca->mesGravado ? "marked, month written" : "marked")
+                                                  : "no mark");
         SCOPED_TRACE(relato);
         std::cout << "[          ] " << relato << "\n";
         EXPECT_TRUE(desfecho == "old month" || desfecho == "new month");
         EXPECT_TRUE(deixado.gatilhosDesligados == 0 || deixado.marca.has_value());
+        // The mark's record of the month commits with the month, or not at all.
+        if (deixado.marca)
+            EXPECT_EQ(deixado.marca->mesGravado, desfecho == "new month");
 
         EsperarReparoNaPartida(*estacoes[i], deixado);
         depois(*estacoes[i], desfecho);
