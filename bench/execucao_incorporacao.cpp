@@ -37,10 +37,22 @@
 // months for the twelfth case) the process keeps memory those runs freed, which its peak counts
 // but the measured run does not need.
 //
+// A fourth case, "repeated", runs one month again and again in one database, as a user who cancels
+// and starts again: the month completed once, then rounds of a run cancelled while it reads the
+// files, a completed run, a run cancelled in the removal of the earlier run (pressed at nine
+// tenths of the last completed run's preparation), a completed run. Each run's time is printed:
+// for a completed run its preparation too (from the start to the first file: the database made
+// ready and the earlier run removed), for a cancelled one how long the run took from "Cancelar"
+// to its end (the month's writing undone). Each run finds the database closed, as a new start of
+// the program does. Its summary sets the last completed run against the
+// first re-run, beside the spread of the completed re-runs (the noise). Last, a run killed outright
+// (SIGKILL, a second process, while it reads the files), the program started again (the repair)
+// and the month completed once more: its time against the completed re-runs'.
+//
 //   execucao_incorporacao [sizes [runs [cases]]]
 //     sizes  commitments, comma-separated (default 5000,50000)
 //     runs   rounds of runs per case (default 5)
-//     cases  comma-separated of first, twelfth, rerun (default all three)
+//     cases  comma-separated of first, twelfth, rerun, repeated (default the first three)
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -72,6 +84,7 @@
 #include "engine/UserInterface.h"
 #include "generator/GeradorExecucao.h"
 #include "support/EstacaoDeTrabalho.h"
+#include "support/ProcessoFilho.h"
 
 using namespace tce;
 using namespace tce::test;
@@ -585,6 +598,142 @@ void ImprimirTabelas(const Resultado& r) {
         std::printf("register rows changed in place (left out of the floor): %zu\n", m.piso.recusadas);
 }
 
+// ---- The repeated case ----
+
+constexpr const char* PrefixoArquivo = "Arquivo Atual: ";
+
+// The window of the repeated case: silent as JanelaMuda, but a look at every Info label.
+class JanelaQueOlha : public JanelaMuda {
+public:
+    std::function<void(const std::string&)> aoRotulo;
+    void setLabel(ProgressLabel label, const std::string& text) override {
+        if (label == ProgressLabel::Info && aoRotulo)
+            aoRotulo(text);
+    }
+};
+
+enum class Interrupcao { Nenhuma, NosArquivos, NaRemocao };
+
+// One run of the repeated case.
+struct Volta {
+    std::string resultado;
+    double total = 0;
+    double preparo = -1;   // from the start to the first file (-1: never reached)
+    double cancelar = -1;  // when "Cancelar" was pressed, from the start (-1: not pressed)
+};
+
+// Runs the month on the workstation, "Cancelar" pressed as `interrupcao` says: while the files are
+// read (when OPS.CSV starts) or at `momento` seconds from the start (in the removal).
+// Every run starts with the database closed, as a fresh start of the program finds it: the
+// engine's background collector gets no time between the runs.
+Volta Rodar(EstacaoDeTrabalho& estacao, JanelaQueOlha& janela, int mes, Interrupcao interrupcao, double momento) {
+    estacao.base.desconectar();
+    estacao.conexao();
+    Volta volta;
+    const auto inicio = std::chrono::steady_clock::now();
+    janela.aoRotulo = [&](const std::string& texto) {
+        if (volta.preparo < 0 && texto.starts_with(PrefixoArquivo))
+            volta.preparo = Segundos(inicio);
+        if (interrupcao == Interrupcao::NosArquivos && volta.cancelar < 0 &&
+            texto.starts_with(std::string(PrefixoArquivo) + "OPS.CSV")) {
+            volta.cancelar = Segundos(inicio);
+            estacao.dm.PedirCancelamento();
+        }
+    };
+    estacao.dm.cancelamento().Abrir();
+    std::jthread relogio;
+    if (interrupcao == Interrupcao::NaRemocao)
+        relogio = std::jthread([&, momento](std::stop_token parar) {
+            while (!parar.stop_requested() && Segundos(inicio) < momento)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!parar.stop_requested()) {
+                volta.cancelar = Segundos(inicio);
+                estacao.dm.PedirCancelamento();
+            }
+        });
+    try {
+        volta.resultado = Texto(IncorporarMes(estacao, mes));
+    } catch (const std::exception& erro) {
+        volta.resultado = std::string("error: ") + erro.what();
+    }
+    volta.total = Segundos(inicio);
+    if (relogio.joinable()) {
+        relogio.request_stop();
+        relogio.join();
+    }
+    estacao.dm.cancelamento().Encerrar();
+    janela.aoRotulo = nullptr;
+    return volta;
+}
+
+void ImprimirVolta(int numero, const char* como, const Volta& v) {
+    std::printf("  run %2d %-28s %-9s %7.2f s", numero, como, v.resultado.c_str(), v.total);
+    if (v.cancelar >= 0)
+        std::printf(", \"Cancelar\" at %.2f s, ended %.2f s later", v.cancelar, v.total - v.cancelar);
+    if (v.preparo >= 0 && v.cancelar < 0)
+        std::printf(", preparation %.2f s", v.preparo);
+    std::printf("; load %s\n", Carga().c_str());
+    std::fflush(stdout);
+}
+
+// A run of the month in a second process, killed outright while it reads the files; false when it
+// never got there.
+bool MatarUmaExecucao(EstacaoDeTrabalho& estacao, int mes) {
+    estacao.base.desconectar(); // the embedded engine opens the file for one process at a time
+    ProcessoFilho filho({TCE_INCORPORAR_EXECUCAO, estacao.raiz().string(), std::to_string(Ano), std::to_string(mes),
+                         "incorporar"});
+    const bool chegou = filho.ate("pronto", std::chrono::minutes(5)) && filho.ate("OPS.CSV", std::chrono::minutes(10));
+    filho.matar();
+    return chegou;
+}
+
+void MedirRepeticoes(int empenhos, int rodadas) {
+    const MesExecucao remessa = mesExecucaoDeTamanho(Ano, 1, empenhos);
+    JanelaQueOlha janela;
+    EstacaoDeTrabalho estacao(Ano, janela, sqlSemente(remessa.semente));
+    CriaCamposDB(estacao.base);
+    std::filesystem::remove_all(estacao.pastaPlanilhas());
+    std::filesystem::create_directories(estacao.pastaPlanilhas());
+    escreverArquivosExecucao(estacao.pastaPlanilhas(), remessa);
+    std::printf("repeated runs of January, %d commitments, %d lines, one database:\n", empenhos,
+                LinhasDaRemessa(remessa));
+
+    int numero = 0;
+    const Volta primeira = Rodar(estacao, janela, remessa.mes, Interrupcao::Nenhuma, 0);
+    ImprimirVolta(++numero, "first run", primeira);
+    std::vector<double> completas;
+    double preparo = primeira.preparo;
+    for (int rodada = 1; rodada <= rodadas; ++rodada) {
+        ImprimirVolta(++numero, "cancelled in the files", Rodar(estacao, janela, remessa.mes, Interrupcao::NosArquivos, 0));
+        Volta completa = Rodar(estacao, janela, remessa.mes, Interrupcao::Nenhuma, 0);
+        ImprimirVolta(++numero, "completed", completa);
+        completas.push_back(completa.total);
+        preparo = completa.preparo;
+        ImprimirVolta(++numero, "cancelled in the removal",
+                      Rodar(estacao, janela, remessa.mes, Interrupcao::NaRemocao, 0.9 * preparo));
+        completa = Rodar(estacao, janela, remessa.mes, Interrupcao::Nenhuma, 0);
+        ImprimirVolta(++numero, "completed", completa);
+        completas.push_back(completa.total);
+        preparo = completa.preparo;
+    }
+    std::printf("  last completed run %.2f s against the first re-run %.2f s: ratio %.2f (completed re-runs %s)\n",
+                completas.back(), completas.front(), completas.back() / completas.front(),
+                Faixa(completas, "median %.2f s, %.2f-%.2f").c_str());
+
+    if (!MatarUmaExecucao(estacao, remessa.mes)) {
+        std::printf("  the killed run never reached its files\n");
+        return;
+    }
+    const auto inicio = std::chrono::steady_clock::now();
+    estacao.partida(); // the program's start: the killed run repaired
+    std::printf("  killed while reading the files; the program's start repaired it in %.2f s\n", Segundos(inicio));
+    const Volta depois = Rodar(estacao, janela, remessa.mes, Interrupcao::Nenhuma, 0);
+    ImprimirVolta(++numero, "completed after the kill", depois);
+    std::printf("  the run after the kill against the completed re-runs' median: ratio %.2f (preparation %.2f s "
+                "against %.2f s)\n",
+                depois.total / Mediana(completas), depois.preparo, preparo);
+}
+
 std::vector<std::string> Partes(const std::string& texto) {
     std::vector<std::string> partes;
     std::size_t inicio = 0;
@@ -605,8 +754,11 @@ int main(int argc, char** argv) {
         tamanhos.push_back(std::atoi(parte.c_str()));
     const int execucoes = argc > 2 ? std::atoi(argv[2]) : 5;
     std::vector<Caso> casos;
+    bool repeticoes = false;
     for (const auto& parte : Partes(argc > 3 ? argv[3] : "first,twelfth,rerun")) {
-        if (parte == "first")
+        if (parte == "repeated")
+            repeticoes = true;
+        else if (parte == "first")
             casos.push_back(Caso::Primeiro);
         else if (parte == "twelfth")
             casos.push_back(Caso::Decimo);
@@ -615,11 +767,11 @@ int main(int argc, char** argv) {
         else
             tamanhos.clear();
     }
-    const bool valido = !tamanhos.empty() && !casos.empty() && execucoes >= 1 &&
+    const bool valido = !tamanhos.empty() && (!casos.empty() || repeticoes) && execucoes >= 1 &&
                         std::all_of(tamanhos.begin(), tamanhos.end(), [](int n) { return n >= 10 && n <= 89999; });
     if (!valido) {
         std::fprintf(stderr, "usage: execucao_incorporacao [sizes: 10 to 89999, comma-separated [runs: 1 or more "
-                             "[cases: first,twelfth,rerun]]]\n");
+                             "[cases: first,twelfth,rerun,repeated]]]\n");
         return 2;
     }
     std::printf("load at the start: %s (%u processors)\n", Carga().c_str(), std::thread::hardware_concurrency());
@@ -627,6 +779,10 @@ int main(int argc, char** argv) {
     long pico = -1;
     int linhasDoPico = 0;
     for (int empenhos : tamanhos) {
+        if (repeticoes)
+            MedirRepeticoes(empenhos, execucoes);
+        if (casos.empty())
+            continue;
         for (Resultado& r : MedirCasos(casos, empenhos, execucoes)) {
             Imprimir(r);
             if (r.pico() > pico) {

@@ -67,7 +67,8 @@ void addConnectionParameters(ParameterBlock& dpb, const ConnectionParams& params
 
 Attachment::Attachment(ClientLibrary& client, Firebird::IAttachment* handle, const ConnectionParams& params)
     : client_(&client), attachment_(handle), canceller_(std::make_shared<StatementCanceller>(client, handle)),
-      database_(params.database), charset_(params.charset), codec_(params.charset) {}
+      database_(params.database), charset_(params.charset), codec_(params.charset), user_(params.user),
+      password_(params.password) {}
 
 Attachment::Attachment(ClientLibrary& client, const ConnectionParams& params)
     : Attachment(client, nullptr, params) {

@@ -82,6 +82,7 @@ public:
 private:
     friend class Transaction;
     friend class StatementTransaction;
+    friend class ServiceManager; // connects to the services manager as this connection did
 
     Attachment(ClientLibrary& client, Firebird::IAttachment* handle, const ConnectionParams& params);
     void requireConnected() const;
@@ -97,6 +98,8 @@ private:
     std::string database_;
     std::string charset_;
     TextCodec codec_;
+    std::string user_;
+    std::string password_;
 };
 
 } // namespace tce::db

@@ -2,6 +2,8 @@
 
 #include <firebird/Interface.h>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "db/Attachment.h"
@@ -9,8 +11,53 @@
 
 namespace tce::db {
 
-Transaction::Transaction(Attachment& attachment)
-    : attachment_(&attachment), handle_(attachment.startTransactionHandle()) {
+namespace {
+
+constexpr unsigned Dialect = 3;
+constexpr const char* StartSavepoint = "SAVEPOINT TCE_INICIO";
+constexpr const char* BackToStart = "ROLLBACK TO SAVEPOINT TCE_INICIO";
+
+// A cancel meant for a statement may land in a call that undoes or ends the transaction (it came
+// as the statement ended): the call then fails with the cancel and is made again. One cancel
+// fails one call; a few more tries leave room for a cancel pressed again meanwhile.
+constexpr int TriesAfterCancel = 4;
+
+using Call = std::function<void(Firebird::CheckStatusWrapper*)>;
+
+// Makes `call` again while a cancel fails it; throws the error that remains.
+void AgainAfterCancel(ClientLibrary& client, const Call& call) {
+    for (int tries = 0;; ++tries) {
+        Status status(client);
+        call(status.get());
+        if (!status.failed()) return;
+        DbError error = status.error();
+        if (!error.cancelled() || tries == TriesAfterCancel) throw error;
+    }
+}
+
+// Runs a statement without parameters or result (a savepoint's) in `transaction`, straight on the
+// attachment: a cancel kept for the attachment's statements (Attachment::throwIfCancelled) does
+// not stop the undo.
+Call Run(Attachment& attachment, Firebird::ITransaction* transaction, const char* sql) {
+    return [&attachment, transaction, sql](Firebird::CheckStatusWrapper* status) {
+        attachment.handle()->execute(status, transaction, 0, sql, Dialect, nullptr, nullptr, nullptr, nullptr);
+    };
+}
+
+} // namespace
+
+Transaction::Transaction(Attachment& attachment, Undo undo)
+    : attachment_(&attachment), handle_(attachment.startTransactionHandle()), undo_(undo) {
+    if (undo_ == Undo::ToStart) {
+        try {
+            AgainAfterCancel(attachment.client(), Run(attachment, handle_.get(), StartSavepoint));
+        } catch (const DbError&) {
+            Status status(attachment.client());
+            handle_->rollback(status.get());
+            if (!status.failed()) handle_.closed();
+            throw;
+        }
+    }
     attachment.transactionStarted(*this);
 }
 
@@ -33,12 +80,36 @@ void Transaction::commit() {
 
 void Transaction::rollback() {
     if (!handle_) return;
-    Status status(attachment_->client());
-    handle_->rollback(status.get());
-    if (!status.failed()) handle_.closed();
-    handle_.reset();  // ended either way: a failed rollback leaves nothing to retry
+    if (undo_ == Undo::ToStart && undoneToStart()) return;
+    rolledBack();
+}
+
+bool Transaction::undoneToStart() noexcept {
+    if (!attachment_->connected()) return false;
+    try {
+        AgainAfterCancel(attachment_->client(), Run(*attachment_, handle_.get(), BackToStart));
+        AgainAfterCancel(attachment_->client(),
+                         [this](Firebird::CheckStatusWrapper* status) { handle_->commit(status); });
+    } catch (...) {
+        return false; // still active: Firebird's rollback undoes what is left
+    }
+    handle_.closed();
     ended();
-    status.check();
+    return true;
+}
+
+void Transaction::rolledBack() {
+    std::optional<DbError> failure;
+    try {
+        AgainAfterCancel(attachment_->client(),
+                         [this](Firebird::CheckStatusWrapper* status) { handle_->rollback(status); });
+        handle_.closed();
+    } catch (const DbError& error) {
+        failure = error;
+    }
+    handle_.reset();  // ended either way: a rollback refused for another reason leaves nothing to retry
+    ended();
+    if (failure) throw *failure;
 }
 
 void Transaction::ended() {

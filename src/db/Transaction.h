@@ -14,10 +14,27 @@ class Attachment;
 //
 // Destroyed while still active (not committed, not rolled back: an exception unwinding) it rolls
 // back. Detaching its attachment rolls it back as well and ends it.
+//
+// A rollback that fails because a cancel from another thread (StatementCanceller) landed in it is
+// tried again.
 class Transaction {
 public:
+    // How a transaction that ends uncommitted is undone.
+    enum class Undo {
+        // Firebird's rollback: at once. A transaction that wrote more than the engine keeps in its
+        // own undo log is then marked dead and leaves every record version it wrote in the tables,
+        // for each later reader of those rows to step over and the garbage collector to clear; the
+        // oldest interesting transaction stays at it until a sweep.
+        Rollback,
+        // Back to a savepoint taken when it started, then the emptied transaction committed: the
+        // tables are as before it and no dead transaction stays. It takes a while after much
+        // writing (a second or two for a month of 20,000 commitments). When the database refuses
+        // either step (a lost connection), Firebird's rollback.
+        ToStart,
+    };
+
     // Starts the transaction; throws DbError, or std::logic_error when the attachment is closed.
-    explicit Transaction(Attachment& attachment);
+    explicit Transaction(Attachment& attachment, Undo undo = Undo::Rollback);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -26,7 +43,7 @@ public:
     // commit; the transaction then stays active (for a rollback, or the destructor's).
     // std::logic_error when it has ended already.
     void commit();
-    // Undoes the work and ends the transaction; nothing when it has ended already.
+    // Undoes the work (as `Undo` says) and ends the transaction; nothing when it has ended already.
     void rollback();
     bool active() const { return static_cast<bool>(handle_); }
 
@@ -48,9 +65,15 @@ private:
     void ended();
     // The attachment detaches: roll back, never throw.
     void abandon() noexcept;
+    // Undo::ToStart: back to the start and committed; false, the transaction still active, when
+    // the database refused.
+    bool undoneToStart() noexcept;
+    // Firebird's rollback.
+    void rolledBack();
 
     Attachment* attachment_;
     InterfaceRef<Firebird::ITransaction> handle_;
+    Undo undo_;
     bool wrote_ = false;
 };
 

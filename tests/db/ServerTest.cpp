@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "db/DbError.h"
+#include "db/ServiceManager.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 #include "support/TestDatabase.h"
 #include "support/TestServer.h"
 
@@ -37,6 +39,28 @@ TEST_F(ServerTest, AttachesThroughTheServerAndWritesWithAutocommit) {
         Attachment again(test::testClient(), params_);
         EXPECT_EQ(Statement(again, "SELECT COUNT(*) FROM T").executeReturning()->at(0).asInteger(), 1);
     }
+}
+
+// A rolled-back transaction that wrote much stays dead, holding the oldest interesting
+// transaction back, until the server's services manager, reached as the connection was, sweeps
+// the database.
+TEST_F(ServerTest, ItsServicesManagerSweepsTheDatabaseOfAConnection) {
+    Attachment server(test::testClient(), params_);
+    server.execute("CREATE TABLE T (ID INTEGER)");
+    {
+        Transaction much(server);
+        server.execute(much, "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                             "WHILE (I < 150000) DO BEGIN INSERT INTO T VALUES (:I); I = I + 1; END END");
+    }
+    const auto oldest = [&] {
+        const auto row = Statement(server, "SELECT MON$OLDEST_TRANSACTION, MON$NEXT_TRANSACTION FROM MON$DATABASE")
+                             .executeReturning()
+                             .value();
+        return row.at(1).asInteger() - 1 - row.at(0).asInteger(); // transactions behind this one's
+    };
+    ASSERT_GT(oldest(), 0) << "the rollback left no dead transaction: the test shows nothing";
+    ServiceManager::of(server).sweep();
+    EXPECT_EQ(oldest(), 0);
 }
 
 TEST_F(ServerTest, AWrongPasswordIsRefusedWithoutShowingIt) {

@@ -85,10 +85,10 @@ const char* ComandoAExecutar(db::Attachment& conexao, db::Transaction& transacao
 } // namespace
 
 // The one place where the undo opens a transaction: the statements take effect together or not
-// at all.
+// at all, and a failed undo leaves no record version of it behind.
 void Desincorpora(db::Attachment& conexao, int entidade, int mes,
                   const std::function<void(db::Transaction&)>& registro) {
-    db::Transaction transacao(conexao);
+    db::Transaction transacao(conexao, db::Transaction::Undo::ToStart);
     Desincorpora(conexao, transacao, entidade, mes);
     if (registro)
         registro(transacao);

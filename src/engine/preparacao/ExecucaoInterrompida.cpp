@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "db/Attachment.h"
+#include "db/ServiceManager.h"
 #include "engine/Mes.h"
 #include "engine/UserInterface.h"
 #include "engine/preparacao/DataTrava.h"
@@ -25,13 +26,27 @@ std::string QualExecucao(const MarcaDeExecucao& marca) {
            " do mês de " + NomeDoMes(marca.mes) + " da entidade " + std::to_string(marca.entidade);
 }
 
-// The claimed mark of a run that is gone: the database put back, the mark removed, the user told.
+// What the run that is gone had written in its transaction stays in the tables as record versions
+// of a dead transaction, which every later run of the month steps over (the next run took more
+// than twice as long), and holds the oldest interesting transaction back: a sweep clears them.
+// A sweep the database refuses (the user's rights) is skipped.
+void VarreTransacaoMorta(db::Attachment& conexao) noexcept {
+    try {
+        db::ServiceManager::of(conexao).sweep();
+    } catch (...) {
+    }
+}
+
+// The claimed mark of a run that is gone: the database put back, the mark removed, what its
+// transaction left cleared, the user told.
 void Repara(db::Attachment& conexao, UserInterface& ui, MarcaTravada& reclamada) {
     if (reclamada.marca().operacao == OperacaoMarcada::Rateio) {
         reclamada.Remove(); // its one transaction ended with its connection; nothing was switched
+        VarreTransacaoMorta(conexao);
         return;
     }
     RestauraEEncerra(conexao, reclamada);
+    VarreTransacaoMorta(conexao);
     ui.showMessage(MensagemExecucaoInterrompida(reclamada.marca()), TipoIconeMsg::Warning);
 }
 

@@ -90,8 +90,9 @@ std::optional<std::string> RateiaPeriodo(db::Attachment& conexao, ProgressoDoRat
     try {
         const Date de = DataDoPeriodo(DTI);
         const Date ate = DataDoPeriodo(DTF);
-        // The one transaction of the apportionment: every statement below runs in it.
-        db::Transaction transacao(conexao);
+        // The one transaction of the apportionment: every statement below runs in it; an error
+        // undoes it to its start, no record version of it left behind.
+        db::Transaction transacao(conexao, db::Transaction::Undo::ToStart);
         BancoDoRateio banco(conexao, transacao);
         Ratear(banco, progresso, de, ate);
         transacao.commit();

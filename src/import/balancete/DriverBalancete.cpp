@@ -13,6 +13,7 @@
 #include "engine/DMBaseDados.h"
 #include "engine/Cancelamento.h"
 #include "engine/DMIncorporacao.h"
+#include "engine/DesfazMes.h"
 #include "engine/arquivos/LeituraDeArquivo.h"
 #include "import/balancete/ImportadorBalancete.h"
 
@@ -111,24 +112,35 @@ void DriverBalancete::abrirCondiaTCE(db::Attachment& conexao) {
 
 // The month's earlier rows and the new ones change in one transaction: a row the database refuses
 // undoes the deletion too (Falhou), and so does "Cancelar", which stops the statement running
-// (Cancelada).
+// (Cancelada), and an error; the transaction is undone to its start (DesfazMes), no record
+// version of it left behind.
 ResultadoIncorporacao DriverBalancete::gravar(const ParametrosIncorporacao& parametros) {
     if (!qCondiaTCE_->hasChanges())
         return AntesDoCommit(dm_, ResultadoIncorporacao::Concluida);
     db::Attachment& conexao = dm_.baseDados().ConexaoTAVO();
-    db::Transaction transacao(conexao);
+    db::Transaction transacao(conexao, db::Transaction::Undo::ToStart);
+    try {
+        return gravarNa(transacao, parametros);
+    } catch (...) {
+        DesfazMesAposErro(dm_, transacao);
+        throw;
+    }
+}
+
+ResultadoIncorporacao DriverBalancete::gravarNa(db::Transaction& transacao, const ParametrosIncorporacao& parametros) {
+    db::Attachment& conexao = dm_.baseDados().ConexaoTAVO();
     const ResultadoIncorporacao gravado = AntesDoCommit(dm_, ExecutarCancelavel(dm_, conexao, [&] {
         ExcluirMovimentacao(transacao, parametros);
         return aplicarLinhas(transacao) > 0 ? ResultadoIncorporacao::Falhou : ResultadoIncorporacao::Concluida;
     }));
     if (gravado == ResultadoIncorporacao::Cancelada) {
-        transacao.rollback();
+        DesfazMes(dm_, transacao, gravado);
         qCondiaTCE_->cancelUpdates();
         return gravado;
     }
     if (gravado == ResultadoIncorporacao::Falhou) {
         const std::string motivo = qCondiaTCE_->lastApplyError(); // the database's reason
-        transacao.rollback();
+        DesfazMes(dm_, transacao, gravado);
         dm_.DispararMsg("Ocorreu um erro ao gravar a incorporação no banco de dados. A incorporação não foi "
                         "realizada!\r\rPor favor entre em contato com o suporte.\r\rO seguinte erro ocorreu: " +
                             motivo,

@@ -58,6 +58,8 @@ private:
     ResultadoIncorporacao liberarFila(ImportadorBalancete& importador, const std::string& arquivo);
     // False when the database refused a row (after its message).
     ResultadoIncorporacao gravar(const ParametrosIncorporacao& parametros);
+    // gravar's work in its transaction, which it commits or undoes.
+    ResultadoIncorporacao gravarNa(db::Transaction& transacao, const ParametrosIncorporacao& parametros);
     int aplicarLinhas(db::Transaction& transacao);
 
     DMIncorporacao& dm_;

@@ -11,6 +11,7 @@
 #include "engine/DMBaseDados.h"
 #include "engine/Cancelamento.h"
 #include "engine/DMIncorporacao.h"
+#include "engine/DesfazMes.h"
 #include "engine/desincorporacao/Desincorpora.h"
 #include "engine/desincorporacao/RecolheMesRemovido.h"
 #include "engine/FatalStartupError.h"
@@ -60,35 +61,43 @@ void PreparaBase(db::Attachment& conexao, int CodigoEntidade) {
 }
 
 // The month in one transaction, from the removal of its earlier run to the orders marked paid,
-// committed once when the driver completed; a cancel or a refused row rolls it back, and so does
-// an error (the transaction's object ends with it). The driver's key counters start from the keys
-// as the transaction sees them (the earlier run removed), so a run gives the same keys as a run
-// after an undo; the generators only move up to them (AjustaGeradores), and before the commit up
-// to the run's own keys (found by their markers, no table read whole). "Cancelar" stops the
-// statement running and is seen once more right before the commit. The run's mark records in the
-// same transaction that the month was written, so a repair knows whether it committed.
-// `encerramento` holds the label and the busy bar of the run's end from the month read on.
+// committed once when the driver completed; a cancel, a refused row or an error undoes it to its
+// start and leaves the month exactly as it was, no record version of the run behind (DesfazMes).
+// The driver's key counters start from the keys as the transaction sees them (the earlier run
+// removed), so a run gives the same keys as a run after an undo; the generators only move up to
+// them (AjustaGeradores), and before the commit up to the run's own keys (found by their markers,
+// no table read whole). "Cancelar" stops the statement running and is seen once more right
+// before the commit. The run's mark records in the same transaction that the month was written,
+// so a repair knows whether it committed. `encerramento` holds the label and the busy bar of the
+// run's end from the month read on.
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, DriverExecucao& driver,
                                    const ParametrosIncorporacao& parametros, MarcaTravada& marca,
                                    std::optional<EtapaOcupada>& encerramento) {
-    db::Transaction transacao(conexao);
-    const ResultadoIncorporacao resultado = AntesDoCommit(dm, ExecutarCancelavel(dm, conexao, [&] {
-        Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
-        const MaioresChaves antes = AjustaGeradores(conexao, transacao, parametros.AnoAtual);
-        driver.preparaQuerys(parametros, transacao, antes);
-        const ResultadoIncorporacao lido = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
-        if (lido == ResultadoIncorporacao::Concluida) {
-            encerramento.emplace(dm, TextoFinalizando + parametros.IncorporarMes.nome() + "...");
-            AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
-                                        {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()});
+    db::Transaction transacao(conexao, db::Transaction::Undo::ToStart);
+    try {
+        const ResultadoIncorporacao resultado = AntesDoCommit(dm, ExecutarCancelavel(dm, conexao, [&] {
+            Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
+            const MaioresChaves antes = AjustaGeradores(conexao, transacao, parametros.AnoAtual);
+            driver.preparaQuerys(parametros, transacao, antes);
+            const ResultadoIncorporacao lido = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
+            if (lido == ResultadoIncorporacao::Concluida) {
+                encerramento.emplace(dm, TextoFinalizando + parametros.IncorporarMes.nome() + "...");
+                AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
+                                            {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()});
+            }
+            return lido;
+        }));
+        if (resultado != ResultadoIncorporacao::Concluida) {
+            DesfazMes(dm, transacao, resultado);
+            return resultado;
         }
-        return lido;
-    }));
-    if (resultado != ResultadoIncorporacao::Concluida)
-        return resultado; // rolled back when the transaction ends: the month as it was
-    marca.RegistraMesGravado(transacao);
-    transacao.commit();
-    return resultado;
+        marca.RegistraMesGravado(transacao);
+        transacao.commit();
+        return resultado;
+    } catch (...) {
+        DesfazMesAposErro(dm, transacao);
+        throw;
+    }
 }
 
 // After the month's transaction ended: a committed month's end, or the database put back as it

@@ -26,8 +26,9 @@ class DriverExecucao;
 //    key counters taken from those same keys, the driver run
 //    (IncorporacaoExecucaoOrcamentariaExtra); the transaction is committed when the driver
 //    completed (Concluida), after the generators moved up to the run's own keys, and rolled back
-//    otherwise (Cancelada; Falhou after a refused save), which leaves the month exactly as it was
-//    and gives the generators back what the run took. Then the triggers switched on, the lock
+//    otherwise (Cancelada; Falhou after a refused save; an error) by undoing it to its start, the
+//    label showing "Desfazendo as alterações do mês..." over a busy bar meanwhile (DesfazMes),
+//    which leaves the month exactly as it was, no record version of the run behind, and gives the generators back what the run took. Then the triggers switched on, the lock
 //    date set to the month's last day (31 December for month 13) and the run's mark removed. The
 //    driver's result is the run's.
 // 5. An error in step 3 or 4: the month's transaction is rolled back, the generators put back at

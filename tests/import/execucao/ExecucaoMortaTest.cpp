@@ -2,9 +2,9 @@
 // runs a generated month, or its undo, on a workstation of the test and is killed with SIGKILL at
 // moments spread over it. Each time, a new start of the program on that workstation finds the
 // database as a run leaves it (every trigger on, both check constraints, the generators above the
-// keys, the lock date at the month's last day, no run mark), telling the user when it had to
-// repair it, and the same month then runs (or is undone) to the same rows as a run never
-// interrupted.
+// keys, the lock date at the month's last day, no run mark, no dead transaction), telling the user
+// when it had to repair it, and the same month then runs (or is undone) to the same rows as a run
+// never interrupted.
 //
 // The run writes the month in one transaction and the undo removes it all or none, so a killed
 // process always leaves exactly the old month or exactly the new one.
@@ -30,6 +30,7 @@
 #include "engine/preparacao/MarcaDeExecucao.h"
 #include "generator/GeradorExecucao.h"
 #include "support/AmbienteExecucao.h"
+#include "support/SobrasDeTransacao.h"
 #include "support/TestDatabase.h"
 
 namespace fs = std::filesystem;
@@ -133,6 +134,14 @@ void EsperarReparoNaPartida(AmbienteExecucao& estacao, const Deixado& deixado) {
     EXPECT_GE(db::generatorValue(conexao, "GEN_ORDPAG"), estacao.contar("SELECT MAX(ORDPG) FROM ORDPAG"));
     EXPECT_EQ(estacao.trava(), "30/06/2019");
     EXPECT_FALSE(LeMarca(conexao).has_value());
+    // Once repaired, nothing of the killed process's transactions holds the oldest interesting
+    // transaction back. (Killed before its mark, it had written nothing: its transactions, dead,
+    // stay interesting but left no record version.)
+    if (deixado.marca) {
+        estacao.base.desconectar();
+        const TransacoesDaBase transacoes = LeTransacoes(embeddedParams(estacao.arquivoAno()));
+        EXPECT_EQ(transacoes.maisAntigaDeInteresse, transacoes.proxima - 1);
+    }
 }
 
 // The workstations killed side by side, `estacoes[i]` at `momentos[i]`, then each checked: it
