@@ -9,9 +9,16 @@
 //   - a generated execution month (commitments with their liquidations, payments, revenue...),
 //     with the apportionment of its payments; the same month again (its re-run); its undo;
 //   - "Cancelar" pressed while the lines of the trial balance are read and while its file is
-//     loaded; in the execution month's re-run, in each of its long phases (the preparation, the
-//     lines of EMP.CSV and OPS.CSV, between two files, the save of OPS.CSV): the time until the
-//     label says the run stopped, and until the run has ended (its month rolled back).
+//     loaded; in the execution month's re-run, in each of its long phases (the preparation at a
+//     quarter, half and three quarters of its length, which takes in the removal of the month's
+//     earlier run; the lines of EMP.CSV and OPS.CSV, between two files, the save of OPS.CSV), the
+//     first after a completed run and each of the others after an earlier cancel; and on a file
+//     without lines: the time until the label says the run stopped, and until the run has ended
+//     (its month rolled back);
+//   - "Incorporar" answered "Não" right after a run with its apportionment and right after an
+//     undo: the window's longest pause from the click to the question.
+// Beside the pauses, each run prints the longest time its bar stood still per label (the bar
+// counting, neither its position nor the label changing; a busy bar moves by itself).
 //
 //   janela_responsiva [accounts [commitments]]   (default 200000 accounts, about 300000 lines, and
 //                                                 20000 commitments)
@@ -25,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/janela/FormularioFalso.h"
@@ -34,6 +42,7 @@
 #include "engine/UserInterface.h"
 #include "generator/GeradorBalancete.h"
 #include "generator/GeradorExecucao.h"
+#include "generator/LayoutsExecucao.h"
 #include "support/AmbienteBalancete.h"
 #include "support/EstacaoDeTrabalho.h"
 #include "support/FilasDaJanela.h"
@@ -54,34 +63,104 @@ double Ms(Relogio::duration d) { return std::chrono::duration<double, std::milli
 
 // The window's side: answers "Sim" (the apportionment as told), keeps the label it shows, notes
 // when a cancel is shown and presses "Cancelar" when the label first reads `cancelarEm`.
+// The label with its numbers left out ("Ordem de pagamento: #"), so one phase is one text.
+std::string SemNumeros(const std::string& texto) {
+    std::string fase;
+    for (const char c : texto)
+        if (c < '0' || c > '9')
+            fase += c;
+        else if (fase.empty() || fase.back() != '#')
+            fase += '#';
+    return fase.empty() ? "(no text)" : fase;
+}
+
+// The longest time the bar stood still, per label, in the order the labels came.
+struct BarraParada {
+    std::vector<std::string> ordem;
+    std::map<std::string, double> maior;
+
+    void anotar(const std::string& fase, double ms) {
+        if (!maior.contains(fase))
+            ordem.push_back(fase);
+        maior[fase] = std::max(maior[fase], ms);
+    }
+};
+
 class JanelaCronometrada : public UserInterface {
 public:
     std::string info;
     std::string qtd;
-    // "Cancelar" is pressed when the label followed by the count first begins with it.
+    // "Cancelar" is pressed `atraso` after the label followed by the count first begins with it.
     std::string cancelarEm;
+    Relogio::duration atraso{};
     std::function<void()> cancelar;
     bool rateio = false;
+    bool confirmar = true; // the answer to "Incorporar"'s question
     Relogio::time_point cancelada{};
     Relogio::time_point pedido{};
+    Relogio::time_point perguntada{};
+    BarraParada parada;
 
     void showMessage(const std::string& text, TipoIconeMsg) override {
         if (!text.starts_with("Fim da") && !text.starts_with("FIM DO RATEIO") && !text.starts_with("Desincorporação"))
             std::fprintf(stderr, "message: %.200s\n", text.c_str());
     }
-    bool askYesNo(const std::string&, TipoIconeMsg) override { return true; }
+    bool askYesNo(const std::string&, TipoIconeMsg) override {
+        perguntada = Relogio::now();
+        return confirmar;
+    }
     bool askYesNoWithCaption(const std::string&, const std::string&) override { return rateio; }
-    void setProgressMaximum(int) override {}
-    void setProgressPosition(int) override {}
+    void setProgressMaximum(int maximo) override {
+        if (maximo != maximo_)
+            Moveu();
+        maximo_ = maximo;
+    }
+    void setProgressPosition(int posicao) override {
+        if (posicao != posicao_)
+            Moveu();
+        posicao_ = posicao;
+    }
     void setLabel(ProgressLabel label, const std::string& text) override {
+        if (label == ProgressLabel::Info && SemNumeros(text) != SemNumeros(info))
+            Moveu(); // the still time of a label is its own
         (label == ProgressLabel::Qtd ? qtd : info) = text;
         if (info == "Incorporação cancelada pelo usuário!" && cancelada == Relogio::time_point{})
             cancelada = Relogio::now();
-        if (!cancelarEm.empty() && (info + qtd).starts_with(cancelarEm) && pedido == Relogio::time_point{}) {
-            pedido = Relogio::now();
-            cancelar();
-        }
+        if (!cancelarEm.empty() && (info + qtd).starts_with(cancelarEm) && visto_ == Relogio::time_point{})
+            visto_ = Relogio::now();
+        Cancelar();
     }
+    // A turn of the window: "Cancelar" when its moment has come.
+    void Cancelar() {
+        if (visto_ == Relogio::time_point{} || pedido != Relogio::time_point{} || Relogio::now() - visto_ < atraso)
+            return;
+        pedido = Relogio::now();
+        cancelar();
+    }
+    void NovoCancelamento(const std::string& quando, Relogio::duration depois) {
+        cancelarEm = quando;
+        atraso = depois;
+        pedido = cancelada = visto_ = {};
+    }
+    // The bar's still time up to now, from a fresh start.
+    void ZerarParada() {
+        parada = {};
+        desde_ = Relogio::now();
+    }
+    void FecharParada() { Moveu(); }
+
+private:
+    void Moveu() {
+        const auto agora = Relogio::now();
+        if (maximo_ > 0)
+            parada.anotar(SemNumeros(info), Ms(agora - desde_));
+        desde_ = agora;
+    }
+
+    int maximo_ = 100;
+    int posicao_ = 0;
+    Relogio::time_point desde_ = Relogio::now();
+    Relogio::time_point visto_{};
 };
 
 std::string Fase(const std::string& info) {
@@ -95,6 +174,8 @@ std::string Fase(const std::string& info) {
 struct Pausas {
     std::vector<std::string> ordem;
     std::map<std::string, double> maior;
+    std::map<std::string, double> duracao; // how long each phase lasted in all
+    BarraParada parada;
     double total = 0;
 };
 
@@ -105,21 +186,36 @@ Pausas Acompanhar(FilaDeTeste& fila, JanelaCronometrada& janela, ControladorInco
     while (controlador.emExecucao()) {
         const std::string fase = Fase(janela.info);
         fila.ProcessarUma(Ping);
+        janela.Cancelar();
         const auto agora = Relogio::now();
         if (!pausas.maior.contains(fase))
             pausas.ordem.push_back(fase);
         pausas.maior[fase] = std::max(pausas.maior[fase], Ms(agora - anterior));
+        pausas.duracao[fase] += Ms(agora - anterior);
         anterior = agora;
     }
     controlador.AguardarTrabalho();
+    janela.FecharParada();
+    pausas.parada = janela.parada;
     pausas.total = Ms(Relogio::now() - inicio);
     return pausas;
 }
+
+constexpr double ParadaNotada = 250; // ms: shorter still times are not listed
 
 void Imprimir(const char* titulo, const Pausas& pausas) {
     std::printf("%s: %.0f ms in all; longest pause of the window per phase:\n", titulo, pausas.total);
     for (const auto& fase : pausas.ordem)
         std::printf("  %-45s %8.1f ms\n", fase.c_str(), pausas.maior.at(fase));
+    double maior = 0;
+    std::printf("  longest still bar per label (%.0f ms or more):\n", ParadaNotada);
+    for (const auto& fase : pausas.parada.ordem) {
+        const double ms = pausas.parada.maior.at(fase);
+        maior = std::max(maior, ms);
+        if (ms >= ParadaNotada)
+            std::printf("    %-60.60s %8.1f ms\n", fase.c_str(), ms);
+    }
+    std::printf("  longest still bar of the run: %.1f ms\n", maior);
 }
 
 // One workstation seen through its window; the window's thread is the caller's, and the engine of
@@ -143,12 +239,33 @@ struct Posto {
     }
 
     Pausas Incorporar() {
+        janela_.ZerarParada();
         controlador.btnIncorporarClick();
         return Acompanhar(fila_, janela_, controlador);
     }
     Pausas Desincorporar() {
+        janela_.ZerarParada();
         controlador.btnDesincorporarClick();
         return Acompanhar(fila_, janela_, controlador);
+    }
+    // "Incorporar" answered "Não": the window's longest pause from the click (the click itself
+    // included) to the question, in ms.
+    double PausaAtePergunta() {
+        janela_.confirmar = false;
+        janela_.perguntada = {};
+        auto anterior = Relogio::now();
+        controlador.btnIncorporarClick();
+        double maior = Ms(Relogio::now() - anterior);
+        anterior = Relogio::now();
+        while (janela_.perguntada == Relogio::time_point{} && controlador.emExecucao()) {
+            fila_.ProcessarUma(Ping);
+            const auto agora = Relogio::now();
+            maior = std::max(maior, Ms(agora - anterior));
+            anterior = agora;
+        }
+        Acompanhar(fila_, janela_, controlador);
+        janela_.confirmar = true;
+        return maior;
     }
     // The run with "Cancelar" pressed when the label followed by the count first begins with
     // `quando`: the times from the click until the label says the run stopped and until the run
@@ -158,9 +275,8 @@ struct Posto {
         double fim = -1;
         double maiorPausa = 0;
     };
-    Cancelamento Cancelar(const std::string& quando) {
-        janela_.cancelarEm = quando;
-        janela_.pedido = janela_.cancelada = {};
+    Cancelamento Cancelar(const std::string& quando, Relogio::duration depois = {}) {
+        janela_.NovoCancelamento(quando, depois);
         const Pausas pausas = Incorporar();
         const auto fim = Relogio::now();
         janela_.cancelarEm.clear();
@@ -182,9 +298,9 @@ struct Posto {
     ControladorIncorporacao controlador;
 };
 
-void ImprimirCancelamento(const char* quando, const Posto::Cancelamento& medido) {
-    std::printf("cancel pressed %-36s seen after %8.1f ms, run ended after %8.1f ms, longest pause %6.1f ms\n",
-                quando, medido.visto, medido.fim, medido.maiorPausa);
+void ImprimirCancelamento(const std::string& quando, const Posto::Cancelamento& medido) {
+    std::printf("cancel pressed %-52s seen after %8.1f ms, run ended after %8.1f ms, longest pause %6.1f ms\n",
+                quando.c_str(), medido.visto, medido.fim, medido.maiorPausa);
 }
 
 std::filesystem::path Remessas(const EstacaoDeTrabalho& estacao) {
@@ -207,6 +323,15 @@ void Balancete(int contas) {
     ImprimirCancelamento("while the lines are read", posto.Cancelar("Arquivo Atual: BALANCETE.CSV - 1"));
 }
 
+constexpr const char* Preparando = "Preparando o banco de dados";
+
+// The month with its last file emptied (its lines gone, the file still there), as a file without
+// lines of a real remittance.
+MesExecucao ComArquivoSemLinhas(MesExecucao mes, std::string_view arquivo) {
+    mes.arquivo(arquivo).registros.clear();
+    return mes;
+}
+
 void Execucao(int empenhos) {
     JanelaCronometrada janela;
     FilaDeTeste fila;
@@ -219,22 +344,50 @@ void Execucao(int empenhos) {
     janela.rateio = true;
     Imprimir("Incorporar, then the apportionment", posto.Incorporar());
     janela.rateio = false;
-    Imprimir("Incorporar again (re-run)", posto.Incorporar());
+    std::printf("click on Incorporar to its question, after a run and its apportionment: longest pause %.1f ms\n",
+                posto.PausaAtePergunta());
+    const Pausas reexecucao = posto.Incorporar();
+    Imprimir("Incorporar again (re-run)", reexecucao);
     Imprimir("Desincorporar", posto.Desincorporar());
-    // Each over the month incorporated by the re-run before (the undo left it empty: one run more).
+    std::printf("click on Incorporar to its question, after an undo: longest pause %.1f ms\n",
+                posto.PausaAtePergunta());
+    // Each over the month incorporated by the run before it (the undo left it empty: one run more).
     posto.Incorporar();
+    double preparo = 0;
+    for (const auto& [fase, ms] : reexecucao.duracao)
+        if (fase.starts_with(Preparando))
+            preparo += ms;
+    std::printf("the re-run's preparation (the removal of the month's earlier run included) took %.0f ms\n", preparo);
+    const auto noPreparo = [&](double fracao) {
+        return std::chrono::duration_cast<Relogio::duration>(std::chrono::duration<double, std::milli>(preparo * fracao));
+    };
+    const std::string depoisDoCompleto = " (after a completed run)";
+    const std::string depoisDoCancelado = " (after an earlier cancel)";
+    ImprimirCancelamento("at the preparation's start" + depoisDoCompleto, posto.Cancelar(Preparando));
     const struct {
         const char* fase;
         const char* rotulo;
+        double fracao;
     } fases[] = {
-        {"in the preparation", "Preparando o banco de dados"},
-        {"while the commitments are read", "Arquivo Atual: EMP.CSV - 1"},
-        {"between two files", "Arquivo Atual: OPS.CSV - 0 de"},
-        {"while the payment orders are read", "Arquivo Atual: OPS.CSV - 1"},
-        {"while the payment orders are saved", "Gravando no banco de dados: OPS.CSV"},
+        {"at a quarter of the preparation", Preparando, 0.25},
+        {"at half the preparation", Preparando, 0.5},
+        {"at three quarters of the preparation", Preparando, 0.75},
+        {"while the commitments are read", "Arquivo Atual: EMP.CSV - 1", 0},
+        {"between two files", "Arquivo Atual: OPS.CSV - 0 de", 0},
+        {"while the payment orders are read", "Arquivo Atual: OPS.CSV - 1", 0},
+        {"while the payment orders are saved", "Gravando no banco de dados: OPS.CSV", 0},
     };
     for (const auto& fase : fases)
-        ImprimirCancelamento(fase.fase, posto.Cancelar(fase.rotulo));
+        ImprimirCancelamento(fase.fase + depoisDoCancelado, posto.Cancelar(fase.rotulo, noPreparo(fase.fracao)));
+
+    // The last file without lines.
+    const std::string vazio = arquivosRemessaExecucao().back();
+    const auto pastaVazio = Remessas(estacao) / "sem_linhas";
+    std::filesystem::create_directories(pastaVazio);
+    posto.form.definirTextoZIP(remessaExecucao(pastaVazio, ComArquivoSemLinhas(mes, vazio)).string());
+    posto.controlador.edtZIPExit();
+    ImprimirCancelamento("on " + vazio + ", a file without lines" + depoisDoCancelado,
+                         posto.Cancelar("Arquivo Atual: " + vazio));
 }
 
 } // namespace

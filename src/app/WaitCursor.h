@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include <QCursor>
 #include <QPointer>
 
 class QWidget;
@@ -9,7 +12,9 @@ namespace tce {
 // the window, the window shows the wait cursor; the control that stays usable ("Cancelar") keeps
 // the arrow, and dialogs, being windows of their own, keep theirs. While a dialog of the work
 // waits for the user (its end, its cancel, a question), nothing works: the window shows the arrow
-// until the dialog is closed.
+// until the dialog is closed. A control that shows a pointer of its own (the text cursor over the
+// LOG's text and the ZIP's edit box) gives it up while the wait cursor shows, and takes it back
+// afterwards: the wait cursor shows over the whole window.
 class WaitCursor {
 public:
     WaitCursor(QWidget* janela, QWidget* usavel);
@@ -29,8 +34,16 @@ public:
     };
 
 private:
-    void Aplicar();
+    struct CursorCedido {
+        QPointer<QWidget> controle;
+        QCursor cursor;
+    };
 
+    void Aplicar();
+    void CederCursoresProprios();
+    void DevolverCursoresProprios();
+
+    std::vector<CursorCedido> cedidos_;
     QPointer<QWidget> janela_;
     QPointer<QWidget> usavel_;
     bool trabalhando_ = false;

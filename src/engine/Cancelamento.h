@@ -26,9 +26,11 @@ public:
     Cancelamento(const Cancelamento&) = delete;
     Cancelamento& operator=(const Cancelamento&) = delete;
 
-    // ---- The window's thread ----
-    // A run that may be stopped starts; the flag is cleared.
+    // A run that may be stopped starts; the flag is cleared. Called by the run's thread right
+    // before the run, once the user has answered its questions.
     void Abrir();
+
+    // ---- The window's thread ----
     // "Cancelar": the flag set. The first time a run that may still be stopped takes it,
     // `aoAceitar` runs first (the acknowledgement, before the run can see the flag and say that it
     // stopped), and the statement of its database part, if one runs, is then stopped.

@@ -60,6 +60,8 @@ void DMIncorporacao::DispararMsg(const std::string& texto, TipoIconeMsg tipo) {
 void DMIncorporacao::AtualizaLabel(ProgressLabel label, const std::string& texto) {
     if (label == ProgressLabel::Info && cancelamento_.EmCancelamento())
         return;
+    if (label == ProgressLabel::Info)
+        infoAtual_ = texto;
     ui_.setLabel(label, texto);
 }
 
@@ -97,6 +99,7 @@ void DMIncorporacao::ResetaContagem(int maxBarra) {
 }
 
 void DMIncorporacao::MostrarCancelamento() {
+    infoAtual_ = TextoIncorporacaoCancelada;
     ui_.setLabel(ProgressLabel::Info, TextoIncorporacaoCancelada);
 }
 
@@ -111,6 +114,20 @@ BarraOcupadaDurante::BarraOcupadaDurante(DMIncorporacao& dm) : dm_(dm) { dm_.Bar
 BarraOcupadaDurante::~BarraOcupadaDurante() {
     dm_.AtualizaMaxBarra(100);
     dm_.DefinePosicaoBarra(0);
+}
+
+EtapaOcupada::EtapaOcupada(DMIncorporacao& dm, const std::string& texto)
+    : dm_(dm), texto_(texto), info_(dm.InfoAtual()), maximo_(dm.BarraMax()), posicao_(dm.BarraPostion()) {
+    dm_.BarraOcupada();
+    dm_.AtualizaLabel(ProgressLabel::Info, texto);
+}
+
+// A label that said something else meanwhile (the run cancelled) keeps it.
+EtapaOcupada::~EtapaOcupada() {
+    if (dm_.InfoAtual() == texto_)
+        dm_.AtualizaLabel(ProgressLabel::Info, info_);
+    dm_.AtualizaMaxBarra(maximo_);
+    dm_.DefinePosicaoBarra(posicao_);
 }
 
 void DMIncorporacao::MostrarContagem(int feitas, int total) {

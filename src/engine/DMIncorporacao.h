@@ -33,6 +33,24 @@ private:
     DMIncorporacao& dm_;
 };
 
+// While it lives, InfoInc shows `texto` and the bar is busy: a step of a run with nothing to count
+// (the look-ups of a file, the end of a run); afterwards the label and the bar are as they were
+// (a label that says the run is being or was cancelled stays).
+class EtapaOcupada {
+public:
+    EtapaOcupada(DMIncorporacao& dm, const std::string& texto);
+    ~EtapaOcupada();
+    EtapaOcupada(const EtapaOcupada&) = delete;
+    EtapaOcupada& operator=(const EtapaOcupada&) = delete;
+
+private:
+    DMIncorporacao& dm_;
+    std::string texto_;
+    std::string info_;
+    int maximo_;
+    int posicao_;
+};
+
 // The engine: the state of one run, shared by the window, the drivers and the importers, the
 // error list of the run, and the progress bar with its labels (through the window's interface).
 // What only one kind of incorporation keeps lives with that kind's driver.
@@ -80,6 +98,8 @@ public:
     // The modal message dialog of the kind, with the single button OK.
     void DispararMsg(const std::string& texto, TipoIconeMsg tipo);
     void AtualizaLabel(ProgressLabel label, const std::string& texto);
+    // The text the engine last gave InfoInc.
+    const std::string& InfoAtual() const { return infoAtual_; }
     void AtualizaMaxBarra(int vlrMax);
     // Advances the bar by one; it never goes past its maximum.
     void AtualizaPositionBarra();
@@ -142,6 +162,7 @@ private:
     Cancelamento cancelamento_{CancelarInc};
     std::vector<std::string> listaDeErros_;
     std::unordered_set<std::string> listaDeErrosChaves_; // upper-cased texts
+    std::string infoAtual_;
     int barraMax_ = 100;
     int barraPosition_ = 0;
     std::unique_ptr<db::Query> qCadcli_;

@@ -62,7 +62,12 @@ private:
 class RotinasDeTeste : public RotinasIncorporacao {
 public:
     std::function<void()> durante;
+    std::function<void()> duranteVerificacao;
     int incorporacoes = 0;
+    std::optional<int> MesPosteriorIncorporado(int, int) override {
+        if (duranteVerificacao) duranteVerificacao();
+        return std::nullopt;
+    }
     ResultadoIncorporacao Incorporar(const ParametrosIncorporacao&) override {
         ++incorporacoes;
         if (durante) durante();
@@ -70,6 +75,26 @@ public:
     }
     void desincorporacao(int, int, const std::string&) override {}
     void RATEIO_GERAL(const std::string&, const std::string&) override {}
+};
+
+// The pointer Qt shows over `controle`: the cursor of the nearest of it and its parents that sets
+// one, or the arrow when that one is disabled (Qt clears the pointer over a disabled control).
+Qt::CursorShape CursorMostrado(QWidget* controle) {
+    for (QWidget* w = controle; w != nullptr; w = w->parentWidget())
+        if (w->testAttribute(Qt::WA_SetCursor) || w->isWindow())
+            return w->isEnabled() ? w->cursor().shape() : Qt::ArrowCursor;
+    return Qt::ArrowCursor;
+}
+
+// Released however the test ends, so that the work beside the window and the window can go.
+struct Libera {
+    std::promise<void>& p;
+    ~Libera() {
+        try {
+            p.set_value();
+        } catch (const std::future_error&) {
+        }
+    }
 };
 
 class TFrmIncorporacaoTest : public QObject {
@@ -267,6 +292,13 @@ private slots:
         QVERIFY(controle<QPushButton>("btnCancelar")->isEnabled());
         QCOMPARE(janela->cursor().shape(), Qt::WaitCursor);
         QCOMPARE(controle<QPushButton>("btnCancelar")->cursor().shape(), Qt::ArrowCursor);
+        // Over the LOG's text and the ZIP's edit box too, also after the pointer moved there.
+        QWidget* textoDoLOG = controle<QPlainTextEdit>("memoLOG")->viewport();
+        controle<QTabWidget>("pgIncorporacao")->setCurrentIndex(1);
+        QTest::mouseMove(textoDoLOG, textoDoLOG->rect().center());
+        QCOMPARE(CursorMostrado(textoDoLOG), Qt::WaitCursor);
+        QCOMPARE(CursorMostrado(controle<QLineEdit>("edtZIP")), Qt::WaitCursor);
+        controle<QTabWidget>("pgIncorporacao")->setCurrentIndex(0);
         QVERIFY(!janela->close());
         QVERIFY(janela->isVisible());
         QTest::mouseClick(controle<QPushButton>("btnCancelar"), Qt::LeftButton);
@@ -282,6 +314,48 @@ private slots:
                                  "btnIncorporar", "btnFechar", "btnCancelar"})
             QVERIFY2(controle<QWidget>(nome)->isEnabled(), nome);
         QVERIFY(!controle<QPushButton>("btnDesincorporar")->isEnabled());
+        QCOMPARE(CursorMostrado(textoDoLOG), Qt::IBeamCursor);
+        QCOMPARE(CursorMostrado(controle<QLineEdit>("edtZIP")), Qt::IBeamCursor);
+    }
+
+    // The later-month check of an execution run works beside the window: the window handles its
+    // events meanwhile with the wait cursor, and asks its question when the check has ended.
+    void laterMonthCheckLeavesTheWindowLive() {
+        const auto zip = remessa();
+        controle<QComboBox>("cbMes")->setCurrentIndex(5);
+        controle<QComboBox>("cbEntidade")->setCurrentIndex(0);
+        controle<QComboBox>("cbTipoIncorporacao")->setCurrentIndex(1);
+        auto* edtZIP = controle<QLineEdit>("edtZIP");
+        edtZIP->setFocus();
+        edtZIP->setText(QString::fromStdString(zip.string()));
+        ui->respostas = {false};
+
+        std::promise<void> liberar;
+        const std::shared_future<void> liberada = liberar.get_future().share();
+        const Libera libera{liberar};
+        std::atomic<bool> verificando = false;
+        std::atomic<bool> naJanela = false;
+        rotinas->duranteVerificacao = [&] {
+            if (fila.naJanela()) {
+                naJanela = true; // it would hold the window: not waited for
+                return;
+            }
+            verificando = true;
+            liberada.wait();
+        };
+        QTest::mouseClick(controle<QPushButton>("btnIncorporar"), Qt::LeftButton);
+        QTRY_VERIFY(verificando || naJanela);
+        QVERIFY(!naJanela);
+        QCOMPARE(janela->cursor().shape(), Qt::WaitCursor);
+        QVERIFY(!controle<QPushButton>("btnIncorporar")->isEnabled());
+        QVERIFY2(ui->mensagens.empty(), "the question waits for the check");
+        liberar.set_value();
+        QTRY_VERIFY(!janela->controlador().emExecucao());
+        QCOMPARE(ui->mensagens.size(), std::size_t{1});
+        QVERIFY(ui->mensagens[0].starts_with("Tem certeza que desejar realizar a incorporação"));
+        QCOMPARE(ui->cursores[0], Qt::ArrowCursor);
+        QCOMPARE(rotinas->incorporacoes, 0);
+        QCOMPARE(janela->cursor().shape(), Qt::ArrowCursor);
     }
 
     // "..." opens the dialog in the folder of the typed ZIP, or else in the home folder, never in

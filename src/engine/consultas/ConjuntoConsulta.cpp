@@ -104,12 +104,18 @@ void ConjuntoConsulta::ler() {
 }
 
 void ConjuntoConsulta::lerDaExecucao() {
-    const std::uint64_t escritas = conexao_.writeCount();
-    // Prepared anew each time, so that the server plans it for the tables as they stand.
-    db::Statement daExecucao(conexao_, sqlDaExecucao_);
-    consulta_.replaceRowsFrom(transacao_, anteriores_, daExecucao, parametrosDaExecucao_);
-    escritasAoLer_ = escritas;
-    daExecucaoPendente_ = false;
+    const auto releitura = [&] {
+        const std::uint64_t escritas = conexao_.writeCount();
+        // Prepared anew each time, so that the server plans it for the tables as they stand.
+        db::Statement daExecucao(conexao_, sqlDaExecucao_);
+        consulta_.replaceRowsFrom(transacao_, anteriores_, daExecucao, parametrosDaExecucao_);
+        escritasAoLer_ = escritas;
+        daExecucaoPendente_ = false;
+    };
+    if (envolverReleitura_)
+        envolverReleitura_(releitura);
+    else
+        releitura();
 }
 
 bool ConjuntoConsulta::leAnterioresPorChave() {

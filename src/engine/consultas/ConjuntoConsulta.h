@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -51,6 +52,11 @@ public:
     // the others and then the run's. The select's WHERE must end its conditions before an
     // ORDER BY (or the end), where the narrowed selects extend it.
     void crescerComAExecucao(std::vector<std::string> aliases, int entidade, std::string mes);
+    // After crescerComAExecucao: every read of the run's rows again runs inside `envolver` (which
+    // must call the read it is given once), so that a caller can say so while a large one lasts.
+    void aoRelerDaExecucao(std::function<void(const std::function<void()>& releitura)> envolver) {
+        envolverReleitura_ = std::move(envolver);
+    }
 
     // After crescerComAExecucao, for a set searched only by keys that include `coluna` (a column of
     // the select, as "A.ORDPG_TCE"), and walked only among the rows of one value of it: of the rows
@@ -111,6 +117,7 @@ private:
     // With the run's markers: the select narrowed to the run's rows, its parameters, and the
     // number of rows that stood before the run.
     std::string sqlDaExecucao_;
+    std::function<void(const std::function<void()>&)> envolverReleitura_;
     std::string sqlDeOutros_;
     db::Params parametrosDaExecucao_;
     std::size_t anteriores_ = 0;

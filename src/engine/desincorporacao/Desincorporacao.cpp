@@ -7,6 +7,7 @@
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/desincorporacao/Desincorpora.h"
+#include "engine/desincorporacao/RecolheMesRemovido.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/ContadorDeContas.h"
 #include "engine/preparacao/DireitosDaExecucao.h"
@@ -26,7 +27,10 @@ namespace {
 constexpr const char* TravaGeral = "TRA";
 
 bool RecusadoPorMesPosterior(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& nomeEntidade) {
-    const auto maiorMes = MaiorMesIncorporadoApos(dm.baseDados().ConexaoTAVO(), CodigoEntidade, Mes);
+    const auto maiorMes = [&] {
+        const BarraOcupadaDurante ocupada(dm);
+        return MaiorMesIncorporadoApos(dm.baseDados().ConexaoTAVO(), CodigoEntidade, Mes);
+    }();
     if (!maiorMes)
         return false;
     dm.DispararMsg(TextoRecusaMesPosterior("Desincorporação", Mes, *maiorMes, nomeEntidade), TipoIconeMsg::Warning);
@@ -69,22 +73,23 @@ bool RemoveMes(DMIncorporacao& dm, int CodigoEntidade, int Mes) {
 } // namespace
 
 void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std::string& nomeEntidade) {
-    if (RecusadoPorMesPosterior(dm, CodigoEntidade, Mes, nomeEntidade))
-        return;
-    dm.EntidadeIncorporacao = CodigoEntidade;
-    dm.MesIncorporacao = Mes::DoNumero(Mes).value().marcador();
-    dm.AvisosDoFim.clear();
-    // The label names the month while it is removed, and is emptied afterwards.
+    // The label names the month while it is checked and removed, and is emptied afterwards.
     dm.ResetaProgresso(0);
     dm.AtualizaLabel(ProgressLabel::Info, "Desincorporando o mês de " + Mes::DoNumero(Mes).value().nome() + "...");
     const struct Limpa {
         DMIncorporacao& dm;
         ~Limpa() { dm.ResetaProgresso(0); }
     } limpa{dm};
+    if (RecusadoPorMesPosterior(dm, CodigoEntidade, Mes, nomeEntidade))
+        return;
+    dm.EntidadeIncorporacao = CodigoEntidade;
+    dm.MesIncorporacao = Mes::DoNumero(Mes).value().marcador();
+    dm.AvisosDoFim.clear();
     try {
         const BarraOcupadaDurante ocupada(dm);
         if (!RemoveMes(dm, CodigoEntidade, Mes))
             return;
+        RecolheMesRemovido(dm.baseDados().ConexaoTAVO(), CodigoEntidade, Mes);
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (const std::exception& erro) {

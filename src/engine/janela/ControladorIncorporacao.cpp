@@ -29,6 +29,9 @@ namespace {
 constexpr int TipoBalancete = static_cast<int>(TipoIncorporacao::Balancete);
 constexpr int TipoExecucao = static_cast<int>(TipoIncorporacao::Execucao);
 
+// The label while the later-month check reads the database.
+const std::string TextoVerificandoMeses = "Verificando os meses incorporados da entidade...";
+
 // The label while the remittance's folder is emptied and the ZIP is extracted into it.
 const std::string TextoDescompactando = "Descompactando a remessa: ";
 
@@ -223,13 +226,16 @@ int ControladorIncorporacao::CodigoEntidade() const {
 
 // ---- Incorporation ----
 
-bool ControladorIncorporacao::RecusadoPorMesPosterior(int codigoEntidade, const PeriodoRateio& periodo) {
+bool ControladorIncorporacao::RecusadoPorMesPosterior(int codigoEntidade, const PeriodoRateio& periodo,
+                                                      const std::string& entidade) {
     const int mes = std::stoi(periodo.mes);
-    const auto maiorMes = MaiorMesIncorporadoApos(dm_.baseDados().ConexaoTAVO(), codigoEntidade, mes);
+    const auto maiorMes = [&] {
+        const EtapaOcupada etapa(dm_, TextoVerificandoMeses);
+        return rotinas_.MesPosteriorIncorporado(codigoEntidade, mes);
+    }();
     if (!maiorMes)
         return false;
-    dm_.DispararMsg(TextoMesPosterior(mes, *maiorMes, form_.textoLista(ListaEscolha::Entidade)),
-                    TipoIconeMsg::Warning);
+    dm_.DispararMsg(TextoMesPosterior(mes, *maiorMes, entidade), TipoIconeMsg::Warning);
     return true;
 }
 
@@ -299,14 +305,23 @@ void ControladorIncorporacao::MostrarLOG() {
     });
 }
 
+void ControladorIncorporacao::MostrarAba(AbaIncorporacao aba) {
+    fila_.executar([this, aba] { form_.mostrarAba(aba); });
+}
+
+// The apportionment works where its bar is, on the tab "Incorporação"; the run's inconsistencies
+// are on the LOG again afterwards.
 void ControladorIncorporacao::OferecerRateio(const PeriodoRateio& periodo) {
     const bool sim = dm_.ui().askYesNoWithCaption(
         "Atenção",
         "Deseja efetuar o rateio dos pagamentos referentes ao mês incorporado? \r\nEssa opção efetua um rateio de "
         "todos os cheques das ordens de pagamento de um periodo, definindo quais cheques pagaram quais empenhos, "
         "alimentando assim uma tabela que controla quais cheques pagaram os empenhos. Poderá levar alguns minutos.");
-    if (sim)
-        rotinas_.RATEIO_GERAL(periodo.dataDe, periodo.dataAte);
+    if (!sim)
+        return;
+    MostrarAba(AbaIncorporacao::Incorporacao);
+    rotinas_.RATEIO_GERAL(periodo.dataDe, periodo.dataAte);
+    MostrarLOG();
 }
 
 bool ControladorIncorporacao::Perguntar(const std::string& texto) {
@@ -331,17 +346,26 @@ void ControladorIncorporacao::btnIncorporarClick() {
     parametros.PastaPlanilhas = pastaPlanilhas;
     parametros.AberturaPelo13Ant = form_.aberturaPelo13Marcada();
     std::optional<PeriodoRateio> rateio; // the execution kind offers the apportionment of its month
-    if (parametros.Tipo == TipoIncorporacao::Execucao) {
+    if (parametros.Tipo == TipoIncorporacao::Execucao)
         rateio = PeriodoDoRateio(parametros.IncorporarMes, dm_.ExercicioAtual);
-        if (RecusadoPorMesPosterior(parametros.CodigoEntidade, *rateio))
-            return;
-    }
-    if (!Perguntar(TextoConfirmacaoIncorporacao(form_.textoLista(ListaEscolha::TipoIncorporacao),
-                                                form_.textoLista(ListaEscolha::Entidade),
-                                                form_.textoLista(ListaEscolha::Mes), parametros.IncorporarMes)))
+    EscolhasDaJanela escolhas{form_.textoLista(ListaEscolha::TipoIncorporacao),
+                              form_.textoLista(ListaEscolha::Entidade), form_.textoLista(ListaEscolha::Mes),
+                              form_.textoZIP(), nomeZIP_};
+    Executar([this, parametros, escolhas = std::move(escolhas), rateio] {
+        ConfirmarEIncorporar(parametros, escolhas, rateio);
+    });
+}
+
+void ControladorIncorporacao::ConfirmarEIncorporar(ParametrosIncorporacao parametros,
+                                                   const EscolhasDaJanela& escolhas,
+                                                   const std::optional<PeriodoRateio>& rateio) {
+    if (rateio && RecusadoPorMesPosterior(parametros.CodigoEntidade, *rateio, escolhas.entidade))
+        return;
+    if (!Perguntar(
+            TextoConfirmacaoIncorporacao(escolhas.tipo, escolhas.entidade, escolhas.mes, parametros.IncorporarMes)))
         return;
     dm_.LimparListaDeErros();
-    form_.definirLOG({});
+    fila_.executar([this] { form_.definirLOG({}); });
     if (!ExercicioPronto(dm_.ExercicioAtual)) {
         dm_.DispararMsg("A incorporação para o exercício de " + dm_.ExercicioAtualStr() + " ainda não está pronta.",
                         TipoIconeMsg::Warning);
@@ -356,21 +380,16 @@ void ControladorIncorporacao::btnIncorporarClick() {
             "abertura não serão apagadas. Apenas as informações referente ao mês de Janeiro serão apagadas e "
             "inseridas novamente conforme as informações presentes nos arquivos \".CSV\".\r\rDeseja realmente "
             "refazer os lançamentos de abertura?");
-
-    // The worker takes the ZIP's path and name as they are now: the window may change them meanwhile.
-    Executar([this, parametros, zip = form_.textoZIP(), nomeZIP = nomeZIP_, rateio] {
-        ExecutarIncorporacao(parametros, zip, nomeZIP, rateio);
-    },
-             Cancelavel::Sim);
+    // CancelarInc cleared right before the run: "Cancelar" stops it from here on.
+    dm_.cancelamento().Abrir();
+    ExecutarIncorporacao(parametros, escolhas.zip, escolhas.nomeZIP, rateio);
 }
 
-void ControladorIncorporacao::Executar(std::function<void()> trabalho, Cancelavel cancelavel) {
+void ControladorIncorporacao::Executar(std::function<void()> trabalho) {
     emExecucao_ = true;
     form_.definirEmExecucao(true);
-    // Cleared before the work starts: "Cancelar" stops it from there on.
+    // Cleared before the work starts: a "Cancelar" of no run reaches no later work.
     dm_.CancelarInc = false;
-    if (cancelavel == Cancelavel::Sim)
-        dm_.cancelamento().Abrir();
     trabalho_.Iniciar(std::move(trabalho), [this] {
         emExecucao_ = false;
         form_.definirEmExecucao(false);
@@ -411,6 +430,7 @@ void ControladorIncorporacao::btnDesincorporarClick() {
                                                    form_.textoLista(ListaEscolha::Entidade),
                                                    form_.textoLista(ListaEscolha::Mes), mes)))
         return;
+    form_.mostrarAba(AbaIncorporacao::Incorporacao); // the undo works where its bar is; the LOG keeps its texts
     Executar([this, codigoEntidade = CodigoEntidade(), mes, entidade = form_.textoLista(ListaEscolha::Entidade)] {
         rotinas_.desincorporacao(codigoEntidade, mes.numero(), entidade);
     });

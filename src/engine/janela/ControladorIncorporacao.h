@@ -24,11 +24,12 @@ struct PeriodoRateio {
 };
 
 // The logic of the main window: validation of the user's choices, the ZIP name rule, the
-// steps of an incorporation and of an undo. The window binds its widgets to it. The checks and
-// the confirmation run on the window's thread; the run itself (the folder, Incorporar, the end
-// messages, the apportionment) and the undo run beside the window (TrabalhoAoLado): a click
-// returns at once, the controls stay in their run states until the work's end is back on the
-// window's thread.
+// steps of an incorporation and of an undo. The window binds its widgets to it. The checks of the
+// choices run on the window's thread; whatever reads the database runs beside the window
+// (TrabalhoAoLado): for an incorporation, the later-month check, then its questions, the run
+// itself (the folder, Incorporar, the end messages, the apportionment); the undo. A click returns
+// at once, the controls stay in their run states (the wait cursor showing while nothing waits for
+// the user) until the work's end is back on the window's thread.
 class ControladorIncorporacao {
 public:
     // `pastaDadosDoAno` gives the year's data folder (CaminhoDB("D")); `fila` is the window's
@@ -76,25 +77,38 @@ public:
     static std::string TextoMesPosterior(int mes, int maiorMes, const std::string& entidade);
 
 private:
-    // Whether "Cancelar" stops the work (an incorporation) or only sets the flag (the undo).
-    enum class Cancelavel { Nao, Sim };
+    // The choices as the window showed them when "Incorporar" was clicked: the work beside the
+    // window reads no control, and the user may change them meanwhile.
+    struct EscolhasDaJanela {
+        std::string tipo, entidade, mes; // the texts of the three lists
+        std::string zip;                 // the ZIP's path
+        std::string nomeZIP;
+    };
+
     // The controls in their run states; `trabalho` beside the window; back to the normal states
-    // on the window's thread when it has ended.
-    void Executar(std::function<void()> trabalho, Cancelavel cancelavel = Cancelavel::Nao);
-    // The steps of an incorporation after its confirmation, beside the window.
+    // on the window's thread when it has ended. "Cancelar" only sets the flag until the work opens
+    // its cancel (Cancelamento::Abrir).
+    void Executar(std::function<void()> trabalho);
+    // Beside the window: the later-month check of an execution run, the confirmation and the other
+    // questions of a run, in the order of btnIncorporarClick, then the run.
+    void ConfirmarEIncorporar(ParametrosIncorporacao parametros, const EscolhasDaJanela& escolhas,
+                              const std::optional<PeriodoRateio>& rateio);
+    // The steps of an incorporation after its questions, beside the window.
     void ExecutarIncorporacao(const ParametrosIncorporacao& parametros, const std::string& zip,
                               const std::string& nomeZIP, const std::optional<PeriodoRateio>& rateio);
 
     bool ListaEscolhida(ListaEscolha lista, const char* mensagem);
     bool ValidaMesDoZIP();
     int CodigoEntidade() const;
-    bool RecusadoPorMesPosterior(int codigoEntidade, const PeriodoRateio& periodo);
+    bool RecusadoPorMesPosterior(int codigoEntidade, const PeriodoRateio& periodo, const std::string& entidade);
     ResultadoIncorporacao PrepararPasta(const std::string& pastaPlanilhas, const std::string& zip,
                                         const std::string& nomeZIP);
     void MostrarFimDaIncorporacao(Mes mes);
     void MostrarCancelamento();
     // The error list on the LOG tab, when it holds a text.
     void MostrarLOG();
+    // The tab shown, from any thread.
+    void MostrarAba(AbaIncorporacao aba);
     void OferecerRateio(const PeriodoRateio& periodo);
     // A confirmation with "Sim" and "Não"; true for "Sim".
     bool Perguntar(const std::string& texto);

@@ -1,4 +1,6 @@
+#include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
+#include "engine/MesPosteriorIncorporado.h"
 #include "engine/desincorporacao/Desincorporacao.h"
 #include "engine/rateio/RateioGeral.h"
 #include "engine/RotinasIncorporacao.h"
@@ -12,6 +14,9 @@ class RotinasDoModulo : public RotinasIncorporacao {
 public:
     explicit RotinasDoModulo(DMIncorporacao& dm) : dm_(dm) {}
 
+    std::optional<int> MesPosteriorIncorporado(int CodigoEntidade, int Mes) override {
+        return MaiorMesIncorporadoApos(dm_.baseDados().ConexaoTAVO(), CodigoEntidade, Mes);
+    }
     ResultadoIncorporacao Incorporar(const ParametrosIncorporacao& parametros) override {
         return dm_.Incorporar(parametros);
     }

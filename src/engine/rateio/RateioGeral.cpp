@@ -129,6 +129,10 @@ std::optional<std::string> RateiaPeriodo(db::Attachment& conexao, ProgressoDoRat
 void RATEIO_GERAL(DMIncorporacao& dm, const std::string& DTI, const std::string& DTF) {
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
     ProgressoDoRateio progresso(dm);
+    // Until the orders are counted: the mark, the orders without a value, the period's reads.
+    dm.ResetaProgresso(0);
+    dm.AtualizaLabel(ProgressLabel::Info, "Preparando o rateio dos pagamentos...");
+    dm.BarraOcupada();
     if (!UsuarioPodeExecutar(conexao, dm.ui(), OperacaoMarcada::Rateio))
         return; // told which right the configured user lacks
     // Under the mark, so that no run or undo of a month changes the orders it reads while it runs,

@@ -89,6 +89,11 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
     db::Attachment& conexao = dm_.baseDados().ConexaoTAVO();
     conjuntos_.AbrirParaExecucao(conexao, *transacao_, parametros.CodigoEntidade, descricao_.ano,
                                  parametros.IncorporarMes.marcador());
+    // A search after a save reads the run's rows again (all the liquidations saved so far, say).
+    conjuntos_.AoRelerDaExecucao([this](const std::function<void()>& releitura) {
+        const EtapaOcupada etapa(dm_, "Relendo do banco de dados o que a incorporação já gravou...");
+        releitura();
+    });
     Importacao importacao{.LOG = [this](const std::string& texto) { dm_.LOG(texto); },
                           .conexao = conexao,
                           .transacao = *transacao_,
@@ -120,7 +125,8 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
 }
 
 // One file: loaded once (progress reset to its lines), read ahead where the driver needs it
-// (ORGAO.CSV, EMP.CSV), then line by line with the cancel test before every line. Cancelada when
+// (ORGAO.CSV, EMP.CSV), the earlier months' rows its searches name read (a label of their own over
+// a busy bar), then line by line with the cancel test before every line. Cancelada when
 // the user stopped it; otherwise Concluida, also when it could not be loaded (after the messages:
 // it contributes no lines).
 ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const std::string& pasta,
@@ -136,7 +142,11 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
     }
     if (arquivo == ArquivoEmpenhos)
         credores_.carregaEMP_Aux(leitura.Linhas(), aviso);
-    NomearChaves(conjuntos_, arquivo, leitura.Linhas(), tipos_, descricao_.ano);
+    {
+        // The rows of earlier months that the file names are read before its lines.
+        const EtapaOcupada etapa(dm_, "Buscando no banco de dados os registros citados em " + arquivo + "...");
+        NomearChaves(conjuntos_, arquivo, leitura.Linhas(), tipos_, descricao_.ano);
+    }
 
     std::vector<const TipoRegistroExecucao*> tiposDoArquivo;
     for (const auto& tipo : tipos_)

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/ConversionError.h"
@@ -12,6 +13,7 @@
 #include "engine/DMIncorporacao.h"
 #include "engine/DesfazMes.h"
 #include "engine/desincorporacao/Desincorpora.h"
+#include "engine/desincorporacao/RecolheMesRemovido.h"
 #include "engine/FatalStartupError.h"
 #include "engine/preparacao/ContadorDeContas.h"
 #include "engine/preparacao/Gatilhos.h"
@@ -33,6 +35,8 @@ namespace {
 
 constexpr const char* TravaGeral = "TRA";
 constexpr const char* TextoErroExecucao = "Houve erros na incorporação! Entrar em Contato com suporte!\r\n";
+// The label of the run's end: the generators, the commit, the triggers on again.
+const std::string TextoFinalizando = "Finalizando a incorporação do mês de ";
 
 // The database marked for the run, or why not.
 struct BaseMarcada {
@@ -83,9 +87,11 @@ void PreparaBase(db::Attachment& conexao, int CodigoEntidade) {
 // seconds, then left for the next run or start to move up (the end message says so): the month is
 // written all the same. "Cancelar" stops the statement running and is seen once more right
 // before the commit. The run's mark records in the same transaction that the month was written,
-// so a repair knows whether it committed.
+// so a repair knows whether it committed. `encerramento` holds the label and the busy bar of the
+// run's end from the month read on.
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, DriverExecucao& driver,
-                                   const ParametrosIncorporacao& parametros, MarcaTravada& marca) {
+                                   const ParametrosIncorporacao& parametros, MarcaTravada& marca,
+                                   std::optional<EtapaOcupada>& encerramento) {
     db::Transaction transacao(conexao, db::Transaction::Undo::ToStart);
     try {
         const ResultadoIncorporacao resultado = AntesDoCommit(dm, ExecutarCancelavel(dm, conexao, [&] {
@@ -94,11 +100,13 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, 
                 AjustaGeradores(conexao, transacao, parametros.AnoAtual, EsperaComRotulo(dm));
             driver.preparaQuerys(parametros, transacao, antes);
             const ResultadoIncorporacao lido = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
-            if (lido == ResultadoIncorporacao::Concluida &&
-                !AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
-                                             {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()},
-                                             EsperaComRotulo(dm)))
-                dm.AvisosDoFim.emplace_back(TextoContadorPendente);
+            if (lido == ResultadoIncorporacao::Concluida) {
+                encerramento.emplace(dm, TextoFinalizando + parametros.IncorporarMes.nome() + "...");
+                if (!AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
+                                                 {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()},
+                                                 EsperaComRotulo(dm)))
+                    dm.AvisosDoFim.emplace_back(TextoContadorPendente);
+            }
             return lido;
         }));
         if (resultado != ResultadoIncorporacao::Concluida) {
@@ -203,15 +211,20 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     }
 
     bool gravado = false;
+    std::optional<EtapaOcupada> encerramento; // from the month read to the removed rows collected
     try {
-        const ResultadoIncorporacao resultado = IncorporaMes(dm, conexao, driver, parametros, *marca);
+        const ResultadoIncorporacao resultado =
+            IncorporaMes(dm, conexao, driver, parametros, *marca, encerramento);
         gravado = resultado == ResultadoIncorporacao::Concluida;
         EncerraExecucao(conexao, *marca, gravado);
+        if (gravado)
+            RecolheMesRemovido(conexao, CodigoEntidade, parametros.IncorporarMes.numero());
         return resultado;
     } catch (const FatalStartupError&) {
         throw;
     } catch (const std::exception& erro) {
         const bool restaurada = Restaura(conexao, *marca);
+        encerramento.reset();
         dm.DispararMsg(MensagemDoErro(erro, gravado, restaurada), TipoIconeMsg::Error);
         return ResultadoIncorporacao::Falhou;
     } catch (...) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <thread>
 
@@ -17,6 +19,7 @@
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/janela/InterfaceEntreThreads.h"
+#include "engine/MesPosteriorIncorporado.h"
 #include "generator/GeradorBalancete.h"
 #include "import/DMIncorporacaoAno.h"
 #include "support/FilasDaJanela.h"
@@ -63,6 +66,8 @@ protected:
         dm.ExercicioAtual = 2019;
         dm.ExercicioAbertura = 2018;
         form.itens = {kMeses, {kPrefeitura, kCamara}, {kBalancete, kExecucao}};
+        // The engine's later-month check on the test's database.
+        rotinas.mesPosterior = [this](int entidade, int mes) { return MaiorMesIncorporadoApos(banco(), entidade, mes); };
     }
 
     // The user's choices: list indexes (-1: none) and the ZIP path (the edit box then loses focus).
@@ -507,6 +512,95 @@ TEST_F(ControladorIncorporacaoTest, TheRunGoesBesideTheWindowWhoseThreadShowsIts
     EXPECT_EQ((std::vector<std::string>{"Inconsistência do motor"}), form.log);
     EXPECT_EQ(AbaIncorporacao::LOG, form.aba);
     EXPECT_FALSE(form.emExecucao);
+}
+
+// The later-month check reads the database beside the window: while it works, the window's thread
+// handles its events with the controls in their run states (the window's wait cursor), and the
+// refusal or the confirmation comes when it has ended, as before the check left the window.
+TEST_F(ControladorIncorporacaoTest, TheLaterMonthCheckRunsBesideTheWindowAndTheQuestionFollowsIt) {
+    empenho(1, 1, 8);
+    struct Caso {
+        int mes; // list index
+        bool recusado;
+    };
+    for (const Caso caso : {Caso{4, true}, Caso{8, false}}) {
+        SCOPED_TRACE(caso.mes);
+        FilaDeTeste filaDaJanela; // this thread is the window's
+        ScriptedUserInterface janela;
+        InterfaceEntreThreads interfaceDoMotor(janela, filaDaJanela);
+        DMIncorporacao motor{base, interfaceDoMotor};
+        motor.ExercicioAtual = 2019;
+        RotinasFalsas rotinasAoLado;
+        ControladorIncorporacao aoLado{motor, form, rotinasAoLado, filaDaJanela,
+                                       [this] { return ambiente.pastaDados(); }};
+        escolher(caso.mes, 0, Execucao, remessa(caso.mes + 1));
+        aoLado.edtZIPExit();
+
+        std::promise<void> liberar;
+        const std::shared_future<void> liberada = liberar.get_future().share();
+        std::atomic<bool> verificando = false;
+        rotinasAoLado.mesPosterior = [&](int entidade, int mes) {
+            if (filaDaJanela.naJanela())
+                ADD_FAILURE() << "the check read the database on the window's thread";
+            else {
+                verificando = true;
+                liberada.wait(); // held until the window has been looked at
+            }
+            return MaiorMesIncorporadoApos(banco(), entidade, mes);
+        };
+        if (caso.recusado)
+            janela.expectMessage("A Incorporação não pode ser efetuada porque existem Incorporações do Mês de: "
+                                 "\"Agosto\" para a empresa: 1 - PREFEITURA MUNICIPAL DE SERRA AZUL. \r\n\r\n"
+                                 "SOLUÇÃO: Desincorpore do mês: \"Junho\" até: \"Agosto\"");
+        else
+            janela.answers = {false};
+        aoLado.btnIncorporarClick();
+        while (!verificando && aoLado.emExecucao())
+            filaDaJanela.ProcessarUma(std::chrono::milliseconds(10));
+        EXPECT_TRUE(verificando);
+        EXPECT_TRUE(form.emExecucao) << "the controls wait, with the wait cursor";
+        EXPECT_FALSE(aoLado.podeFechar());
+        EXPECT_TRUE(janela.questions.empty()) << "the question waits for the check";
+        EXPECT_TRUE(janela.messages.empty());
+        liberar.set_value();
+        filaDaJanela.ProcessarAte([&] { return !aoLado.emExecucao(); });
+        aoLado.AguardarTrabalho();
+        EXPECT_EQ(caso.recusado ? 0u : 1u, janela.questions.size());
+        EXPECT_TRUE(rotinasAoLado.incorporar.empty());
+        EXPECT_FALSE(form.emExecucao);
+    }
+}
+
+// A run that collected inconsistencies shows the LOG; the apportionment accepted then, and an undo
+// started there, work on the tab "Incorporação", where their bar is; the LOG keeps its texts.
+TEST_F(ControladorIncorporacaoTest, ApportionmentAndUndoWorkOnTheIncorporationTabAndTheLogStays) {
+    escolher(5, 0, Execucao, remessa(6));
+    ui.answers = {true, true};
+    ui.expectMessage("Fim da incorporação do mês de Junho");
+    ui.expectMessages(1); // the inconsistencies' warning
+    std::vector<AbaIncorporacao> abas;
+    rotinas.durante = [&] {
+        if (rotinas.incorporar.size() == 1 && rotinas.chamadas.empty() && abas.empty()) {
+            dm.LOG("Inconsistência do motor");
+            abas.push_back(form.aba); // the run itself
+            return;
+        }
+        abas.push_back(form.aba);
+        EXPECT_EQ(std::vector<std::string>{"Inconsistência do motor"}, form.log);
+    };
+    c.btnIncorporarClick();
+    c.AguardarTrabalho();
+    ASSERT_EQ(1u, rotinas.chamadas.size()) << "the apportionment ran";
+
+    form.aba = AbaIncorporacao::LOG;
+    ui.answers = {true};
+    c.btnDesincorporarClick();
+    c.AguardarTrabalho();
+    ASSERT_EQ(2u, rotinas.chamadas.size()) << "the undo ran";
+    EXPECT_EQ((std::vector<AbaIncorporacao>{AbaIncorporacao::Incorporacao, AbaIncorporacao::Incorporacao,
+                                            AbaIncorporacao::Incorporacao}),
+              abas);
+    EXPECT_EQ(std::vector<std::string>{"Inconsistência do motor"}, form.log);
 }
 
 struct CasoCancelaPreparo {

@@ -77,8 +77,14 @@ private:
 };
 
 // The engine's routines, recorded; `durante` runs inside each call (a click mid-run, LOG texts).
+// The later-month check asks `mesPosterior` (none: no later month).
 class RotinasFalsas : public RotinasIncorporacao {
 public:
+    std::function<std::optional<int>(int CodigoEntidade, int Mes)> mesPosterior;
+
+    std::optional<int> MesPosteriorIncorporado(int CodigoEntidade, int Mes) override {
+        return mesPosterior ? mesPosterior(CodigoEntidade, Mes) : std::nullopt;
+    }
     // A call as loose values: IncorporarMes the month list index 0-12, TipoIncorporacao the kind's index.
     struct ChamadaIncorporar {
         int CodigoEntidade, AnoAbertura, AnoAtual, IncorporarMes, TipoIncorporacao;

@@ -81,12 +81,17 @@ TEST_F(RateioGeralTest, EveryEdgeCaseGivesItsExactRows) {
     }
     EXPECT_EQ(total, LinhasGravadas(banco(), "1 = 1").size());
 
-    // The window showed every order in turn, by ORDPG, with its place among them.
+    // The window said the apportionment was being prepared, with a busy bar, until the orders
+    // were counted; then it showed every order in turn, by ORDPG, with its place among them.
     std::vector<std::string> ordens, lugares;
     for (const auto& [rotulo, texto] : ui.labels)
         if (!texto.empty())
             (rotulo == ProgressLabel::Info ? ordens : lugares).push_back(texto);
+    ordensEmSequencia.insert(ordensEmSequencia.begin(), "Preparando o rateio dos pagamentos...");
     EXPECT_EQ(ordensEmSequencia, ordens);
+    ASSERT_GE(ui.maximums.size(), 3u);
+    EXPECT_EQ(0, ui.maximums[1]) << "busy while prepared";
+    EXPECT_EQ(static_cast<int>(CasosDoRateio().size()), ui.maximums[2]);
     const std::string quantidade = std::to_string(CasosDoRateio().size());
     EXPECT_EQ("1 de " + quantidade, lugares.at(1));
     EXPECT_EQ(quantidade + " de " + quantidade, lugares.back());

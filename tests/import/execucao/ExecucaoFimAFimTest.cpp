@@ -3,6 +3,7 @@
 // module's execution driver, to the end message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -77,6 +78,34 @@ TEST_P(ExecucaoFimAFim, AGeneratedMonthRunsFromIncorporarToTheEndMessage) {
     janela.controlador.AguardarTrabalho();
     EXPECT_EQ(amb.contar("SELECT COUNT(*) FROM DESFOR WHERE CODIF = 0"), 1);
     EXPECT_TRUE(amb.gatilhosInativos().empty());
+}
+
+// The steps of a run that have nothing to count show a label of their own over a busy bar: the
+// later-month check, the reads of the earlier months' rows that a file names (LQD.CSV and OPS.CSV
+// name commitments), a search's read of what the run saved so far, the run's end; afterwards the window shows the last file and its count again.
+TEST(EtapasDaExecucao, EveryStepWithoutACountShowsItsOwnLabelOverABusyBar) {
+    AmbienteExecucao amb(2019);
+    const MesExecucao mes = mesExecucao(2019, 6);
+    Janela janela(amb, mes);
+    std::vector<std::string> ocupadas; // the labels shown while the bar was busy
+    amb.ui.onSetLabel = [&](ProgressLabel rotulo, const std::string& texto) {
+        if (rotulo == ProgressLabel::Info && amb.ui.maximum == 0)
+            ocupadas.push_back(texto);
+    };
+    amb.ui.answers = {true, false};
+    EsperarFim(amb);
+    janela.controlador.btnIncorporarClick();
+    janela.controlador.AguardarTrabalho();
+    for (const char* etapa : {"Verificando os meses incorporados da entidade...",
+                              "Buscando no banco de dados os registros citados em LQD.CSV...",
+                              "Buscando no banco de dados os registros citados em OPS.CSV...",
+                              "Relendo do banco de dados o que a incorporação já gravou...",
+                              "Finalizando a incorporação do mês de Junho..."})
+        EXPECT_TRUE(std::find(ocupadas.begin(), ocupadas.end(), etapa) != ocupadas.end()) << etapa;
+    EXPECT_EQ(amb.ui.infoLabel, "Arquivo Atual: ARC.CSV - ");
+    const auto linhasArc = static_cast<int>(mes.arquivo("ARC.CSV").registros.size());
+    EXPECT_EQ(amb.ui.maximum, linhasArc);
+    EXPECT_EQ(amb.ui.position, linhasArc);
 }
 
 INSTANTIATE_TEST_SUITE_P(Anos, ExecucaoFimAFim, testing::Values(2019, 2018), testing::PrintToStringParamName());

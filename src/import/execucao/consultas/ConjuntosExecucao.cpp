@@ -206,6 +206,13 @@ void ConjuntosExecucao::LiquidacoesNomeadas(const std::vector<std::string>& nemp
     qLocaliza4->lerChaves(chaves);
 }
 
+void ConjuntosExecucao::AoRelerDaExecucao(const std::function<void(const std::function<void()>&)>& envolver) {
+    for (const auto* conjunto : {&qLocaliza, &qLocaliza2, &qLocaliza3, &qLocaliza4, &qLocaliza5, &qLocaliza6,
+                                 &qLocaliza7, &qLocaliza8, &qLocaliza9, &qLocaliza10})
+        if (*conjunto)
+            (*conjunto)->aoRelerDaExecucao(envolver);
+}
+
 void ConjuntosExecucao::FimDaExecucao() {
     transacao_ = nullptr;
     for (const auto* conjunto : {&qLocaliza, &qLocaliza2, &qLocaliza3, &qLocaliza4, &qLocaliza5, &qLocaliza6,

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -48,6 +49,9 @@ public:
     // they do not hold yet.
     void EmpenhosNomeados(const std::vector<std::string>& nempg);
     void LiquidacoesNomeadas(const std::vector<std::string>& nempg);
+    // After AbrirParaExecucao: the reads of the run's rows again by the sets that grow with the run
+    // (ConjuntoConsulta::aoRelerDaExecucao).
+    void AoRelerDaExecucao(const std::function<void(const std::function<void()>&)>& envolver);
     // The end of a run: the sets forget its transaction (a later read sees what is committed).
     void FimDaExecucao();
 
