@@ -100,13 +100,25 @@ void Acrescenta(std::vector<Direito>& direitos, const std::vector<Direito>& outr
     direitos.insert(direitos.end(), outros.begin(), outros.end());
 }
 
+// The tables of the mark that the database holds.
+std::set<std::string> TabelasDaMarcaExistentes(db::Attachment& conexao) {
+    return Encontrados(conexao, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ",
+                       TabelasDaMarca);
+}
+
+// The creation of each table of the mark that the database lacks.
+void AcrescentaCriacaoDasTabelasDaMarca(db::Attachment& conexao, std::vector<Direito>& direitos) {
+    const auto existentes = TabelasDaMarcaExistentes(conexao);
+    for (std::string_view tabela : TabelasDaMarca)
+        if (!existentes.count(std::string(tabela)))
+            direitos.push_back({TipoDeObjeto::Tabela, Acesso::Criacao, std::string(tabela)});
+}
+
 } // namespace
 
 std::vector<Direito> DireitosDaMarca(db::Attachment& conexao) {
     std::vector<Direito> direitos;
-    const auto existentes =
-        Encontrados(conexao, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ",
-                    TabelasDaMarca);
+    const auto existentes = TabelasDaMarcaExistentes(conexao);
     for (std::string_view tabela : TabelasDaMarca)
         if (existentes.count(std::string(tabela)))
             direitos.push_back({TipoDeObjeto::Tabela, Acesso::LeituraEGravacao, std::string(tabela)});
@@ -118,12 +130,7 @@ std::vector<Direito> DireitosDaConclusao(db::Attachment& conexao) {
     if (!TemTabelaDeMarcas(conexao) || TabelaDeMarcasCompleta(conexao))
         return direitos;
     direitos.push_back({TipoDeObjeto::Tabela, Acesso::Alteracao, std::string(TabelasDaMarca.front())});
-    const auto existentes =
-        Encontrados(conexao, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ",
-                    TabelasDaMarca);
-    for (std::string_view tabela : TabelasDaMarca)
-        if (!existentes.count(std::string(tabela)))
-            direitos.push_back({TipoDeObjeto::Tabela, Acesso::Criacao, std::string(tabela)});
+    AcrescentaCriacaoDasTabelasDaMarca(conexao, direitos);
     return direitos;
 }
 
@@ -145,12 +152,7 @@ std::vector<Direito> DireitosDoPatch(db::Attachment& conexao) {
     for (std::string_view tabela : TabelasMarcadas)
         if (colunas[std::string(tabela)] < 2 || !indicesExistentes.count(IndiceMarcadorDe(tabela)))
             direitos.push_back({TipoDeObjeto::Tabela, Acesso::Alteracao, std::string(tabela)});
-    const auto marcaExistente =
-        Encontrados(conexao, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ",
-                    TabelasDaMarca);
-    for (std::string_view tabela : TabelasDaMarca)
-        if (!marcaExistente.count(std::string(tabela)))
-            direitos.push_back({TipoDeObjeto::Tabela, Acesso::Criacao, std::string(tabela)});
+    AcrescentaCriacaoDasTabelasDaMarca(conexao, direitos);
     return direitos;
 }
 
