@@ -335,7 +335,8 @@ TEST_F(UsoCompartilhado, ARunWhoseMarkWasRemovedDoesNotCommitItsMonth) {
     EXPECT_EQ(amb.linhas(receitasDeJunho).at(0).at(1).asInteger(), antes.at(0).at(1).asInteger());
 }
 
-// A user of the server without administrator rights, for as long as the object lives.
+// A user of the server without administrator rights, for as long as the object lives; a name of
+// its own, since the tests of the server run side by side.
 struct UsuarioComum {
     explicit UsuarioComum(db::Attachment& administrador) : administrador(administrador) {
         administrador.execute("CREATE OR ALTER USER " + usuario + " PASSWORD '" + senha + "'");
@@ -348,7 +349,7 @@ struct UsuarioComum {
     }
 
     db::Attachment& administrador;
-    const std::string usuario = "ESTACAO_COMUM";
+    const std::string usuario = "ESTACAO_" + std::to_string(std::random_device{}() % 1000000);
     const std::string senha = "c" + std::to_string(std::random_device{}());
 };
 
