@@ -14,7 +14,9 @@
 //     earlier run; the lines of EMP.CSV and OPS.CSV, between two files, the save of OPS.CSV), the
 //     first after a completed run and each of the others after an earlier cancel; and on a file
 //     without lines: the time until the label says the run stopped, and until the run has ended
-//     (its month rolled back);
+//     (its month undone to its start, which takes longer the larger the month: the cancels are
+//     measured again in a month of 5000 commitments, whose cancel should end within half a
+//     second);
 //   - "Incorporar" answered "Não" right after a run with its apportionment and right after an
 //     undo: the window's longest pause from the click to the question.
 // Beside the pauses, each run prints the longest time its bar stood still per label (the bar
@@ -324,12 +326,60 @@ void Balancete(int contas) {
 }
 
 constexpr const char* Preparando = "Preparando o banco de dados";
+// The largest month whose writing, undone after a cancel, still lets the cancel end within half a
+// second; a larger month's undo takes longer (about 1.5 s for 20000 commitments).
+constexpr int EmpenhosDeUmCancelamentoBreve = 5000;
 
 // The month with its last file emptied (its lines gone, the file still there), as a file without
 // lines of a real remittance.
 MesExecucao ComArquivoSemLinhas(MesExecucao mes, std::string_view arquivo) {
     mes.arquivo(arquivo).registros.clear();
     return mes;
+}
+
+// How long the preparation of the re-run `reexecucao` took, in ms.
+double DuracaoDoPreparo(const Pausas& reexecucao) {
+    double preparo = 0;
+    for (const auto& [fase, ms] : reexecucao.duracao)
+        if (fase.starts_with(Preparando))
+            preparo += ms;
+    return preparo;
+}
+
+// "Cancelar" at each moment of a run of `mes` over its earlier run, `preparo` the preparation's
+// length; the month's writing undone after a cancel takes longer the larger the month.
+void Cancelamentos(Posto& posto, EstacaoDeTrabalho& estacao, const MesExecucao& mes, double preparo, int empenhos) {
+    std::printf("cancels in a month of %d commitments, from the click to the run's end:\n", empenhos);
+    const auto noPreparo = [&](double fracao) {
+        return std::chrono::duration_cast<Relogio::duration>(std::chrono::duration<double, std::milli>(preparo * fracao));
+    };
+    const std::string depoisDoCompleto = " (after a completed run)";
+    const std::string depoisDoCancelado = " (after an earlier cancel)";
+    ImprimirCancelamento("at the preparation's start" + depoisDoCompleto, posto.Cancelar(Preparando));
+    const struct {
+        const char* fase;
+        const char* rotulo;
+        double fracao;
+    } fases[] = {
+        {"at a quarter of the preparation", Preparando, 0.25},
+        {"at half the preparation", Preparando, 0.5},
+        {"at three quarters of the preparation", Preparando, 0.75},
+        {"while the commitments are read", "Arquivo Atual: EMP.CSV - 1", 0},
+        {"between two files (OPS.CSV's keys looked up)", "Buscando no banco de dados os registros citados em OPS.CSV", 0},
+        {"while the payment orders are read", "Arquivo Atual: OPS.CSV - 1", 0},
+        {"while the payment orders are saved", "Gravando no banco de dados: OPS.CSV", 0},
+    };
+    for (const auto& fase : fases)
+        ImprimirCancelamento(fase.fase + depoisDoCancelado, posto.Cancelar(fase.rotulo, noPreparo(fase.fracao)));
+
+    // The last file without lines.
+    const std::string vazio = arquivosRemessaExecucao().back();
+    const auto pastaVazio = Remessas(estacao) / "sem_linhas";
+    std::filesystem::create_directories(pastaVazio);
+    posto.form.definirTextoZIP(remessaExecucao(pastaVazio, ComArquivoSemLinhas(mes, vazio)).string());
+    posto.controlador.edtZIPExit();
+    ImprimirCancelamento("on " + vazio + ", a file without lines" + depoisDoCancelado,
+                         posto.Cancelar("Arquivo Atual: " + vazio));
 }
 
 void Execucao(int empenhos) {
@@ -353,41 +403,25 @@ void Execucao(int empenhos) {
                 posto.PausaAtePergunta());
     // Each over the month incorporated by the run before it (the undo left it empty: one run more).
     posto.Incorporar();
-    double preparo = 0;
-    for (const auto& [fase, ms] : reexecucao.duracao)
-        if (fase.starts_with(Preparando))
-            preparo += ms;
+    const double preparo = DuracaoDoPreparo(reexecucao);
     std::printf("the re-run's preparation (the removal of the month's earlier run included) took %.0f ms\n", preparo);
-    const auto noPreparo = [&](double fracao) {
-        return std::chrono::duration_cast<Relogio::duration>(std::chrono::duration<double, std::milli>(preparo * fracao));
-    };
-    const std::string depoisDoCompleto = " (after a completed run)";
-    const std::string depoisDoCancelado = " (after an earlier cancel)";
-    ImprimirCancelamento("at the preparation's start" + depoisDoCompleto, posto.Cancelar(Preparando));
-    const struct {
-        const char* fase;
-        const char* rotulo;
-        double fracao;
-    } fases[] = {
-        {"at a quarter of the preparation", Preparando, 0.25},
-        {"at half the preparation", Preparando, 0.5},
-        {"at three quarters of the preparation", Preparando, 0.75},
-        {"while the commitments are read", "Arquivo Atual: EMP.CSV - 1", 0},
-        {"between two files", "Arquivo Atual: OPS.CSV - 0 de", 0},
-        {"while the payment orders are read", "Arquivo Atual: OPS.CSV - 1", 0},
-        {"while the payment orders are saved", "Gravando no banco de dados: OPS.CSV", 0},
-    };
-    for (const auto& fase : fases)
-        ImprimirCancelamento(fase.fase + depoisDoCancelado, posto.Cancelar(fase.rotulo, noPreparo(fase.fracao)));
+    Cancelamentos(posto, estacao, mes, preparo, empenhos);
+}
 
-    // The last file without lines.
-    const std::string vazio = arquivosRemessaExecucao().back();
-    const auto pastaVazio = Remessas(estacao) / "sem_linhas";
-    std::filesystem::create_directories(pastaVazio);
-    posto.form.definirTextoZIP(remessaExecucao(pastaVazio, ComArquivoSemLinhas(mes, vazio)).string());
-    posto.controlador.edtZIPExit();
-    ImprimirCancelamento("on " + vazio + ", a file without lines" + depoisDoCancelado,
-                         posto.Cancelar("Arquivo Atual: " + vazio));
+// The cancels again in a month of `empenhos` commitments, one whose writing is undone within the
+// time a cancel should take.
+void CancelamentosEmMesMenor(int empenhos) {
+    JanelaCronometrada janela;
+    FilaDeTeste fila;
+    InterfaceEntreThreads motor(janela, fila);
+    const MesExecucao mes = mesExecucaoDeTamanho(Ano, MesDaRemessa, empenhos);
+    EstacaoDeTrabalho estacao(Ano, motor, sqlSemente(mes.semente));
+    Posto posto(estacao, janela, fila, remessaExecucao(Remessas(estacao), mes), TipoExecucao);
+    std::printf("== execution month, %d commitments\n", empenhos);
+    posto.Incorporar();
+    const double preparo = DuracaoDoPreparo(posto.Incorporar());
+    std::printf("the re-run's preparation took %.0f ms\n", preparo);
+    Cancelamentos(posto, estacao, mes, preparo, empenhos);
 }
 
 } // namespace
@@ -397,5 +431,7 @@ int main(int argc, char** argv) {
     const int empenhos = argc > 2 ? std::atoi(argv[2]) : 20000;
     Balancete(contas);
     Execucao(empenhos);
+    if (empenhos > EmpenhosDeUmCancelamentoBreve)
+        CancelamentosEmMesMenor(EmpenhosDeUmCancelamentoBreve);
     return 0;
 }
