@@ -1,8 +1,10 @@
 #include "engine/preparacao/ContadorDeContas.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 #include "db/Attachment.h"
 #include "db/DbError.h"
@@ -38,11 +40,14 @@ bool PrecisaSubir(db::Attachment& conexao, const MaioresChaves& chaves, SemLinha
     return (linha.at(0).asInteger() == 0 && semLinha == SemLinha::CriaUma) || linha.at(1).asInteger() > 0;
 }
 
-// The counter's transaction, started once the table is free within `segundos`; nothing when another
-// transaction that wrote it stayed open so long.
-std::unique_ptr<db::Transaction> Reserva(db::Attachment& conexao, int segundos) {
+// How often a wait for the table tries again; the wait's own test (a cancel) runs as often.
+constexpr auto IntervaloDaEspera = std::chrono::milliseconds(100);
+
+// The counter's transaction, if the table is free now; nothing while another transaction that
+// wrote it is open.
+std::unique_ptr<db::Transaction> Reserva(db::Attachment& conexao) {
     try {
-        return std::make_unique<db::Transaction>(conexao, db::TransactionOptions{segundos, {"GEN_ID_CONTAS"}});
+        return std::make_unique<db::Transaction>(conexao, db::TransactionOptions{0, {"GEN_ID_CONTAS"}});
     } catch (const db::DbError& erro) {
         for (const std::intptr_t codigo : TabelaPresa)
             if (erro.has(codigo))
@@ -51,16 +56,30 @@ std::unique_ptr<db::Transaction> Reserva(db::Attachment& conexao, int segundos) 
     }
 }
 
+// The counter's transaction once the table is free, tried again every IntervaloDaEspera for as long
+// as `espera` says (the server's own wait for a lock is stopped by nothing, a cancel included);
+// nothing when it stayed held.
+std::unique_ptr<db::Transaction> ReservaAoLiberar(db::Attachment& conexao, const EsperaPeloContador& espera) {
+    std::unique_ptr<db::Transaction> transacao = Reserva(conexao);
+    if (transacao || espera.segundos <= 0)
+        return transacao;
+    if (espera.aoEsperar)
+        espera.aoEsperar();
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(espera.segundos);
+    while (!transacao && std::chrono::steady_clock::now() < limite) {
+        if (espera.entreTentativas)
+            espera.entreTentativas();
+        std::this_thread::sleep_for(IntervaloDaEspera);
+        transacao = Reserva(conexao);
+    }
+    return transacao;
+}
+
 // `escrita` in the counter's transaction, committed; false when the table stayed held (after the
 // caller was told that the run waits).
 template <class Escrita>
 bool NaTabelaLivre(db::Attachment& conexao, const EsperaPeloContador& espera, Escrita&& escrita) {
-    std::unique_ptr<db::Transaction> transacao = Reserva(conexao, 0);
-    if (!transacao && espera.segundos > 0) {
-        if (espera.aoEsperar)
-            espera.aoEsperar();
-        transacao = Reserva(conexao, espera.segundos);
-    }
+    std::unique_ptr<db::Transaction> transacao = ReservaAoLiberar(conexao, espera);
     if (!transacao)
         return false;
     escrita(*transacao);
@@ -77,7 +96,14 @@ void InsereLinha(db::Attachment& conexao, db::Transaction& transacao, const Maio
 } // namespace
 
 EsperaPeloContador EsperaComRotulo(DMIncorporacao& dm) {
-    return {EsperaPeloContador::SegundosPadrao, [&dm] { dm.AtualizaLabel(ProgressLabel::Info, TextoAguardandoContador); }};
+    return {EsperaPeloContador::SegundosPadrao, [&dm] { dm.AtualizaLabel(ProgressLabel::Info, TextoAguardandoContador); },
+            {}};
+}
+
+EsperaPeloContador EsperaCancelavel(DMIncorporacao& dm) {
+    EsperaPeloContador espera = EsperaComRotulo(dm);
+    espera.entreTentativas = [&dm] { dm.TestarCancelamento(); };
+    return espera;
 }
 
 bool SobeContador(db::Attachment& conexao, const MaioresChaves& chaves, const EsperaPeloContador& espera,

@@ -25,15 +25,21 @@ inline constexpr const char* TextoContadorPendente =
     "atualizado na próxima incorporação ou na próxima vez que o programa for iniciado.";
 
 // How long a writer of the counter row waits for another workstation that holds it (0: not at
-// all), and what it does once before it starts waiting (a label).
+// all), what it does once before it starts waiting (a label), and what it does between two tries
+// (a look at the cancel, which may throw to end the wait).
 struct EsperaPeloContador {
     static constexpr int SegundosPadrao = 5;
     int segundos = SegundosPadrao;
     std::function<void()> aoEsperar;
+    std::function<void()> entreTentativas;
 };
 
-// The wait of a run or an undo: the standard time, the window's label saying what the run waits for.
+// The wait of an undo after its commit: the standard time, the window's label saying what the
+// undo waits for.
 EsperaPeloContador EsperaComRotulo(DMIncorporacao& dm);
+// The wait of a run before its commit: the same, and "Cancelar" ends it at once
+// (IncorporacaoCancelada).
+EsperaPeloContador EsperaCancelavel(DMIncorporacao& dm);
 
 // What the move up does with a table that has no row.
 enum class SemLinha { CriaUma, DeixaSem };

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "db/Attachment.h"
-#include "db/DbError.h"
 #include "db/Generators.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -44,10 +43,6 @@ const std::array<Leitura, 9> Leituras = {{
     {"SELECT COALESCE(MAX(NTRANSF),0) FROM TRANSFERENCIA", {&MaioresChaves::ntransf}, false, true},
     {"SELECT COALESCE(MAX(CONTAD),0) FROM DESCON_DETALHE", {&MaioresChaves::contad}, false, false},
 }};
-
-// The code of the restore's error when the counter row stayed held: Firebird's "lock time-out on
-// wait transaction".
-constexpr std::intptr_t ContadorEmUso = 335544510;
 
 // The first of Leituras give the counter row's keys.
 constexpr std::size_t LeiturasDoContador = 2;
@@ -115,12 +110,6 @@ void MoveGerador(db::Attachment& conexao, const Realinhamento& r, const MaioresC
         db::restartGenerator(conexao, r.gerador, maiores.*r.chave);
 }
 
-// Thrown by the restore when another workstation held the counter row for the whole wait.
-[[noreturn]] void ContadorPreso() {
-    throw db::DbError("O contador de empenhos e ordens (GEN_ID_CONTAS) está em uso por outra estação.", -901,
-                      ContadorEmUso);
-}
-
 // In the order of the re-alignment: the generators, the counter row among them. Whether the
 // counter row was written.
 bool Aplica(db::Attachment& conexao, const MaioresChaves& maiores, Movimento movimento, int exercicio,
@@ -151,9 +140,8 @@ bool AjustaGeradores(db::Attachment& conexao, int exercicio, const EsperaPeloCon
     return Aplica(conexao, Le(conexao, nullptr, exercicio, nullptr), Movimento::SoParaCima, exercicio, espera);
 }
 
-void RestauraGeradores(db::Attachment& conexao, int exercicio) {
-    if (!Aplica(conexao, Le(conexao, nullptr, exercicio, nullptr), Movimento::VoltaAosGuardados, exercicio, {}))
-        ContadorPreso();
+bool RestauraGeradores(db::Attachment& conexao, int exercicio) {
+    return Aplica(conexao, Le(conexao, nullptr, exercicio, nullptr), Movimento::VoltaAosGuardados, exercicio, {});
 }
 
 bool AjustaContador(db::Attachment& conexao, int exercicio) {

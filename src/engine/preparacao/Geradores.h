@@ -91,9 +91,10 @@ bool AjustaContador(db::Attachment& conexao, int exercicio);
 // Back to the highest keys as committed, each generator restarted (ALTER SEQUENCE ... RESTART) and
 // the counter row rewritten with them: after a run rolled back, or at the repair of one that died,
 // what that run took from the generators is given back, so that the month run again gets the keys
-// of a run that was never interrupted. The counter row's keys are read again once the row is free;
-// when another workstation holds it for the whole wait, the generators are restarted all the same
-// and a db::DbError is thrown.
-void RestauraGeradores(db::Attachment& conexao, int exercicio);
+// of a run that was never interrupted. The counter row's keys are read again once the row is free.
+// False when another workstation held the row for the whole wait: the generators are restarted all
+// the same and the row is left as it is, never below the keys stored (a rolled-back run only moved
+// it up), so no number is handed out twice; only the numbers the run took stay skipped.
+bool RestauraGeradores(db::Attachment& conexao, int exercicio);
 
 } // namespace tce

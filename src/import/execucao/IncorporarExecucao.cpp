@@ -85,8 +85,8 @@ void PreparaBase(db::Attachment& conexao, int CodigoEntidade) {
 // them (AjustaGeradores), and before the commit up to the run's own keys (found by their markers,
 // no table read whole). The counter row that another workstation holds is waited for a few
 // seconds, then left for the next run or start to move up (the end message says so): the month is
-// written all the same. "Cancelar" stops the statement running and is seen once more right
-// before the commit. The run's mark records in the same transaction that the month was written,
+// written all the same. "Cancelar" stops the statement running or that wait, and is seen once more
+// right before the commit. The run's mark records in the same transaction that the month was written,
 // so a repair knows whether it committed. `encerramento` holds the label and the busy bar of the
 // run's end from the month read on.
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, DriverExecucao& driver,
@@ -97,14 +97,14 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, 
         const ResultadoIncorporacao resultado = AntesDoCommit(dm, ExecutarCancelavel(dm, conexao, [&] {
             Desincorpora(conexao, transacao, parametros.CodigoEntidade, parametros.IncorporarMes.numero());
             const MaioresChaves antes =
-                AjustaGeradores(conexao, transacao, parametros.AnoAtual, EsperaComRotulo(dm));
+                AjustaGeradores(conexao, transacao, parametros.AnoAtual, EsperaCancelavel(dm));
             driver.preparaQuerys(parametros, transacao, antes);
             const ResultadoIncorporacao lido = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
             if (lido == ResultadoIncorporacao::Concluida) {
                 encerramento.emplace(dm, TextoFinalizando + parametros.IncorporarMes.nome() + "...");
                 if (!AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
                                                  {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()},
-                                                 EsperaComRotulo(dm)))
+                                                 EsperaCancelavel(dm)))
                     dm.AvisosDoFim.emplace_back(TextoContadorPendente);
             }
             return lido;

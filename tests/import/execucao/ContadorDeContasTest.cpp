@@ -11,6 +11,7 @@
 
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "engine/IncorporacaoCancelada.h"
 #include "engine/desincorporacao/Desincorporacao.h"
 #include "engine/preparacao/ContadorDeContas.h"
 #include "import/execucao/JanelaExecucao.h"
@@ -158,6 +159,31 @@ TEST_F(ContadorNoServidor, AnUndoWhileTheProductHoldsTheRowSaysTheCounterIsMoved
     numero.commit();
     janela->controlador.FormShow();
     EXPECT_EQ(contador(), (Contador{900001, 999999, 900000, 7, 999999}));
+}
+
+// "Cancelar" while the run waits for the row that the product workstation holds: the wait ends,
+// and the run ends as a cancel, the database as it was and the held row left as it is.
+TEST_F(ContadorNoServidor, ACancelWhileTheRunWaitsForTheRowEndsTheRunAsACancel) {
+    std::optional<db::Transaction> numero(std::in_place, *produto);
+    tomaNumero(*numero);
+    int esperas = 0;
+    amb.ui.onSetLabel = [&](ProgressLabel, const std::string& texto) {
+        if (texto == TextoAguardandoContador && ++esperas == 1)
+            janela->controlador.btnCancelarClick();
+    };
+    amb.ui.answers = {true};
+    amb.ui.allowMessages(true);
+    janela->controlador.btnIncorporarClick();
+    janela->controlador.AguardarTrabalho();
+
+    EXPECT_EQ(esperas, 1);
+    ASSERT_EQ(amb.ui.messages.size(), 1u);
+    EXPECT_TRUE(amb.ui.messages.front().text.starts_with(TextoIncorporacaoCancelada)) << amb.ui.messages.front().text;
+    EXPECT_EQ(Valor(*produto, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
+    EXPECT_EQ(Valor(*produto, "SELECT COUNT(*) FROM MARCA_INCORP"), 0);
+    EXPECT_EQ(amb.gatilhosInativos(), std::vector<std::string>{});
+    numero->commit();
+    EXPECT_EQ(contador(), (Contador{900001, 0, 900000, 7, 0}));
 }
 
 } // namespace
