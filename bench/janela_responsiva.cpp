@@ -346,54 +346,69 @@ double DuracaoDoPreparo(const Pausas& reexecucao) {
     return preparo;
 }
 
-// "Cancelar" at each moment of a run of `mes` over its earlier run, `preparo` the preparation's
-// length; the month's writing undone after a cancel takes longer the larger the month.
-void Cancelamentos(Posto& posto, EstacaoDeTrabalho& estacao, const MesExecucao& mes, double preparo, int empenhos) {
-    std::printf("cancels in a month of %d commitments, from the click to the run's end:\n", empenhos);
-    const auto noPreparo = [&](double fracao) {
-        return std::chrono::duration_cast<Relogio::duration>(std::chrono::duration<double, std::milli>(preparo * fracao));
-    };
-    const std::string depoisDoCompleto = " (after a completed run)";
-    const std::string depoisDoCancelado = " (after an earlier cancel)";
-    ImprimirCancelamento("at the preparation's start" + depoisDoCompleto, posto.Cancelar(Preparando));
-    const struct {
-        const char* fase;
-        const char* rotulo;
-        double fracao;
-    } fases[] = {
-        {"at a quarter of the preparation", Preparando, 0.25},
-        {"at half the preparation", Preparando, 0.5},
-        {"at three quarters of the preparation", Preparando, 0.75},
-        {"while the commitments are read", "Arquivo Atual: EMP.CSV - 1", 0},
-        {"between two files (OPS.CSV's keys looked up)", "Buscando no banco de dados os registros citados em OPS.CSV", 0},
-        {"while the payment orders are read", "Arquivo Atual: OPS.CSV - 1", 0},
-        {"while the payment orders are saved", "Gravando no banco de dados: OPS.CSV", 0},
-    };
-    for (const auto& fase : fases)
-        ImprimirCancelamento(fase.fase + depoisDoCancelado, posto.Cancelar(fase.rotulo, noPreparo(fase.fracao)));
+// A workstation with a generated execution month of `empenhos` commitments chosen in its window.
+struct EstacaoComMes {
+    explicit EstacaoComMes(int empenhos)
+        : empenhos(empenhos), motor(janela, fila), mes(mesExecucaoDeTamanho(Ano, MesDaRemessa, empenhos)),
+          estacao(Ano, motor, sqlSemente(mes.semente)),
+          posto(estacao, janela, fila, remessaExecucao(Remessas(estacao), mes), TipoExecucao) {
+        std::printf("== execution month, %d commitments\n", empenhos);
+    }
 
-    // The last file without lines.
-    const std::string vazio = arquivosRemessaExecucao().back();
-    const auto pastaVazio = Remessas(estacao) / "sem_linhas";
-    std::filesystem::create_directories(pastaVazio);
-    posto.form.definirTextoZIP(remessaExecucao(pastaVazio, ComArquivoSemLinhas(mes, vazio)).string());
-    posto.controlador.edtZIPExit();
-    ImprimirCancelamento("on " + vazio + ", a file without lines" + depoisDoCancelado,
-                         posto.Cancelar("Arquivo Atual: " + vazio));
-}
+    // "Cancelar" at each moment of a run of the month over its earlier run, `preparo` the
+    // preparation's length; the month's writing undone after a cancel takes longer the larger the
+    // month.
+    void Cancelamentos(double preparo) {
+        std::printf("cancels in a month of %d commitments, from the click to the run's end:\n", empenhos);
+        const auto noPreparo = [&](double fracao) {
+            return std::chrono::duration_cast<Relogio::duration>(
+                std::chrono::duration<double, std::milli>(preparo * fracao));
+        };
+        const std::string depoisDoCompleto = " (after a completed run)";
+        const std::string depoisDoCancelado = " (after an earlier cancel)";
+        ImprimirCancelamento("at the preparation's start" + depoisDoCompleto, posto.Cancelar(Preparando));
+        const struct {
+            const char* fase;
+            const char* rotulo;
+            double fracao;
+        } fases[] = {
+            {"at a quarter of the preparation", Preparando, 0.25},
+            {"at half the preparation", Preparando, 0.5},
+            {"at three quarters of the preparation", Preparando, 0.75},
+            {"while the commitments are read", "Arquivo Atual: EMP.CSV - 1", 0},
+            {"between two files (OPS.CSV's keys looked up)",
+             "Buscando no banco de dados os registros citados em OPS.CSV", 0},
+            {"while the payment orders are read", "Arquivo Atual: OPS.CSV - 1", 0},
+            {"while the payment orders are saved", "Gravando no banco de dados: OPS.CSV", 0},
+        };
+        for (const auto& fase : fases)
+            ImprimirCancelamento(fase.fase + depoisDoCancelado, posto.Cancelar(fase.rotulo, noPreparo(fase.fracao)));
 
-void Execucao(int empenhos) {
+        // The last file without lines.
+        const std::string vazio = arquivosRemessaExecucao().back();
+        const auto pastaVazio = Remessas(estacao) / "sem_linhas";
+        std::filesystem::create_directories(pastaVazio);
+        posto.form.definirTextoZIP(remessaExecucao(pastaVazio, ComArquivoSemLinhas(mes, vazio)).string());
+        posto.controlador.edtZIPExit();
+        ImprimirCancelamento("on " + vazio + ", a file without lines" + depoisDoCancelado,
+                             posto.Cancelar("Arquivo Atual: " + vazio));
+    }
+
+    const int empenhos;
     JanelaCronometrada janela;
     FilaDeTeste fila;
-    InterfaceEntreThreads motor(janela, fila);
-    const MesExecucao mes = mesExecucaoDeTamanho(Ano, MesDaRemessa, empenhos);
-    EstacaoDeTrabalho estacao(Ano, motor, sqlSemente(mes.semente));
-    const auto zip = remessaExecucao(Remessas(estacao), mes);
-    Posto posto(estacao, janela, fila, zip, TipoExecucao);
-    std::printf("== execution month, %d commitments\n", empenhos);
-    janela.rateio = true;
+    InterfaceEntreThreads motor;
+    const MesExecucao mes;
+    EstacaoDeTrabalho estacao;
+    Posto posto;
+};
+
+void Execucao(int empenhos) {
+    EstacaoComMes m(empenhos);
+    Posto& posto = m.posto;
+    m.janela.rateio = true;
     Imprimir("Incorporar, then the apportionment", posto.Incorporar());
-    janela.rateio = false;
+    m.janela.rateio = false;
     std::printf("click on Incorporar to its question, after a run and its apportionment: longest pause %.1f ms\n",
                 posto.PausaAtePergunta());
     const Pausas reexecucao = posto.Incorporar();
@@ -405,23 +420,17 @@ void Execucao(int empenhos) {
     posto.Incorporar();
     const double preparo = DuracaoDoPreparo(reexecucao);
     std::printf("the re-run's preparation (the removal of the month's earlier run included) took %.0f ms\n", preparo);
-    Cancelamentos(posto, estacao, mes, preparo, empenhos);
+    m.Cancelamentos(preparo);
 }
 
 // The cancels again in a month of `empenhos` commitments, one whose writing is undone within the
 // time a cancel should take.
 void CancelamentosEmMesMenor(int empenhos) {
-    JanelaCronometrada janela;
-    FilaDeTeste fila;
-    InterfaceEntreThreads motor(janela, fila);
-    const MesExecucao mes = mesExecucaoDeTamanho(Ano, MesDaRemessa, empenhos);
-    EstacaoDeTrabalho estacao(Ano, motor, sqlSemente(mes.semente));
-    Posto posto(estacao, janela, fila, remessaExecucao(Remessas(estacao), mes), TipoExecucao);
-    std::printf("== execution month, %d commitments\n", empenhos);
-    posto.Incorporar();
-    const double preparo = DuracaoDoPreparo(posto.Incorporar());
+    EstacaoComMes m(empenhos);
+    m.posto.Incorporar();
+    const double preparo = DuracaoDoPreparo(m.posto.Incorporar());
     std::printf("the re-run's preparation took %.0f ms\n", preparo);
-    Cancelamentos(posto, estacao, mes, preparo, empenhos);
+    m.Cancelamentos(preparo);
 }
 
 } // namespace
