@@ -43,6 +43,17 @@ bool PrecisaSubir(db::Attachment& conexao, const MaioresChaves& chaves, SemLinha
 // How often a wait for the table tries again; the wait's own test (a cancel) runs as often.
 constexpr auto IntervaloDaEspera = std::chrono::milliseconds(100);
 
+// Whether, as committed, the table is not one row at or below the keys: some column lies above its
+// key (numbers a rolled-back run took), or there are several rows or none.
+bool PrecisaVoltar(db::Attachment& conexao, db::Transaction& transacao, const MaioresChaves& chaves) {
+    const db::Row linha =
+        db::Statement(conexao, "SELECT COUNT(*), COALESCE(SUM(CASE WHEN NEMPG > ? OR ORDPG > ? OR NEMPGEX > ? OR "
+                               "ORDPGPK > ? THEN 1 ELSE 0 END), 0) FROM GEN_ID_CONTAS")
+            .executeReturning(transacao, ChavesDasColunas(chaves))
+            .value();
+    return linha.at(0).asInteger() != 1 || linha.at(1).asInteger() > 0;
+}
+
 // The counter's transaction, if the table is free now; nothing while another transaction that
 // wrote it is open.
 std::unique_ptr<db::Transaction> Reserva(db::Attachment& conexao) {
@@ -131,6 +142,15 @@ bool SobeContador(db::Attachment& conexao, const MaioresChaves& chaves, const Es
 
 bool RestauraContador(db::Attachment& conexao, const std::function<MaioresChaves(db::Transaction&)>& chavesGuardadas,
                       const EsperaPeloContador& espera) {
+    MaioresChaves comprometidas;
+    bool voltar = true;
+    {
+        db::Transaction leitura(conexao);
+        comprometidas = chavesGuardadas(leitura);
+        voltar = PrecisaVoltar(conexao, leitura, comprometidas);
+    } // ended before the counter's own transaction
+    if (!voltar)
+        return SobeContador(conexao, comprometidas, espera);
     return NaTabelaLivre(conexao, espera, [&](db::Transaction& transacao) {
         const MaioresChaves chaves = chavesGuardadas(transacao);
         conexao.execute(transacao, "DELETE FROM GEN_ID_CONTAS");

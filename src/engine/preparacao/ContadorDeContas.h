@@ -55,8 +55,10 @@ bool SobeContador(db::Attachment& conexao, const MaioresChaves& chaves, const Es
 
 // Rewrites the table as one row of the keys stored (NEMPGRE 0), read by `chavesGuardadas` in the
 // counter's transaction once the table is free, so that a number another workstation committed
-// meanwhile is among them. Returns false when another workstation held the row for the whole wait:
-// then nothing was written.
+// meanwhile is among them. A table of one row that lies nowhere above the keys as committed holds no
+// number to give back: it is only moved up (SobeContador), so that a workstation that holds the row
+// (a document being typed) is not waited for when nothing is to change. Returns false when another
+// workstation held the row for the whole wait: then nothing was written.
 bool RestauraContador(db::Attachment& conexao, const std::function<MaioresChaves(db::Transaction&)>& chavesGuardadas,
                       const EsperaPeloContador& espera);
 

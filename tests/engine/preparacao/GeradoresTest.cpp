@@ -176,6 +176,30 @@ TEST_F(Geradores, AWorkstationThatFindsNoCounterRowWhileAnotherAddsOneLeavesOneR
     EXPECT_EQ(contador(), (std::vector<std::vector<std::int64_t>>{{40, 0, 0, 3, 0}}));
 }
 
+// The restore after a rolled-back run gives back the numbers that lie above the keys stored. A row
+// that lies nowhere above them has none to give back: it is only moved up, and another workstation
+// that holds it meanwhile (a document being typed) is not waited for.
+TEST_F(Geradores, TheRestoreRewritesTheCounterRowOnlyWhenItHoldsNumbersToGiveBack) {
+    using Linhas = std::vector<std::vector<std::int64_t>>;
+    empenho(1, 40, "OR", 10, 2019);
+    conexao().execute("INSERT INTO ORDPAG (ORDPG) VALUES (60)");
+    conexao().execute("DELETE FROM GEN_ID_CONTAS");
+    conexao().execute("INSERT INTO GEN_ID_CONTAS (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK) VALUES (40, 60, 0, 3, 60)");
+    const auto outra = banco.attach();
+    {
+        db::Transaction documento(*outra);
+        outra->execute(documento, "UPDATE GEN_ID_CONTAS SET NEMPGRE = NEMPGRE + 1");
+        EXPECT_TRUE(RestauraGeradores(conexao(), 2019));
+        documento.commit();
+    }
+    EXPECT_EQ(contador(), (Linhas{{40, 60, 0, 4, 60}}));
+
+    // Numbers above the keys, as a rolled-back run leaves them: the row rewritten with the keys.
+    conexao().execute("UPDATE GEN_ID_CONTAS SET ORDPG = 90, ORDPGPK = 90");
+    EXPECT_TRUE(RestauraGeradores(conexao(), 2019));
+    EXPECT_EQ(contador(), (Linhas{{40, 60, 0, 0, 60}}));
+}
+
 // A database with the marker columns, for the re-alignment after a run.
 class GeradoresAposExecucao : public Geradores {
 protected:
