@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -30,9 +31,9 @@
 #include "engine/rateio/RateioGeral.h"
 #include "generator/GeradorExecucao.h"
 #include "support/AmbienteExecucao.h"
+#include "support/AmbienteNoServidor.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestDatabase.h"
-#include "support/TestServer.h"
 
 namespace tce::test {
 namespace {
@@ -353,16 +354,15 @@ struct UsuarioComum {
     const std::string senha = "c" + std::to_string(std::random_device{}());
 };
 
+class UsoCompartilhadoNoServidor : public AmbienteNoServidor {
+protected:
+    UsoCompartilhadoNoServidor() : AmbienteNoServidor(Ano) {}
+};
+
 // Through the server, with the workstations configured with different users: a user without
 // administrator rights, who sees only its own connections in the server's monitoring tables,
 // still finds another user's run alive and leaves it alone.
-TEST(UsoCompartilhadoNoServidor, AUserWithoutAdministratorRightsFindsAnotherUsersRunAlive) {
-    const auto servidor = testServer();
-    if (!servidor)
-        GTEST_SKIP() << "TCE_SERVER_PASSWORD not set: no test server";
-    AmbienteExecucao amb(Ano);
-    amb.base.desconectar(); // the file goes to the server alone
-    db::ConnectionParams administrador{servidor->address(amb.arquivoAno()), servidor->user, servidor->password};
+TEST_F(UsoCompartilhadoNoServidor, AUserWithoutAdministratorRightsFindsAnotherUsersRunAlive) {
     db::Attachment estacaoAdministrador(testClient(), administrador);
     const UsuarioComum comum(estacaoAdministrador);
 
@@ -386,13 +386,7 @@ TEST(UsoCompartilhadoNoServidor, AUserWithoutAdministratorRightsFindsAnotherUser
 
 // An earlier build's table of marks, without a mark: the start of a user who may not complete it
 // (only the owner of the database or an administrator may) goes on, and finds no run.
-TEST(UsoCompartilhadoNoServidor, AnEarlierBuildsEmptyTableOfMarksLetsAUserWithoutAdministratorRightsStart) {
-    const auto servidor = testServer();
-    if (!servidor)
-        GTEST_SKIP() << "TCE_SERVER_PASSWORD not set: no test server";
-    AmbienteExecucao amb(Ano);
-    amb.base.desconectar(); // the file goes to the server alone
-    db::ConnectionParams administrador{servidor->address(amb.arquivoAno()), servidor->user, servidor->password};
+TEST_F(UsoCompartilhadoNoServidor, AnEarlierBuildsEmptyTableOfMarksLetsAUserWithoutAdministratorRightsStart) {
     db::Attachment estacaoAdministrador(testClient(), administrador);
     const UsuarioComum comum(estacaoAdministrador);
     CriaTabelaDeMarcas(estacaoAdministrador);
@@ -408,15 +402,9 @@ TEST(UsoCompartilhadoNoServidor, AnEarlierBuildsEmptyTableOfMarksLetsAUserWithou
 // Through the server, two workstations at once: one starts and ends runs over and over (its mark
 // written and removed), the other probes the mark without pause. The probe sees the marks, but
 // never takes a live run's mark for a dead one, and the run is never refused its own mark.
-TEST(UsoCompartilhadoNoServidor, AProbeNeverClaimsTheMarkOfALiveRun) {
-    const auto servidor = testServer();
-    if (!servidor)
-        GTEST_SKIP() << "TCE_SERVER_PASSWORD not set: no test server";
-    AmbienteExecucao amb(Ano);
-    amb.base.desconectar(); // the file goes to the server alone
-    const db::ConnectionParams parametros{servidor->address(amb.arquivoAno()), servidor->user, servidor->password};
-    db::Attachment executora(testClient(), parametros);
-    db::Attachment sondadora(testClient(), parametros);
+TEST_F(UsoCompartilhadoNoServidor, AProbeNeverClaimsTheMarkOfALiveRun) {
+    db::Attachment executora(testClient(), administrador);
+    db::Attachment sondadora(testClient(), administrador);
     CriaTabelaDeMarcas(executora);
 
     constexpr int Rodadas = 2000;
@@ -432,7 +420,10 @@ TEST(UsoCompartilhadoNoServidor, AProbeNeverClaimsTheMarkOfALiveRun) {
                     ++recusadas;
                     break;
                 }
-                // The run works under its mark, which stays its own.
+                // The run works under its mark, which stays its own; now and then for longer, so
+                // that the probe, which reads a mark it could not lock again, still finds some.
+                if (rodada % 50 == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 if (LeMarca(executora).value_or(MarcaDeExecucao{}).conexao != marca->marca().conexao)
                     ++perdidas;
                 marca->Remove();

@@ -15,9 +15,9 @@
 #include "engine/desincorporacao/Desincorporacao.h"
 #include "engine/preparacao/ContadorDeContas.h"
 #include "import/execucao/JanelaExecucao.h"
+#include "support/AmbienteNoServidor.h"
 #include "support/ConfigFixture.h"
 #include "support/TestDatabase.h"
-#include "support/TestServer.h"
 
 namespace tce::test {
 namespace {
@@ -35,13 +35,14 @@ std::int64_t Valor(db::Attachment& conexao, const std::string& sql) {
 
 // A workstation whose program reaches the year database through the test server, with June's
 // remittance chosen in its window, and a product workstation on the same database.
-class ContadorNoServidor : public testing::Test {
+class ContadorNoServidor : public AmbienteNoServidor {
 protected:
+    ContadorNoServidor() : AmbienteNoServidor(Ano) {}
+
     void SetUp() override {
-        servidor = testServer();
-        if (!servidor)
-            GTEST_SKIP() << "TCE_SERVER_PASSWORD not set: no test server";
-        amb.base.desconectar(); // the file goes to the server alone
+        AmbienteNoServidor::SetUp();
+        if (IsSkipped())
+            return;
         std::ofstream(amb.raiz() / "programa" / "TAVO.INI", std::ios::binary)
             << "[TAVO]\r\nAno=" << Ano << "\r\nServidor=" << servidor->host
             << "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" << amb.raiz().string() << "/\r\nUsuarioBD="
@@ -50,8 +51,7 @@ protected:
         env.set("ISC_PASSWORD", servidor->password);
         amb.escreverMes(mesExecucao(Ano, Junho));
         janela = std::make_unique<JanelaExecucao>(amb, mesExecucao(Ano, Junho));
-        produto = std::make_unique<db::Attachment>(
-            testClient(), db::ConnectionParams{servidor->address(amb.arquivoAno()), servidor->user, servidor->password});
+        produto = std::make_unique<db::Attachment>(testClient(), administrador);
         // The orders' number below the stored keys, as a run leaves it to move up; the commitments'
         // numbers above them, as the product hands them out.
         produto->execute("DELETE FROM GEN_ID_CONTAS");
@@ -87,8 +87,6 @@ protected:
         return vezes;
     }
 
-    std::optional<TestServer> servidor;
-    AmbienteExecucao amb{Ano};
     ScopedEnv env;
     std::unique_ptr<JanelaExecucao> janela;
     std::unique_ptr<db::Attachment> produto;
