@@ -54,7 +54,7 @@ std::string withoutSecret(std::string text, const std::string& secret) {
 // A database error whose text cannot reveal the credentials of the connection.
 DbError scrubbed(const DbError& error, const ConnectionParams& params) {
     const std::string text = withoutSecret(withoutSecret(error.what(), params.password), params.user);
-    return DbError(text, error.sqlCode(), error.gdsCode(), error.gdsCodes());
+    return error.withMessage(text);
 }
 
 class ParameterBlock {

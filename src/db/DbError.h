@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -29,11 +30,20 @@ public:
     bool has(std::intptr_t code) const {
         return std::find(gdsCodes_.begin(), gdsCodes_.end(), code) != gdsCodes_.end();
     }
+    // The same error with another text (the text it adds to, say): its codes kept.
+    DbError withMessage(const std::string& message) const { return DbError(message, sqlCode_, gdsCode_, gdsCodes_); }
+    // A row or table that another transaction holds: "lock conflict on no wait transaction",
+    // "lock time-out on wait transaction", "deadlock", "update conflicts with concurrent update",
+    // wherever the status holds it.
+    bool lockConflict() const {
+        return std::any_of(LockConflictCodes.begin(), LockConflictCodes.end(), [&](std::intptr_t code) { return has(code); });
+    }
     // The statement was stopped from another thread (StatementCanceller), not refused: the
     // database's "operation was cancelled" (isc_cancelled).
     bool cancelled() const { return gdsCode_ == CancelledCode; }
 
     static constexpr std::intptr_t CancelledCode = 335544794; // isc_cancelled
+    static constexpr std::array<std::intptr_t, 4> LockConflictCodes = {335544345, 335544510, 335544336, 335544451};
 
 private:
     int sqlCode_;

@@ -153,8 +153,7 @@ void runStatement(Attachment& attachment, const ScriptStatement& statement) {
     try {
         attachment.execute(statement.text);
     } catch (const DbError& error) {
-        throw DbError("SQL script, line " + std::to_string(statement.line) + ": " + error.what(), error.sqlCode(),
-                      error.gdsCode(), error.gdsCodes());
+        throw error.withMessage("SQL script, line " + std::to_string(statement.line) + ": " + error.what());
     }
 }
 

@@ -1,6 +1,5 @@
 #include "engine/preparacao/ContadorDeContas.h"
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -16,11 +15,6 @@
 namespace tce {
 
 namespace {
-
-// What Firebird answers the start of a transaction that reserves a table another open transaction
-// wrote: "lock conflict on no wait transaction", "lock time-out on wait transaction", "deadlock",
-// "update conflicts with concurrent update".
-constexpr std::array<std::intptr_t, 4> TabelaPresa = {335544345, 335544510, 335544336, 335544451};
 
 // Some column of a row below its key (the four keys bound in column order: NEMPG, ORDPG, NEMPGEX,
 // ORDPGPK).
@@ -60,9 +54,8 @@ std::unique_ptr<db::Transaction> Reserva(db::Attachment& conexao) {
     try {
         return std::make_unique<db::Transaction>(conexao, db::TransactionOptions{0, {"GEN_ID_CONTAS"}});
     } catch (const db::DbError& erro) {
-        for (const std::intptr_t codigo : TabelaPresa)
-            if (erro.has(codigo))
-                return nullptr;
+        if (erro.lockConflict()) // another open transaction wrote the table
+            return nullptr;
         throw;
     }
 }

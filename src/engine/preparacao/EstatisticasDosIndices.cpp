@@ -1,7 +1,5 @@
 #include "engine/preparacao/EstatisticasDosIndices.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,17 +13,17 @@ namespace tce {
 
 namespace {
 
-// What Firebird puts into the status of a statement it refuses, whatever wraps it ("unsuccessful
-// metadata update", the statement): "no permission for ... access", "lock conflict on no wait
-// transaction", "lock time-out on wait transaction", "deadlock", "update conflicts with concurrent
-// update", "object ... is in use".
-constexpr std::array<std::intptr_t, 6> Recusas = {335544352, 335544345, 335544510, 335544336, 335544451, 335544453};
+// What Firebird puts into the status of a statement it refuses besides a lock conflict, whatever
+// wraps it ("unsuccessful metadata update", the statement): "no permission for ... access",
+// "object ... is in use".
+constexpr std::intptr_t SemPermissao = 335544352;
+constexpr std::intptr_t ObjetoEmUso = 335544453;
 
 // A refusal of the statement; never a cancel, a lost connection or another failure.
 bool Recusado(const db::DbError& erro) {
     if (erro.cancelled() || erro.has(db::DbError::CancelledCode))
         return false;
-    return std::any_of(Recusas.begin(), Recusas.end(), [&](std::intptr_t codigo) { return erro.has(codigo); });
+    return erro.lockConflict() || erro.has(SemPermissao) || erro.has(ObjetoEmUso);
 }
 
 // The names of the active indexes of `tabelas`, in one query.

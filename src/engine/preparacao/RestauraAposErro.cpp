@@ -22,7 +22,7 @@ std::string ComORestoNoProximoInicio(const char* texto) {
     try {
         std::rethrow_exception(primeiro);
     } catch (const db::DbError& erro) {
-        throw db::DbError(ComORestoNoProximoInicio(erro.what()), erro.sqlCode(), erro.gdsCode());
+        throw erro.withMessage(ComORestoNoProximoInicio(erro.what()));
     } catch (const ConversionError& erro) {
         ConversionError comLugar(ComORestoNoProximoInicio(erro.what()));
         comLugar.definirLugar(erro.arquivo(), erro.linha());
