@@ -76,11 +76,6 @@ std::string ComoConfigurar(const UsuarioConectado& usuario, const Direito& direi
     return texto;
 }
 
-// Whether the table of marks holds a mark, read without a lock and whatever build made the table.
-bool HaMarca(db::Attachment& conexao) {
-    return TemTabelaDeMarcas(conexao) && !db::Statement(conexao, "SELECT 1 FROM MARCA_INCORP").fetchAll().empty();
-}
-
 // An interrupted run's mark (its run is gone) that the connected user may not repair, with the
 // right it lacks. The probe's claim is released on return: the mark stays for a user that may.
 // The table of marks must be complete, or the user must be able to complete it.

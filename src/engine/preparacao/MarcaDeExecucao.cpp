@@ -5,11 +5,11 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
-#include <vector>
 
 #include "db/Attachment.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "engine/preparacao/TabelasDaMarca.h"
 
 namespace tce {
 
@@ -19,37 +19,34 @@ namespace {
 // another transaction has just inserted the lock's row.
 constexpr std::intptr_t ViolacaoDeChave = 335544665;
 
-// What Firebird answers a lock that does not wait on a row another transaction holds: "lock
-// conflict on no wait transaction", "deadlock", "update conflicts with concurrent update".
-constexpr std::array<std::intptr_t, 3> ConflitosDeTrava = {335544345, 335544336, 335544451};
-
 // A part of the mark's machinery: what tells that the database has it, and what makes it. The
 // parts are made in this order, each only where missing, so that an earlier build's table gets
-// what it lacks. A table is made writable by every user of the database, as every workstation
-// leaves its mark and takes the lock.
+// what it lacks. A table made (`tabelaNova`) is granted to every user of the database
+// (ConcedeATodos), as every workstation leaves its mark and takes the lock.
 struct ParteDaMarca {
     const char* existe;
-    std::vector<const char*> cria;
+    const char* cria;
+    const char* tabelaNova = nullptr;
 };
 
 const std::array<ParteDaMarca, 3> PartesDaMarca = {{
     {"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'MARCA_INCORP'",
-     {"CREATE TABLE MARCA_INCORP ("
-      " UNICA SMALLINT DEFAULT 1 NOT NULL CONSTRAINT PK_MARCA_INCORP PRIMARY KEY CHECK (UNICA = 1),"
-      " OPERACAO CHAR(1) NOT NULL,"
-      " EMPRESA INTEGER NOT NULL,"
-      " MES SMALLINT NOT NULL,"
-      " EXERCICIO SMALLINT NOT NULL,"
-      " CONEXAO BIGINT NOT NULL,"
-      " INICIO_CONEXAO TIMESTAMP)",
-      "GRANT SELECT, INSERT, UPDATE, DELETE ON MARCA_INCORP TO PUBLIC"}},
+     "CREATE TABLE MARCA_INCORP ("
+     " UNICA SMALLINT DEFAULT 1 NOT NULL CONSTRAINT PK_MARCA_INCORP PRIMARY KEY CHECK (UNICA = 1),"
+     " OPERACAO CHAR(1) NOT NULL,"
+     " EMPRESA INTEGER NOT NULL,"
+     " MES SMALLINT NOT NULL,"
+     " EXERCICIO SMALLINT NOT NULL,"
+     " CONEXAO BIGINT NOT NULL,"
+     " INICIO_CONEXAO TIMESTAMP)",
+     "MARCA_INCORP"},
     {"SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'MARCA_INCORP' AND RDB$FIELD_NAME = 'MES_GRAVADO'",
-     {"ALTER TABLE MARCA_INCORP ADD MES_GRAVADO CHAR(1)"}},
+     "ALTER TABLE MARCA_INCORP ADD MES_GRAVADO CHAR(1)"},
     // Its one row is written by the first lock (UPDATE OR INSERT), never deleted.
     {"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'MARCA_INCORP_TRAVA'",
-     {"CREATE TABLE MARCA_INCORP_TRAVA ("
-      " UNICA SMALLINT DEFAULT 1 NOT NULL CONSTRAINT PK_MARCA_INCORP_TRAVA PRIMARY KEY CHECK (UNICA = 1))",
-      "GRANT SELECT, INSERT, UPDATE, DELETE ON MARCA_INCORP_TRAVA TO PUBLIC"}},
+     "CREATE TABLE MARCA_INCORP_TRAVA ("
+     " UNICA SMALLINT DEFAULT 1 NOT NULL CONSTRAINT PK_MARCA_INCORP_TRAVA PRIMARY KEY CHECK (UNICA = 1))",
+     "MARCA_INCORP_TRAVA"},
 }};
 
 constexpr const char* SqlColunas =
@@ -99,10 +96,6 @@ MarcaDeExecucao MarcaDaLinha(const db::Row& linha) {
     return marca;
 }
 
-bool ConflitoDeTrava(const db::DbError& erro) {
-    return std::find(ConflitosDeTrava.begin(), ConflitosDeTrava.end(), erro.gdsCode()) != ConflitosDeTrava.end();
-}
-
 bool Existe(db::Attachment& conexao, const ParteDaMarca& parte) {
     return !db::Statement(conexao, parte.existe).fetchAll().empty();
 }
@@ -117,7 +110,7 @@ bool MarcaTravada::Trava() {
         conexao_.execute(transacao_, SqlTrava);
         return true;
     } catch (const db::DbError& erro) {
-        if (ConflitoDeTrava(erro) || erro.gdsCode() == ViolacaoDeChave)
+        if (erro.lockConflict() || erro.gdsCode() == ViolacaoDeChave)
             return false;
         throw;
     }
@@ -134,7 +127,7 @@ bool MarcaTravada::Grava() {
         marca_.mesGravado = false;
         return true;
     } catch (const db::DbError& erro) {
-        if (erro.gdsCode() == ViolacaoDeChave || ConflitoDeTrava(erro))
+        if (erro.gdsCode() == ViolacaoDeChave || erro.lockConflict())
             return false;
         throw;
     }
@@ -171,11 +164,16 @@ bool CriaTabelaDeMarcas(db::Attachment& conexao) {
     for (const ParteDaMarca& parte : PartesDaMarca) {
         if (Existe(conexao, parte))
             continue;
-        for (const char* comando : parte.cria)
-            conexao.execute(comando);
+        conexao.execute(parte.cria);
+        if (parte.tabelaNova)
+            ConcedeATodos(conexao, parte.tabelaNova);
         criou = true;
     }
     return criou;
+}
+
+bool HaMarca(db::Attachment& conexao) {
+    return TemTabelaDeMarcas(conexao) && !db::Statement(conexao, "SELECT 1 FROM MARCA_INCORP").fetchAll().empty();
 }
 
 std::optional<MarcaDeExecucao> LeMarca(db::Attachment& conexao) {
@@ -190,7 +188,7 @@ Sondagem SondaMarca(db::Attachment& conexao) {
     Sondagem sondagem;
     // Without a mark nothing is changed, not even an earlier build's table, which only the owner
     // of the database or an administrator may complete: a start of any user goes on.
-    if (!TemTabelaDeMarcas(conexao) || db::Statement(conexao, "SELECT 1 FROM MARCA_INCORP").fetchAll().empty())
+    if (!HaMarca(conexao))
         return sondagem;
     CriaTabelaDeMarcas(conexao); // an earlier build's table gets the lock and the record of the month
     sondagem.marca = LeMarca(conexao);

@@ -83,6 +83,8 @@ bool CriaTabelaDeMarcas(db::Attachment& conexao);
 bool TemTabelaDeMarcas(db::Attachment& conexao);
 // Whether it has every part of the mark's machinery: CriaTabelaDeMarcas has nothing to make.
 bool TabelaDeMarcasCompleta(db::Attachment& conexao);
+// Whether the table of marks holds a mark, read without a lock, whatever build made the table.
+bool HaMarca(db::Attachment& conexao);
 
 // The mark stored, read without a lock; nothing without a mark or without the table.
 std::optional<MarcaDeExecucao> LeMarca(db::Attachment& conexao);
