@@ -32,10 +32,14 @@ std::string PrivilegiosDoAcesso(Acesso acesso) {
 
 bool NaClasse(Acesso acesso) { return acesso == Acesso::Alteracao || acesso == Acesso::Criacao; }
 
-using Nomes = std::set<std::string>;
+bool Contem(const std::string& letras, const std::string& exigidas) {
+    return std::all_of(exigidas.begin(), exigidas.end(),
+                       [&](char letra) { return letras.find(letra) != std::string::npos; });
+}
 
-// The owners of the objects of one kind that exist, by name.
-std::map<std::string, std::string> Donos(db::Attachment& conexao, TipoDeObjeto tipo, const Nomes& nomes) {
+} // namespace
+
+std::map<std::string, std::string> Donos(db::Attachment& conexao, TipoDeObjeto tipo, const std::set<std::string>& nomes) {
     std::map<std::string, std::string> donos;
     if (nomes.empty())
         return donos;
@@ -49,27 +53,25 @@ std::map<std::string, std::string> Donos(db::Attachment& conexao, TipoDeObjeto t
     return donos;
 }
 
-// The privileges held on each object of `nomes` by the user, its role or PUBLIC: name, then the
-// privilege letters.
-std::map<std::string, std::string> Privilegios(db::Attachment& conexao, const UsuarioConectado& usuario,
-                                               const Nomes& nomes) {
+std::map<std::string, std::string> Privilegios(db::Attachment& conexao, const std::vector<std::string>& detentores,
+                                               const std::set<std::string>& nomes) {
     std::map<std::string, std::string> privilegios;
+    if (detentores.empty() || nomes.empty())
+        return privilegios;
     db::Statement consulta(conexao, "SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$PRIVILEGE) FROM RDB$USER_PRIVILEGES "
-                                    "WHERE RDB$USER IN (?, 'PUBLIC', ?) AND RDB$FIELD_NAME IS NULL "
-                                    "AND RDB$RELATION_NAME IN " + db::parameterList(nomes.size()));
-    db::Params parametros{usuario.nome, usuario.papel};
+                                    "WHERE RDB$USER IN " + db::parameterList(detentores.size()) +
+                                    " AND RDB$FIELD_NAME IS NULL AND RDB$RELATION_NAME IN " +
+                                    db::parameterList(nomes.size()));
+    db::Params parametros(detentores.begin(), detentores.end());
     parametros.insert(parametros.end(), nomes.begin(), nomes.end());
     for (const db::Row& linha : consulta.fetchAll(parametros))
         privilegios[linha.at(0).asText()] += linha.at(1).asText();
     return privilegios;
 }
 
-bool Contem(const std::string& letras, const std::string& exigidas) {
-    return std::all_of(exigidas.begin(), exigidas.end(),
-                       [&](char letra) { return letras.find(letra) != std::string::npos; });
+bool ConcedeOAcesso(const std::string& privilegios, Acesso acesso) {
+    return Contem(privilegios, PrivilegiosDoAcesso(acesso));
 }
-
-} // namespace
 
 bool UsuarioConectado::administrador() const {
     return nome == UsuarioAdministrador || papel == PapelAdministrador || (!donoDaBase.empty() && nome == donoDaBase);
@@ -93,22 +95,22 @@ std::optional<Direito> DireitoQueFalta(db::Attachment& conexao, const std::vecto
     const UsuarioConectado usuario = UsuarioDaConexao(conexao);
     if (usuario.administrador())
         return std::nullopt;
-    std::map<TipoDeObjeto, Nomes> objetos;
-    Nomes consultados;
+    std::map<TipoDeObjeto, std::set<std::string>> objetos;
+    std::set<std::string> consultados;
     for (const Direito& direito : necessarios) {
         objetos[direito.tipo].insert(direito.objeto);
         consultados.insert(NaClasse(direito.acesso) ? NomeDaClasse(direito.tipo) : direito.objeto);
     }
     const auto tabelas = Donos(conexao, TipoDeObjeto::Tabela, objetos[TipoDeObjeto::Tabela]);
     const auto geradores = Donos(conexao, TipoDeObjeto::Gerador, objetos[TipoDeObjeto::Gerador]);
-    const auto privilegios = Privilegios(conexao, usuario, consultados);
+    const auto privilegios = Privilegios(conexao, {usuario.nome, "PUBLIC", usuario.papel}, consultados);
     for (const Direito& direito : necessarios) {
         const auto& donos = direito.tipo == TipoDeObjeto::Tabela ? tabelas : geradores;
         const auto dono = donos.find(direito.objeto);
         if (direito.acesso != Acesso::Criacao && dono != donos.end() && dono->second == usuario.nome)
             continue;
         const auto concedidos = privilegios.find(NaClasse(direito.acesso) ? NomeDaClasse(direito.tipo) : direito.objeto);
-        if (concedidos == privilegios.end() || !Contem(concedidos->second, PrivilegiosDoAcesso(direito.acesso)))
+        if (concedidos == privilegios.end() || !ConcedeOAcesso(concedidos->second, direito.acesso))
             return direito;
     }
     return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,17 @@ UsuarioConectado UsuarioDaConexao(db::Attachment& conexao);
 // The first of `necessarios`, in their order, that the connected user lacks; nothing when it has
 // them all. Reads the system tables in three queries, whatever the number of rights.
 std::optional<Direito> DireitoQueFalta(db::Attachment& conexao, const std::vector<Direito>& necessarios);
+
+// The owners of the tables (or generators) of `nomes` that exist, by name ("" where none is
+// recorded).
+std::map<std::string, std::string> Donos(db::Attachment& conexao, TipoDeObjeto tipo, const std::set<std::string>& nomes);
+// The privileges that `detentores` (users, roles, PUBLIC) hold on each table or generator of
+// `nomes`, as their letters in RDB$USER_PRIVILEGES, by name.
+std::map<std::string, std::string> Privilegios(db::Attachment& conexao, const std::vector<std::string>& detentores,
+                                               const std::set<std::string>& nomes);
+// Whether those letters grant `acesso` on the object itself (LeituraEGravacao, Uso); Alteracao and
+// Criacao are held on the object's class.
+bool ConcedeOAcesso(const std::string& privilegios, Acesso acesso);
 
 // The right in words, with the privilege that grants it: "o direito de alterar o gerador
 // GEN_DESPES (ALTER ANY SEQUENCE)".
