@@ -76,13 +76,14 @@ std::string ComoConfigurar(const UsuarioConectado& usuario, const Direito& direi
     return texto;
 }
 
-// An interrupted run's mark (its run is gone) that the connected user may not repair, with the
-// right it lacks. The probe's claim is released on return: the mark stays for a user that may.
-// The table of marks must be complete, or the user must be able to complete it.
-std::optional<std::pair<MarcaDeExecucao, Direito>> ReparoSemDireito(db::Attachment& conexao) {
+// An interrupted run's mark (its run is gone) that the connected user (`usuario`) may not
+// repair, with the right it lacks. The probe's claim is released on return: the mark stays for a
+// user that may. The table of marks must be complete, or the user must be able to complete it.
+std::optional<std::pair<MarcaDeExecucao, Direito>> ReparoSemDireito(db::Attachment& conexao,
+                                                                    const UsuarioConectado& usuario) {
     if (!HaMarca(conexao))
         return std::nullopt;
-    const auto falta = DireitoQueFalta(conexao, DireitosDaRestauracao(conexao));
+    const auto falta = DireitoQueFalta(conexao, usuario, DireitosDaRestauracao(conexao));
     if (!falta)
         return std::nullopt;
     const Sondagem sondagem = SondaMarca(conexao);
@@ -176,7 +177,8 @@ std::vector<Direito> DireitosDaRestauracao(db::Attachment& conexao) {
 }
 
 bool UsuarioPodeExecutar(db::Attachment& conexao, UserInterface& ui, OperacaoMarcada operacao) {
-    if (UsuarioDaConexao(conexao).administrador())
+    const UsuarioConectado usuario = UsuarioDaConexao(conexao);
+    if (usuario.administrador())
         return true; // one query: the lists below need not be read
     std::vector<Direito> necessarios = DireitosDaMarca(conexao);
     Acrescenta(necessarios, DireitosDaConclusao(conexao));
@@ -184,15 +186,13 @@ bool UsuarioPodeExecutar(db::Attachment& conexao, UserInterface& ui, OperacaoMar
         Acrescenta(necessarios, DireitosDoPatch(conexao));
         Acrescenta(necessarios, DireitosDaRestauracao(conexao));
     }
-    if (const auto falta = DireitoQueFalta(conexao, necessarios)) {
-        ui.showMessage(MensagemSemDireito(UsuarioDaConexao(conexao), *falta, NomeDaOperacao(operacao)),
-                       TipoIconeMsg::Warning);
+    if (const auto falta = DireitoQueFalta(conexao, usuario, necessarios)) {
+        ui.showMessage(MensagemSemDireito(usuario, *falta, NomeDaOperacao(operacao)), TipoIconeMsg::Warning);
         return false;
     }
     if (operacao == OperacaoMarcada::Rateio) {
-        if (const auto reparo = ReparoSemDireito(conexao)) {
-            ui.showMessage(MensagemReparoSemDireito(UsuarioDaConexao(conexao), reparo->second, reparo->first),
-                           TipoIconeMsg::Warning);
+        if (const auto reparo = ReparoSemDireito(conexao, usuario)) {
+            ui.showMessage(MensagemReparoSemDireito(usuario, reparo->second, reparo->first), TipoIconeMsg::Warning);
             return false;
         }
     }
@@ -206,20 +206,23 @@ void PartidaNaBase(db::Attachment& conexao, UserInterface& ui) {
         // Refused (the table held by another workstation's statement): the next start tries again,
         // and the check below tells this user whether it can go on meanwhile.
     }
-    if (const auto falta = DireitoQueFalta(conexao, DireitosDaMarca(conexao))) {
-        ui.showMessage(MensagemMarcaInacessivel(UsuarioDaConexao(conexao), *falta), TipoIconeMsg::Warning);
-        return;
-    }
-    // A mark in an earlier build's table is probed once the table is completed.
-    if (const auto falta = HaMarca(conexao) ? DireitoQueFalta(conexao, DireitosDaConclusao(conexao)) : std::nullopt) {
-        ui.showMessage(MensagemSemDireito(UsuarioDaConexao(conexao), *falta, "o reparo de uma execução interrompida"),
-                       TipoIconeMsg::Warning);
-        return;
-    }
-    if (const auto reparo = ReparoSemDireito(conexao)) {
-        ui.showMessage(MensagemReparoSemDireito(UsuarioDaConexao(conexao), reparo->second, reparo->first),
-                       TipoIconeMsg::Warning);
-        return;
+    const UsuarioConectado usuario = UsuarioDaConexao(conexao);
+    if (!usuario.administrador()) { // an administrator lacks no right: only the repair is left
+        if (const auto falta = DireitoQueFalta(conexao, usuario, DireitosDaMarca(conexao))) {
+            ui.showMessage(MensagemMarcaInacessivel(usuario, *falta), TipoIconeMsg::Warning);
+            return;
+        }
+        // A mark in an earlier build's table is probed once the table is completed.
+        if (const auto falta =
+                HaMarca(conexao) ? DireitoQueFalta(conexao, usuario, DireitosDaConclusao(conexao)) : std::nullopt) {
+            ui.showMessage(MensagemSemDireito(usuario, *falta, "o reparo de uma execução interrompida"),
+                           TipoIconeMsg::Warning);
+            return;
+        }
+        if (const auto reparo = ReparoSemDireito(conexao, usuario)) {
+            ui.showMessage(MensagemReparoSemDireito(usuario, reparo->second, reparo->first), TipoIconeMsg::Warning);
+            return;
+        }
     }
     ReparaExecucaoInterrompida(conexao, ui);
 }

@@ -92,8 +92,12 @@ UsuarioConectado UsuarioDaConexao(db::Attachment& conexao) {
 std::optional<Direito> DireitoQueFalta(db::Attachment& conexao, const std::vector<Direito>& necessarios) {
     if (necessarios.empty())
         return std::nullopt;
-    const UsuarioConectado usuario = UsuarioDaConexao(conexao);
-    if (usuario.administrador())
+    return DireitoQueFalta(conexao, UsuarioDaConexao(conexao), necessarios);
+}
+
+std::optional<Direito> DireitoQueFalta(db::Attachment& conexao, const UsuarioConectado& usuario,
+                                       const std::vector<Direito>& necessarios) {
+    if (necessarios.empty() || usuario.administrador())
         return std::nullopt;
     std::map<TipoDeObjeto, std::set<std::string>> objetos;
     std::set<std::string> consultados;

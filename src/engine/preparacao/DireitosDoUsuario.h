@@ -45,6 +45,9 @@ UsuarioConectado UsuarioDaConexao(db::Attachment& conexao);
 // The first of `necessarios`, in their order, that the connected user lacks; nothing when it has
 // them all. Reads the system tables in three queries, whatever the number of rights.
 std::optional<Direito> DireitoQueFalta(db::Attachment& conexao, const std::vector<Direito>& necessarios);
+// The same for `usuario`, the connected user as UsuarioDaConexao read it.
+std::optional<Direito> DireitoQueFalta(db::Attachment& conexao, const UsuarioConectado& usuario,
+                                       const std::vector<Direito>& necessarios);
 
 // The owners of the tables (or generators) of `nomes` that exist, by name ("" where none is
 // recorded).
