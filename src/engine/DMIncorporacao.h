@@ -82,6 +82,12 @@ public:
     // What the end message of the run adds, each a sentence of its own (such as a counter row that
     // another workstation held); emptied when a run starts.
     std::vector<std::string> AvisosDoFim;
+    // `fim` followed by AvisosDoFim, each on a line of its own.
+    std::string ComAvisosDoFim(std::string fim) const {
+        for (const std::string& aviso : AvisosDoFim)
+            fim += "\r\n" + aviso;
+        return fim;
+    }
     // ExercicioAtual as decimal text.
     std::string ExercicioAtualStr() const { return std::to_string(ExercicioAtual); }
 

@@ -98,10 +98,7 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
                        TipoIconeMsg::Error);
         return;
     }
-    std::string fim = "Desincorporação realizada com sucesso!";
-    for (const std::string& aviso : dm.AvisosDoFim)
-        fim += "\r\n" + aviso;
-    dm.DispararMsg(fim, TipoIconeMsg::Information);
+    dm.DispararMsg(dm.ComAvisosDoFim("Desincorporação realizada com sucesso!"), TipoIconeMsg::Information);
 }
 
 } // namespace tce

@@ -277,10 +277,7 @@ ResultadoIncorporacao ControladorIncorporacao::PrepararPasta(const std::string& 
 }
 
 void ControladorIncorporacao::MostrarFimDaIncorporacao(Mes mes) {
-    std::string fim = "Fim da incorporação do mês de " + mes.nome();
-    for (const std::string& aviso : dm_.AvisosDoFim)
-        fim += "\r\n" + aviso;
-    dm_.DispararMsg(fim, TipoIconeMsg::Information);
+    dm_.DispararMsg(dm_.ComAvisosDoFim("Fim da incorporação do mês de " + mes.nome()), TipoIconeMsg::Information);
     if (dm_.ListaDeErros().empty())
         return;
     dm_.DispararMsg("Houveram algumas inconsistências ao incorporar que podem ter deixado a incorporação incompleta!"
