@@ -207,18 +207,20 @@ void ConjuntosExecucao::LiquidacoesNomeadas(const std::vector<std::string>& nemp
 }
 
 void ConjuntosExecucao::AoRelerDaExecucao(const std::function<void(const std::function<void()>&)>& envolver) {
-    for (const auto* conjunto : {&qLocaliza, &qLocaliza2, &qLocaliza3, &qLocaliza4, &qLocaliza5, &qLocaliza6,
-                                 &qLocaliza7, &qLocaliza8, &qLocaliza9, &qLocaliza10})
-        if (*conjunto)
-            (*conjunto)->aoRelerDaExecucao(envolver);
+    ParaCadaConjuntoAberto([&](ConjuntoConsulta& conjunto) { conjunto.aoRelerDaExecucao(envolver); });
 }
 
 void ConjuntosExecucao::FimDaExecucao() {
     transacao_ = nullptr;
+    ParaCadaConjuntoAberto([](ConjuntoConsulta& conjunto) { conjunto.lerPor(nullptr); });
+}
+
+template <class F>
+void ConjuntosExecucao::ParaCadaConjuntoAberto(F&& f) {
     for (const auto* conjunto : {&qLocaliza, &qLocaliza2, &qLocaliza3, &qLocaliza4, &qLocaliza5, &qLocaliza6,
                                  &qLocaliza7, &qLocaliza8, &qLocaliza9, &qLocaliza10})
         if (*conjunto)
-            (*conjunto)->lerPor(nullptr);
+            f(**conjunto);
 }
 
 void ConjuntosExecucao::abrir(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano) {

@@ -81,6 +81,9 @@ private:
     std::set<std::string> numerosTraduzidos_;
 
     void abrir(db::Attachment& conexao, db::Transaction& transacao, int entidade, int ano);
+    // `f` on each of qLocaliza .. qLocaliza10 that is open.
+    template <class F>
+    void ParaCadaConjuntoAberto(F&& f);
 };
 
 } // namespace tce::execucao
