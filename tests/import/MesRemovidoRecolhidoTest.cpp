@@ -12,6 +12,7 @@
 #include "engine/desincorporacao/Desincorporacao.h"
 #include "generator/GeradorExecucao.h"
 #include "support/AmbienteExecucao.h"
+#include "support/LinhasEmMassa.h"
 #include "support/SobrasDeTransacao.h"
 #include "support/TestDatabase.h"
 
@@ -44,10 +45,9 @@ TEST_P(MesRemovido, LeavesNoDeletedRecordOnThePagesForTheNextReader) {
     amb.escreverMes(mesExecucao(Ano, Junho));
     ASSERT_EQ(amb.incorporar(Junho), ResultadoIncorporacao::Concluida);
     // Many more June rows in a table the removal empties of them.
-    amb.conexao().execute("EXECUTE BLOCK AS DECLARE I INTEGER = 5000000; BEGIN WHILE (I < " +
-                          std::to_string(5000000 + TransferenciasDeJunho) +
-                          ") DO BEGIN INSERT INTO TRANSFERENCIA (NTRANSF, VALOR, NOME, EMPRESA_INCORP, MES_INCORP) "
-                          "VALUES (:I, 1, 'ANTIGA', 1, '06'); I = I + 1; END END");
+    InsereLinhasNumeradas(amb.conexao(), TransferenciasDeJunho,
+                          "INSERT INTO TRANSFERENCIA (NTRANSF, VALOR, NOME, EMPRESA_INCORP, MES_INCORP) "
+                          "VALUES (:I, 1, 'ANTIGA', 1, '06')");
     amb.base.desconectar();
     const db::ConnectionParams base = embeddedParams(amb.arquivoAno());
     db::ServiceManager(testClient(), base).sweep(); // no garbage of the set-up left for the work

@@ -24,6 +24,7 @@
 #include "generator/GeradorBalancete.h"
 #include "generator/GeradorExecucao.h"
 #include "support/AmbienteExecucao.h"
+#include "support/LinhasEmMassa.h"
 #include "support/SobrasDeTransacao.h"
 #include "support/TestDatabase.h"
 
@@ -37,8 +38,7 @@ constexpr int LinhasDoMes = 150000;
 
 // `LinhasDoMes` rows inserted by `insere`, a statement that takes the row's number as :I.
 void SemearMuitas(db::Attachment& conexao, const std::string& insere) {
-    conexao.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 5000000; BEGIN WHILE (I < " +
-                    std::to_string(5000000 + LinhasDoMes) + ") DO BEGIN " + insere + "; I = I + 1; END END");
+    InsereLinhasNumeradas(conexao, LinhasDoMes, insere);
 }
 
 // June completed once, then many more of its rows in TRANSFERENCIA: a re-run or an undo removes them.
