@@ -15,6 +15,7 @@
 #include "engine/preparacao/Geradores.h"
 #include "engine/preparacao/PatchEsquema.h"
 #include "engine/preparacao/TabelasDaMarca.h"
+#include "engine/preparacao/TabelasDasOperacoes.h"
 
 namespace tce {
 
@@ -110,7 +111,31 @@ void AcrescentaCriacaoDasTabelasDaMarca(db::Attachment& conexao, std::vector<Dir
             direitos.push_back({TipoDeObjeto::Tabela, Acesso::Criacao, std::string(tabela)});
 }
 
+// The privilege of a letter of RDB$USER_PRIVILEGES on a table, one by one.
+Acesso AcessoDaLetra(char letra) {
+    switch (letra) {
+    case 'I': return Acesso::Insercao;
+    case 'U': return Acesso::Atualizacao;
+    case 'D': return Acesso::Exclusao;
+    default: return Acesso::Leitura;
+    }
+}
+
 } // namespace
+
+std::vector<Direito> DireitosDasTabelas(db::Attachment& conexao, const std::vector<UsoDeTabela>& usos) {
+    std::vector<std::string> tabelas;
+    for (const UsoDeTabela& uso : usos)
+        tabelas.push_back(uso.tabela);
+    const auto existentes =
+        Encontrados(conexao, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ", tabelas);
+    std::vector<Direito> direitos;
+    for (const UsoDeTabela& uso : usos)
+        if (existentes.count(uso.tabela))
+            for (char letra : uso.privilegios)
+                direitos.push_back({TipoDeObjeto::Tabela, AcessoDaLetra(letra), uso.tabela});
+    return direitos;
+}
 
 std::vector<Direito> DireitosDaMarca(db::Attachment& conexao) {
     std::vector<Direito> direitos;
@@ -173,6 +198,7 @@ std::vector<Direito> DireitosDaRestauracao(db::Attachment& conexao) {
         if (existentes.count(std::string(gerador)))
             for (Acesso acesso : {Acesso::Uso, Acesso::Alteracao})
                 direitos.push_back({TipoDeObjeto::Gerador, acesso, std::string(gerador)});
+    Acrescenta(direitos, DireitosDasTabelas(conexao, TabelasDaRestauracao()));
     return direitos;
 }
 
@@ -186,6 +212,7 @@ bool UsuarioPodeExecutar(db::Attachment& conexao, UserInterface& ui, OperacaoMar
         Acrescenta(necessarios, DireitosDoPatch(conexao));
         Acrescenta(necessarios, DireitosDaRestauracao(conexao));
     }
+    Acrescenta(necessarios, DireitosDasTabelas(conexao, TabelasDaOperacao(operacao)));
     if (const auto falta = DireitoQueFalta(conexao, usuario, necessarios)) {
         ui.showMessage(MensagemSemDireito(usuario, *falta, NomeDaOperacao(operacao)), TipoIconeMsg::Warning);
         return false;
@@ -242,7 +269,7 @@ std::string MensagemMarcaInacessivel(const UsuarioConectado& usuario, const Dire
 
 std::string MensagemReparoSemDireito(const UsuarioConectado& usuario, const Direito& direito,
                                      const MarcaDeExecucao& marca) {
-    return "A " + QualExecucao(marca) + " foi interrompida, e o banco de dados não pôde ser restaurado: " +
+    return ComoTerminou(marca) + ", e o banco de dados não pôde ser restaurado: " +
            SemODireito(usuario, direito) + ". Os gatilhos, os geradores e a data de trava da entidade serão restaurados "
            "na próxima vez que o programa for iniciado com um usuário que tenha esse direito. " +
            ComoConfigurar(usuario, direito);

@@ -5,6 +5,7 @@
 
 #include "engine/preparacao/DireitosDoUsuario.h"
 #include "engine/preparacao/MarcaDeExecucao.h"
+#include "engine/preparacao/TabelasDasOperacoes.h"
 
 namespace tce {
 
@@ -24,10 +25,16 @@ class UserInterface;
 //   lacks a marker column or its marker index, create the mark's tables that are missing.
 // - The switches and their undoing (Gatilhos.h, Geradores.h, RestauraBase.h), for a run and an
 //   undo, and for the repair of an interrupted one: alter the tables whose triggers and check
-//   constraints are switched, use and alter (restart) every generator re-aligned.
-// An apportionment switches nothing; it needs the last ones only where it would repair an
+//   constraints are switched, use and alter (restart) every generator re-aligned, and the
+//   privileges on the tables the restore reads and writes (TabelasDaRestauracao).
+// - The privileges on the product's tables the operation itself reads and writes
+//   (TabelasDaOperacao), for all three.
+// An apportionment switches nothing; it needs the switches' rights only where it would repair an
 // interrupted run first.
 
+// The rights of `usos` on the tables the database has, one by one (SELECT, INSERT, UPDATE,
+// DELETE), in their order; a table the database lacks needs none.
+std::vector<Direito> DireitosDasTabelas(db::Attachment& conexao, const std::vector<UsoDeTabela>& usos);
 std::vector<Direito> DireitosDaMarca(db::Attachment& conexao);
 std::vector<Direito> DireitosDaConclusao(db::Attachment& conexao);
 std::vector<Direito> DireitosDoPatch(db::Attachment& conexao);
