@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/preparacao/ContadorDeContas.h"
+#include "engine/usocompartilhado/ContadorDeContas.h"
 
 namespace tce {
 

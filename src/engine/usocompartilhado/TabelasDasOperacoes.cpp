@@ -1,12 +1,12 @@
-#include "engine/preparacao/TabelasDasOperacoes.h"
+#include "engine/usocompartilhado/TabelasDasOperacoes.h"
 
 #include <algorithm>
 #include <string_view>
 
 #include "engine/consultas/TabelasMarcadas.h"
-#include "engine/preparacao/ContadorDeContas.h"
 #include "engine/preparacao/Geradores.h"
 #include "engine/preparacao/TravaEntidade.h"
+#include "engine/usocompartilhado/ContadorDeContas.h"
 
 namespace tce {
 

@@ -2,14 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/preparacao/MarcaDeExecucao.h"
+#include "engine/usocompartilhado/MarcaDeExecucao.h"
 
 namespace tce {
 
 // The product's tables that an execution run, an undo and an apportionment read and write, with
 // the privileges each needs on every one, as the letters of RDB$USER_PRIVILEGES in this order:
 // S (SELECT), I (INSERT), U (UPDATE), D (DELETE). The configured user's rights are checked against
-// these before anything is written or switched (DireitosDaExecucao.h); a statement that reads or
+// these before anything is written or switched (DireitosNecessarios.h, VerificacaoDeDireitos.h); a statement that reads or
 // writes another table is one more entry here. The mark's own tables are not among them
 // (TabelasDaMarca.h).
 struct UsoDeTabela {

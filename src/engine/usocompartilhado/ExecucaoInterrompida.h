@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/preparacao/MarcaDeExecucao.h"
+#include "engine/usocompartilhado/MarcaDeExecucao.h"
 
 namespace tce {
 

@@ -1,16 +1,12 @@
 #pragma once
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "engine/preparacao/DireitosDoUsuario.h"
-#include "engine/preparacao/MarcaDeExecucao.h"
-#include "engine/preparacao/TabelasDasOperacoes.h"
+#include "engine/usocompartilhado/PrivilegiosNoCatalogo.h"
+#include "engine/usocompartilhado/TabelasDasOperacoes.h"
 
 namespace tce {
 
 namespace db { class Attachment; }
-class UserInterface;
 
 // What the configured database user needs for a run, an undo or an apportionment, found out
 // before anything is written or switched, so that a user without a right is told which one and
@@ -39,27 +35,5 @@ std::vector<Direito> DireitosDaMarca(db::Attachment& conexao);
 std::vector<Direito> DireitosDaConclusao(db::Attachment& conexao);
 std::vector<Direito> DireitosDoPatch(db::Attachment& conexao);
 std::vector<Direito> DireitosDaRestauracao(db::Attachment& conexao);
-
-// Before a run (Incorporacao), an undo (Desincorporacao) or an apportionment (Rateio) changes
-// anything, its schema patch and its mark included: whether the configured user has every right
-// it needs. False, after telling the user the first right missing, the user to configure and
-// where, when it has not; then nothing has been written.
-bool UsuarioPodeExecutar(db::Attachment& conexao, UserInterface& ui, OperacaoMarcada operacao);
-
-// The program's start on the year database: the mark's tables granted to every user where an
-// earlier build left them without the grant (and the connected user may grant), then an
-// interrupted run's mark repaired (ReparaExecucaoInterrompida). A user that may not read the mark,
-// may not complete an earlier build's table that holds a mark, or may not put back what an
-// interrupted run switched, is told the right it lacks and the user
-// to configure, and the start goes on with nothing touched: the window opens, and a run, an undo
-// or an apportionment is refused (UsuarioPodeExecutar) until the rights are there.
-void PartidaNaBase(db::Attachment& conexao, UserInterface& ui);
-
-// The texts. `usuario` names the configured user (never its password); `operacao` is what needs
-// the right ("a incorporação").
-std::string MensagemSemDireito(const UsuarioConectado& usuario, const Direito& direito, const std::string& operacao);
-std::string MensagemMarcaInacessivel(const UsuarioConectado& usuario, const Direito& direito);
-std::string MensagemReparoSemDireito(const UsuarioConectado& usuario, const Direito& direito,
-                                     const MarcaDeExecucao& marca);
 
 } // namespace tce

@@ -1,4 +1,4 @@
-#include "engine/preparacao/MarcaDeExecucao.h"
+#include "engine/usocompartilhado/MarcaDeExecucao.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include "db/Attachment.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
-#include "engine/preparacao/TabelasDaMarca.h"
+#include "engine/usocompartilhado/ConcessaoDaMarca.h"
 
 namespace tce {
 

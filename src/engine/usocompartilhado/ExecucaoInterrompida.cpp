@@ -1,4 +1,4 @@
-#include "engine/preparacao/ExecucaoInterrompida.h"
+#include "engine/usocompartilhado/ExecucaoInterrompida.h"
 
 #include <stdexcept>
 
@@ -8,8 +8,8 @@
 #include "engine/UserInterface.h"
 #include "engine/preparacao/DataTrava.h"
 #include "engine/preparacao/Gatilhos.h"
-#include "engine/preparacao/RestauraBase.h"
 #include "engine/preparacao/TravaEntidade.h"
+#include "engine/usocompartilhado/RestauraBase.h"
 
 namespace tce {
 

@@ -1,4 +1,4 @@
-#include "engine/preparacao/ContadorDeContas.h"
+#include "engine/usocompartilhado/ContadorDeContas.h"
 
 #include <chrono>
 #include <cstdint>

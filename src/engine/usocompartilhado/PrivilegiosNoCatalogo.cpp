@@ -1,4 +1,4 @@
-#include "engine/preparacao/DireitosDoUsuario.h"
+#include "engine/usocompartilhado/PrivilegiosNoCatalogo.h"
 
 #include <algorithm>
 #include <map>
