@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "engine/preparacao/DireitosDaExecucao.h"
+#include "engine/usocompartilhado/PartidaNaBase.h"
 #include "support/TestDatabase.h"
 
 namespace fs = std::filesystem;

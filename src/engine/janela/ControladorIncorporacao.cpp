@@ -17,9 +17,9 @@
 #include "engine/IncorporacaoCancelada.h"
 #include "engine/MesMantido.h"
 #include "engine/MesPosteriorIncorporado.h"
-#include "engine/preparacao/ExecucaoInterrompida.h"
+#include "engine/usocompartilhado/ExecucaoInterrompida.h"
 #include "engine/preparacao/Geradores.h"
-#include "engine/preparacao/DireitosDaExecucao.h"
+#include "engine/usocompartilhado/PartidaNaBase.h"
 #include "engine/RotinasIncorporacao.h"
 
 namespace tce {

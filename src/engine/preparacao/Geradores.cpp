@@ -20,6 +20,7 @@ using Chave = std::int64_t MaioresChaves::*;
 // A query of highest keys (one row, a column per key) and the keys its columns give. The marked
 // tables' queries also give the highest keys of one run's rows, which the marker index answers.
 struct Leitura {
+    const char* tabela; // the table the query reads
     const char* consulta;
     std::vector<Chave> chaves;
     bool doExercicio; // the exercise year bound to its two parameters
@@ -28,20 +29,20 @@ struct Leitura {
 
 // Each table read once. An empty table, or no row that meets a condition, counts 0.
 const std::array<Leitura, 9> Leituras = {{
-    {"SELECT COALESCE(MAX(PKEMP),0), COALESCE(MAX(NEMPG),0), "
+    {"DESPES", "SELECT COALESCE(MAX(PKEMP),0), COALESCE(MAX(NEMPG),0), "
      "COALESCE(MAX(CASE WHEN tpem <> 'EX' and extract(year from datae) = ? THEN nempg END),0), "
      "COALESCE(MAX(CASE WHEN tpem = 'EX' and ficha like '9___' and extract(year from datae) = ? THEN nempg END),0) "
      "FROM DESPES",
      {&MaioresChaves::pkemp, &MaioresChaves::nempg, &MaioresChaves::empenhoOrcamentario, &MaioresChaves::empenhoExtra},
      true, true},
-    {"SELECT COALESCE(MAX(ORDPG),0) FROM ORDPAG", {&MaioresChaves::ordpg}, false, true},
-    {"SELECT COALESCE(MAX(CHEQORD),0) FROM CHEQORD", {&MaioresChaves::cheqord}, false, true},
-    {"SELECT COALESCE(MAX(ORDCRE),0) + 1 FROM ORDCRE", {&MaioresChaves::ordcre}, false, true},
-    {"SELECT COALESCE(MAX(REG),0) FROM ORDCAI", {&MaioresChaves::reg}, false, false},
-    {"SELECT COALESCE(MAX(NLANC),0) FROM RECEIT", {&MaioresChaves::nlanc}, false, true},
-    {"SELECT COALESCE(MAX(CODIGO),0) FROM TIPO_EXTRA", {&MaioresChaves::codigoTipoExtra}, false, true},
-    {"SELECT COALESCE(MAX(NTRANSF),0) FROM TRANSFERENCIA", {&MaioresChaves::ntransf}, false, true},
-    {"SELECT COALESCE(MAX(CONTAD),0) FROM DESCON_DETALHE", {&MaioresChaves::contad}, false, false},
+    {"ORDPAG", "SELECT COALESCE(MAX(ORDPG),0) FROM ORDPAG", {&MaioresChaves::ordpg}, false, true},
+    {"CHEQORD", "SELECT COALESCE(MAX(CHEQORD),0) FROM CHEQORD", {&MaioresChaves::cheqord}, false, true},
+    {"ORDCRE", "SELECT COALESCE(MAX(ORDCRE),0) + 1 FROM ORDCRE", {&MaioresChaves::ordcre}, false, true},
+    {"ORDCAI", "SELECT COALESCE(MAX(REG),0) FROM ORDCAI", {&MaioresChaves::reg}, false, false},
+    {"RECEIT", "SELECT COALESCE(MAX(NLANC),0) FROM RECEIT", {&MaioresChaves::nlanc}, false, true},
+    {"TIPO_EXTRA", "SELECT COALESCE(MAX(CODIGO),0) FROM TIPO_EXTRA", {&MaioresChaves::codigoTipoExtra}, false, true},
+    {"TRANSFERENCIA", "SELECT COALESCE(MAX(NTRANSF),0) FROM TRANSFERENCIA", {&MaioresChaves::ntransf}, false, true},
+    {"DESCON_DETALHE", "SELECT COALESCE(MAX(CONTAD),0) FROM DESCON_DETALHE", {&MaioresChaves::contad}, false, false},
 }};
 
 // The first of Leituras give the counter row's keys.
@@ -129,6 +130,13 @@ bool Aplica(db::Attachment& conexao, const MaioresChaves& maiores, Movimento mov
 
 } // namespace
 
+std::vector<std::string_view> TabelasDasMaioresChaves() {
+    std::vector<std::string_view> tabelas;
+    for (const Leitura& leitura : Leituras)
+        tabelas.push_back(leitura.tabela);
+    return tabelas;
+}
+
 std::vector<std::string_view> GeradoresRealinhados() {
     std::vector<std::string_view> nomes;
     for (const Realinhamento& r : Realinhamentos)
@@ -145,7 +153,7 @@ bool RestauraGeradores(db::Attachment& conexao, int exercicio) {
 }
 
 bool AjustaContador(db::Attachment& conexao, int exercicio) {
-    return SobeContador(conexao, LeChavesDoContador(conexao, nullptr, exercicio), EsperaPeloContador{0, {}},
+    return SobeContador(conexao, LeChavesDoContador(conexao, nullptr, exercicio), EsperaPeloContador{0, {}, {}},
                         SemLinha::DeixaSem);
 }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/preparacao/ContadorDeContas.h"
+#include "engine/usocompartilhado/ContadorDeContas.h"
 
 namespace tce {
 
@@ -45,7 +45,8 @@ struct ExecucaoMarcada {
 //   GEN_ID_CONTAS               one row (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK) =
 //                               (highest NEMPG of non-'EX' commitments dated in `exercicio`,
 //                                MAX(ORDPAG.ORDPG), highest NEMPG of 'EX' commitments of fichas
-//                                '9___' dated in `exercicio`, 0, MAX(ORDPAG.ORDPG))
+//                                '9___' dated in `exercicio`, NEMPGRE as the row holds it (0 in
+//                                a row made), MAX(ORDPAG.ORDPG))
 //   GEN_TIPO_EXTRA_ID           at MAX(TIPO_EXTRA.CODIGO)
 //   GEN_TRANSFERENCIA           at MAX(TRANSFERENCIA.NTRANSF)
 //   GEN_DESCON_DETALHE          at MAX(DESCON_DETALHE.CONTAD)
@@ -66,6 +67,8 @@ struct ExecucaoMarcada {
 
 // The generators that the re-alignments below move, in their order.
 std::vector<std::string_view> GeradoresRealinhados();
+// The tables whose highest keys the re-alignments read (MaioresChaves), in their order.
+std::vector<std::string_view> TabelasDasMaioresChaves();
 
 // Upwards, with the highest keys as committed (the undo, once its removals are done).
 bool AjustaGeradores(db::Attachment& conexao, int exercicio, const EsperaPeloContador& espera = {});

@@ -14,8 +14,8 @@
 #include "db/Statement.h"
 #include "engine/DMBaseDados.h"
 #include "engine/consultas/TabelasMarcadas.h"
-#include "engine/preparacao/MarcaDeExecucao.h"
-#include "engine/preparacao/TabelasDaMarca.h"
+#include "engine/usocompartilhado/ConcessaoDaMarca.h"
+#include "engine/usocompartilhado/MarcaDeExecucao.h"
 
 namespace tce {
 

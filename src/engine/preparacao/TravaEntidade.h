@@ -11,6 +11,9 @@ namespace db { class Attachment; class Transaction; }
 // does nothing. Each function reads and writes in the transaction it is handed (one of
 // `conexao`); without one each statement takes effect at once.
 
+// The table of the lock dates.
+inline constexpr std::string_view TabelaDasTravas = "TABEMPRESA";
+
 // Clears the lock of kind `TIPO` of entity `E` and returns the date it held as "DD/MM/YYYY", or
 // "" when it held none (then nothing is written) or the entity has no row.
 std::string TIRA_TRAVA_ENTIDADE(db::Attachment& conexao, std::string_view TIPO, int E);

@@ -12,8 +12,8 @@
 #include "db/Transaction.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
-#include "engine/preparacao/DireitosDaExecucao.h"
-#include "engine/preparacao/ExecucaoInterrompida.h"
+#include "engine/usocompartilhado/VerificacaoDeDireitos.h"
+#include "engine/usocompartilhado/ExecucaoInterrompida.h"
 #include "engine/rateio/DevolucaoDoRateio.h"
 #include "engine/rateio/RateioDaOrdem.h"
 

@@ -20,7 +20,7 @@
 #include "engine/preparacao/DataTrava.h"
 #include "engine/desincorporacao/Desincorporacao.h"
 #include "engine/MesMantido.h"
-#include "engine/preparacao/MarcaDeExecucao.h"
+#include "engine/usocompartilhado/MarcaDeExecucao.h"
 #include "engine/RotinasIncorporacao.h"
 #include "support/FilasDaJanela.h"
 #include "support/ScriptedUserInterface.h"

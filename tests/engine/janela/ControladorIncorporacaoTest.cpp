@@ -9,7 +9,7 @@
 #include "engine/AmbienteDoPrograma.h"
 #include "engine/EstadoDoEsquema.h"
 #include "engine/preparacao/Gatilhos.h"
-#include "engine/preparacao/MarcaDeExecucao.h"
+#include "engine/usocompartilhado/MarcaDeExecucao.h"
 #include "support/TestDatabase.h"
 #include "engine/janela/FormularioFalso.h"
 #include "common/ConversionError.h"

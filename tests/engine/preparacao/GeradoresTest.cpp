@@ -165,7 +165,7 @@ TEST_F(Geradores, AWorkstationThatFindsNoCounterRowWhileAnotherAddsOneLeavesOneR
     const bool movido = AjustaGeradores(conexao(), 2019, {EsperaPeloContador::SegundosPadrao, [&] {
                                                               esperou = true;
                                                               insercao.commit();
-                                                          }});
+                                                          }, {}});
     EXPECT_TRUE(movido);
     EXPECT_TRUE(esperou);
     EXPECT_EQ(contador(), (std::vector<std::vector<std::int64_t>>{{50, 0, 0, 3, 0}}));
@@ -194,10 +194,11 @@ TEST_F(Geradores, TheRestoreRewritesTheCounterRowOnlyWhenItHoldsNumbersToGiveBac
     }
     EXPECT_EQ(contador(), (Linhas{{40, 60, 0, 4, 60}}));
 
-    // Numbers above the keys, as a rolled-back run leaves them: the row rewritten with the keys.
+    // Numbers above the keys, as a rolled-back run leaves them: the row set back to the keys, its
+    // NEMPGRE (the product's own) kept as the move up keeps it.
     conexao().execute("UPDATE GEN_ID_CONTAS SET ORDPG = 90, ORDPGPK = 90");
     EXPECT_TRUE(RestauraGeradores(conexao(), 2019));
-    EXPECT_EQ(contador(), (Linhas{{40, 60, 0, 0, 60}}));
+    EXPECT_EQ(contador(), (Linhas{{40, 60, 0, 4, 60}}));
 }
 
 // A database with the marker columns, for the re-alignment after a run.

@@ -6,15 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/AmbienteDoPrograma.h"
-#include "engine/MesesIncorporados.h"
 #include "db/SqlText.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "engine/AmbienteDoPrograma.h"
 #include "engine/DMBaseDados.h"
-#include "engine/preparacao/MarcaDeExecucao.h"
-#include "engine/preparacao/PatchEsquema.h"
+#include "engine/MesesIncorporados.h"
 #include "engine/consultas/TabelasMarcadas.h"
+#include "engine/preparacao/PatchEsquema.h"
+#include "engine/usocompartilhado/MarcaDeExecucao.h"
 #include "support/ConfigFixture.h"
 #include "support/ScriptedUserInterface.h"
 

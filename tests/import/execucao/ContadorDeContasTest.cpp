@@ -13,7 +13,7 @@
 #include "db/Transaction.h"
 #include "engine/IncorporacaoCancelada.h"
 #include "engine/desincorporacao/Desincorporacao.h"
-#include "engine/preparacao/ContadorDeContas.h"
+#include "engine/usocompartilhado/ContadorDeContas.h"
 #include "import/execucao/JanelaExecucao.h"
 #include "support/AmbienteNoServidor.h"
 #include "support/ConfigFixture.h"

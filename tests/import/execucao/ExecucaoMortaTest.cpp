@@ -26,8 +26,8 @@
 #include "db/Statement.h"
 #include "engine/consultas/TabelasMarcadas.h"
 #include "engine/desincorporacao/Desincorporacao.h"
-#include "engine/preparacao/ExecucaoInterrompida.h"
-#include "engine/preparacao/MarcaDeExecucao.h"
+#include "engine/usocompartilhado/ExecucaoInterrompida.h"
+#include "engine/usocompartilhado/MarcaDeExecucao.h"
 #include "generator/GeradorExecucao.h"
 #include "support/AmbienteExecucao.h"
 #include "support/SobrasDeTransacao.h"
@@ -168,8 +168,9 @@ void MatarEVerificar(const std::vector<std::unique_ptr<AmbienteExecucao>>& estac
         EXPECT_TRUE(desfecho == "old month" || desfecho == "new month");
         EXPECT_TRUE(deixado.gatilhosDesligados == 0 || deixado.marca.has_value());
         // The mark's record of the month commits with the month, or not at all.
-        if (deixado.marca)
+        if (deixado.marca) {
             EXPECT_EQ(deixado.marca->mesGravado, desfecho == "new month");
+        }
 
         EsperarReparoNaPartida(*estacoes[i], deixado);
         depois(*estacoes[i], desfecho);

@@ -10,7 +10,7 @@
 #include "db/Transaction.h"
 #include "engine/IncorporacaoCancelada.h"
 #include "engine/MesMantido.h"
-#include "engine/preparacao/MarcaDeExecucao.h"
+#include "engine/usocompartilhado/MarcaDeExecucao.h"
 #include "generator/GeradorExecucao.h"
 #include "import/execucao/DriverExecucao.h"
 #include "import/execucao/importadores/Importacao.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/EstadoDoEsquema.h"
 #include "db/Generators.h"
 #include "db/Statement.h"
+#include "engine/EstadoDoEsquema.h"
 #include "engine/desincorporacao/Desincorporacao.h"
-#include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Gatilhos.h"
-#include "engine/preparacao/MarcaDeExecucao.h"
 #include "engine/preparacao/TravaEntidade.h"
+#include "engine/usocompartilhado/ExecucaoInterrompida.h"
+#include "engine/usocompartilhado/MarcaDeExecucao.h"
 #include "generator/GeradorExecucao.h"
 #include "support/AmbienteExecucao.h"
 #include "support/TestDatabase.h"

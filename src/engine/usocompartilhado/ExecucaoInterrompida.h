@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/preparacao/MarcaDeExecucao.h"
+#include "engine/usocompartilhado/MarcaDeExecucao.h"
 
 namespace tce {
 
@@ -55,6 +55,10 @@ void RestauraEEncerra(db::Attachment& conexao, MarcaTravada& marca);
 
 // "incorporação do mês de Junho da entidade 1" (the undo likewise).
 std::string QualExecucao(const MarcaDeExecucao& marca);
+// "A incorporação do mês de Junho da entidade 1 foi interrompida", or "... foi concluída" when the
+// mark records that its month was written: how the run of a mark left by a run that is gone ended,
+// whoever tells it.
+std::string ComoTerminou(const MarcaDeExecucao& marca);
 // "A incorporação do mês de Junho da entidade 1 foi interrompida. ..." (the undo likewise); of a
 // mark whose month was written, "A incorporação do mês de Junho da entidade 1 foi concluída, ...".
 std::string MensagemExecucaoInterrompida(const MarcaDeExecucao& marca);

@@ -15,12 +15,15 @@ namespace db { class Attachment; }
 //   RDB$ADMIN) may do everything;
 // - the owner of a table or generator may do everything with it;
 // - any other user reads and writes a table where it, its role or PUBLIC holds SELECT, INSERT,
-//   UPDATE and DELETE; uses a generator (GEN_ID) with USAGE on it; alters a table (its columns,
+//   UPDATE and DELETE, and each of these alone where it holds that privilege; uses a generator
+//   (GEN_ID) with USAGE on it; alters a table (its columns,
 //   indexes, triggers and check constraints) with the privilege ALTER ANY TABLE, a generator
 //   (ALTER SEQUENCE ... RESTART) with ALTER ANY SEQUENCE; creates a table with CREATE TABLE.
 
 enum class TipoDeObjeto { Tabela, Gerador };
-enum class Acesso { LeituraEGravacao, Uso, Alteracao, Criacao };
+// LeituraEGravacao is the four privileges of a table at once; Leitura, Insercao, Atualizacao and
+// Exclusao are SELECT, INSERT, UPDATE and DELETE one by one.
+enum class Acesso { LeituraEGravacao, Uso, Alteracao, Criacao, Leitura, Insercao, Atualizacao, Exclusao };
 
 struct Direito {
     TipoDeObjeto tipo;
@@ -56,12 +59,12 @@ std::map<std::string, std::string> Donos(db::Attachment& conexao, TipoDeObjeto t
 // `nomes`, as their letters in RDB$USER_PRIVILEGES, by name.
 std::map<std::string, std::string> Privilegios(db::Attachment& conexao, const std::vector<std::string>& detentores,
                                                const std::set<std::string>& nomes);
-// Whether those letters grant `acesso` on the object itself (LeituraEGravacao, Uso); Alteracao and
-// Criacao are held on the object's class.
+// Whether those letters grant `acesso` on the object itself (LeituraEGravacao, Uso, and the
+// privileges of a table one by one); Alteracao and Criacao are held on the object's class.
 bool ConcedeOAcesso(const std::string& privilegios, Acesso acesso);
 
 // The right in words, with the privilege that grants it: "o direito de alterar o gerador
-// GEN_DESPES (ALTER ANY SEQUENCE)".
+// GEN_DESPES (ALTER ANY SEQUENCE)", "o direito de inserir na tabela DESPES (INSERT)".
 std::string DescricaoDoDireito(const Direito& direito);
 
 } // namespace tce

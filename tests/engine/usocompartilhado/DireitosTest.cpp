@@ -20,12 +20,13 @@
 #include "engine/desincorporacao/Desincorporacao.h"
 #include "engine/janela/ControladorIncorporacao.h"
 #include "engine/janela/FormularioFalso.h"
-#include "engine/preparacao/DireitosDaExecucao.h"
 #include "engine/preparacao/Gatilhos.h"
 #include "engine/preparacao/Geradores.h"
-#include "engine/preparacao/MarcaDeExecucao.h"
 #include "engine/preparacao/TravaEntidade.h"
 #include "engine/rateio/RateioGeral.h"
+#include "engine/usocompartilhado/MarcaDeExecucao.h"
+#include "engine/usocompartilhado/PartidaNaBase.h"
+#include "engine/usocompartilhado/PrivilegiosNoCatalogo.h"
 #include "generator/GeradorExecucao.h"
 #include "support/AmbienteExecucao.h"
 #include "support/ConfigFixture.h"
@@ -335,10 +336,84 @@ TEST_F(DireitosNoServidor, AUserWithoutSchemaRightsIsRefusedBeforeTheMarkAndRuns
     EXPECT_EQ(EstadoDe(*administrador).despesasDeJunho, antes.despesasDeJunho);
 }
 
+// A right on a table that the user lacks, with every right on the schema: which operation it
+// starts, the privilege revoked, and the right the refusal names.
+struct CasoDeTabela {
+    const char* nome;
+    int operacao; // in Operacoes
+    const char* revogacao;
+    const char* direito;
+};
+const CasoDeTabela CasosDeTabela[] = {
+    {"IncorporacaoSemAtualizarTabempresa", 0, "REVOKE UPDATE ON TABEMPRESA FROM ",
+     "o direito de atualizar as linhas da tabela TABEMPRESA (UPDATE)"},
+    {"IncorporacaoSemInserirEmDespes", 0, "REVOKE INSERT ON DESPES FROM ",
+     "o direito de inserir na tabela DESPES (INSERT)"},
+    {"IncorporacaoSemOContador", 0, "REVOKE ALL ON GEN_ID_CONTAS FROM ",
+     "o direito de ler a tabela GEN_ID_CONTAS (SELECT)"},
+    {"IncorporacaoSemInserirCredores", 0, "REVOKE INSERT ON DESFOR FROM ",
+     "o direito de inserir na tabela DESFOR (INSERT)"},
+    {"IncorporacaoSemLerOrdcai", 0, "REVOKE SELECT ON ORDCAI FROM ", "o direito de ler a tabela ORDCAI (SELECT)"},
+    {"DesincorporacaoSemExcluirDoContador", 1, "REVOKE DELETE ON GEN_ID_CONTAS FROM ",
+     "o direito de excluir as linhas da tabela GEN_ID_CONTAS (DELETE)"},
+    {"DesincorporacaoSemAtualizarTabempresa", 1, "REVOKE UPDATE ON TABEMPRESA FROM ",
+     "o direito de atualizar as linhas da tabela TABEMPRESA (UPDATE)"},
+    {"DesincorporacaoSemExcluirDeViewliq", 1, "REVOKE DELETE ON VIEWLIQ FROM ",
+     "o direito de excluir as linhas da tabela VIEWLIQ (DELETE)"},
+    {"RateioSemInserirRateios", 2, "REVOKE INSERT ON RATEIO_PAGAMENTO FROM ",
+     "o direito de inserir na tabela RATEIO_PAGAMENTO (INSERT)"},
+    {"RateioSemAtualizarOrdens", 2, "REVOKE UPDATE ON ORDPAG FROM ",
+     "o direito de atualizar as linhas da tabela ORDPAG (UPDATE)"},
+};
+
+class DireitoNaTabela : public DireitosNoServidor, public testing::WithParamInterface<CasoDeTabela> {};
+
+// A user with every right on the schema that lacks one privilege on a table the operation reads or
+// writes: refused before the mark, with that right named, and nothing switched (triggers, check
+// constraints, generators, lock date, mark, the month's rows).
+TEST_P(DireitoNaTabela, IsRefusedBeforeAnythingIsSwitchedNamingTheRight) {
+    if (!administrador)
+        return;
+    ConcedeOsDadosDoProduto();
+    administrador->execute("GRANT ALTER ANY TABLE TO " + usuario);
+    administrador->execute("GRANT ALTER ANY SEQUENCE TO " + usuario);
+    administrador->execute(GetParam().revogacao + usuario);
+    const Estado antes = EstadoDe(*administrador);
+    amb->partida();
+
+    const Operacao& operacao = Operacoes[GetParam().operacao];
+    amb->ui.expectMessage(std::string("Não é possível realizar ") + operacao.nome + ": " +
+                          SemODireito(GetParam().direito) + ". " + ComoConfigurar);
+    operacao.iniciar(*amb);
+
+    EXPECT_EQ(EstadoDe(*administrador), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DireitoNaTabela, testing::ValuesIn(CasosDeTabela),
+                         [](const testing::TestParamInfo<CasoDeTabela>& info) { return std::string(info.param.nome); });
+
+// A dead run's mark: whether its month was written, how a user that may not repair it is told
+// the run ended, and what an administrator's repair says.
+struct CasoDeMarcaMorta {
+    const char* nome;
+    bool mesGravado;
+    const char* terminou;
+    const char* reparada;
+};
+const CasoDeMarcaMorta CasosDeMarcaMorta[] = {
+    {"MesNaoGravado", false, "foi interrompida", JunhoInterrompido},
+    {"MesGravado", true, "foi concluída",
+     "A incorporação do mês de Junho da entidade 1 foi concluída, mas terminou antes de restaurar o banco de dados. "
+     "O banco de dados foi restaurado."},
+};
+
+class MarcaMortaSemDireito : public DireitosNoServidor, public testing::WithParamInterface<CasoDeMarcaMorta> {};
+
 // An interrupted run's mark that the user may read but whose repair needs rights on the schema it
-// lacks: the start tells so and touches nothing, the apportionment (which would repair it first)
-// is refused likewise, and an administrator's start repairs it.
-TEST_F(DireitosNoServidor, AnInterruptedRunThatTheUserMayNotRepairIsLeftForAnAdministrator) {
+// lacks: the start tells so (the run "foi concluída" when the mark records its month written) and
+// touches nothing, the apportionment (which would repair it first) is refused likewise, and an
+// administrator's start repairs it.
+TEST_P(MarcaMortaSemDireito, IsLeftForAnAdministratorAndToldAsItEnded) {
     if (!administrador)
         return;
     ConcedeOsDadosDoProduto();
@@ -348,10 +423,13 @@ TEST_F(DireitosNoServidor, AnInterruptedRunThatTheUserMayNotRepairIsLeftForAnAdm
         ASSERT_TRUE(marca);
         TIRA_TRAVA_ENTIDADE(estacaoQueMorre, "TRA", 1);
         Desliga_Triggers(estacaoQueMorre);
+        if (GetParam().mesGravado)
+            estacaoQueMorre.execute("UPDATE MARCA_INCORP SET MES_GRAVADO = 'S'");
     }
     const Estado antes = EstadoDe(*administrador);
     const std::string naoRestaurado =
-        "A incorporação do mês de Junho da entidade 1 foi interrompida, e o banco de dados não pôde ser restaurado: " +
+        std::string("A incorporação do mês de Junho da entidade 1 ") + GetParam().terminou +
+        ", e o banco de dados não pôde ser restaurado: " +
         SemODireito("o direito de alterar a tabela ANULA_RESERVA (ALTER ANY TABLE)") +
         ". Os gatilhos, os geradores e a data de trava da entidade serão restaurados na próxima vez que o programa for "
         "iniciado com um usuário que tenha esse direito. " + ComoConfigurar;
@@ -364,11 +442,16 @@ TEST_F(DireitosNoServidor, AnInterruptedRunThatTheUserMayNotRepairIsLeftForAnAdm
     EXPECT_TRUE(antes.marca);
 
     ScriptedUserInterface janelaDoAdministrador;
-    janelaDoAdministrador.expectMessage(JunhoInterrompido);
+    janelaDoAdministrador.expectMessage(GetParam().reparada);
     PartidaNaBase(*administrador, janelaDoAdministrador);
     EXPECT_EQ(NomesInativos(*administrador), std::vector<std::string>{});
     EXPECT_FALSE(LeMarca(*administrador).has_value());
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, MarcaMortaSemDireito, testing::ValuesIn(CasosDeMarcaMorta),
+                         [](const testing::TestParamInfo<CasoDeMarcaMorta>& info) {
+                             return std::string(info.param.nome);
+                         });
 
 // An earlier build's table of marks, granted to every user but without the parts this build adds,
 // holding the mark of a run that died: probing it completes the table first, which this user may

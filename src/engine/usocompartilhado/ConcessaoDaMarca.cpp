@@ -1,4 +1,4 @@
-#include "engine/preparacao/TabelasDaMarca.h"
+#include "engine/usocompartilhado/ConcessaoDaMarca.h"
 
 #include <map>
 #include <optional>
@@ -8,7 +8,8 @@
 
 #include "db/Attachment.h"
 #include "db/SqlText.h"
-#include "engine/preparacao/DireitosDoUsuario.h"
+#include "engine/usocompartilhado/PrivilegiosNoCatalogo.h"
+#include "engine/usocompartilhado/TabelasDaMarca.h"
 
 namespace tce {
 

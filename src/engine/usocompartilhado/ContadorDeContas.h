@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string_view>
 
 namespace tce {
 
@@ -13,6 +14,13 @@ struct MaioresChaves;
 // that reserves the table for its writes (PROTECTED WRITE): it starts only once no other
 // transaction that wrote the row is open, so that what such a transaction committed is seen and
 // kept, and two workstations never add a row each.
+//
+// NEMPGRE is the product's own: the program never computes it. A row that is there keeps it, moved
+// up or set back alike; only a row the program makes (a table without a row, or one of several rows
+// rebuilt as one) gets 0.
+
+// The table of the counter row.
+inline constexpr std::string_view TabelaDoContador = "GEN_ID_CONTAS";
 
 // The label while a run waits for the counter row that another workstation holds.
 inline constexpr const char* TextoAguardandoContador =
@@ -53,9 +61,10 @@ enum class SemLinha { CriaUma, DeixaSem };
 bool SobeContador(db::Attachment& conexao, const MaioresChaves& chaves, const EsperaPeloContador& espera,
                   SemLinha semLinha = SemLinha::CriaUma);
 
-// Rewrites the table as one row of the keys stored (NEMPGRE 0), read by `chavesGuardadas` in the
-// counter's transaction once the table is free, so that a number another workstation committed
-// meanwhile is among them. A table of one row that lies nowhere above the keys as committed holds no
+// Sets the table back to one row of the keys stored, read by `chavesGuardadas` in the counter's
+// transaction once the table is free, so that a number another workstation committed meanwhile is
+// among them: its one row set to them, NEMPGRE kept; several rows, or none, rebuilt as one new row
+// (NEMPGRE 0). A table of one row that lies nowhere above the keys as committed holds no
 // number to give back: it is only moved up (SobeContador), so that a workstation that holds the row
 // (a document being typed) is not waited for when nothing is to change. Returns false when another
 // workstation held the row for the whole wait: then nothing was written.

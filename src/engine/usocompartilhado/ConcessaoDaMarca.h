@@ -1,17 +1,12 @@
 #pragma once
-#include <array>
 #include <string_view>
 
 namespace tce {
 
 namespace db { class Attachment; }
 
-// The tables of the run mark's machinery (MarcaDeExecucao.h). Every workstation reads, locks and
-// writes them, whatever database user it is configured with, so each is created writable by
-// every user of the database (GRANT SELECT, INSERT, UPDATE, DELETE ... TO PUBLIC). A table added
-// to the machinery is one more entry here: the repair of its grant (ConcedeTabelasDaMarca) and
-// the check of the configured user's rights (DireitosDaExecucao.h) follow this list.
-inline constexpr std::array<std::string_view, 2> TabelasDaMarca = {"MARCA_INCORP", "MARCA_INCORP_TRAVA"};
+// The grant of the mark's tables (TabelasDaMarca.h) to every user of the database: GRANT SELECT,
+// INSERT, UPDATE, DELETE ... TO PUBLIC, as every workstation leaves its mark there.
 
 // Grants every user of the database those rights on `tabela` (a plain identifier), at once.
 void ConcedeATodos(db::Attachment& conexao, std::string_view tabela);

@@ -1,4 +1,4 @@
-#include "engine/preparacao/MarcaDeExecucao.h"
+#include "engine/usocompartilhado/MarcaDeExecucao.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include "db/Attachment.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
-#include "engine/preparacao/TabelasDaMarca.h"
+#include "engine/usocompartilhado/ConcessaoDaMarca.h"
 
 namespace tce {
 
@@ -116,6 +116,17 @@ bool MarcaTravada::Trava() {
     }
 }
 
+bool MarcaTravada::TravaALinha() {
+    try {
+        conexao_.execute(transacao_, "UPDATE MARCA_INCORP SET UNICA = UNICA WHERE UNICA = 1");
+        return true;
+    } catch (const db::DbError& erro) {
+        if (erro.lockConflict())
+            return false;
+        throw;
+    }
+}
+
 bool MarcaTravada::Grava() {
     try {
         db::Statement grava(conexao_, SqlGravaMarca);
@@ -195,7 +206,8 @@ Sondagem SondaMarca(db::Attachment& conexao) {
     if (!sondagem.marca)
         return sondagem;
     auto reclamada = std::make_unique<MarcaTravada>(conexao, *sondagem.marca);
-    if (!reclamada->Trava()) {
+    // A run of this build holds the lock; a run of an earlier build holds only the mark's row.
+    if (!reclamada->Trava() || !reclamada->TravaALinha()) {
         sondagem.marca = LeMarca(conexao); // held by its run, or gone (its run ended meanwhile)
         return sondagem;
     }

@@ -1,4 +1,4 @@
-#include "engine/preparacao/RestauraAposErro.h"
+#include "engine/usocompartilhado/RestauraAposErro.h"
 
 #include <exception>
 #include <stdexcept>
@@ -8,7 +8,7 @@
 #include "db/DbError.h"
 #include "engine/FatalStartupError.h"
 #include "engine/MesMantido.h"
-#include "engine/preparacao/ExecucaoInterrompida.h"
+#include "engine/usocompartilhado/ExecucaoInterrompida.h"
 
 namespace tce {
 

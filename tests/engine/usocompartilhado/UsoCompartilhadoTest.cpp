@@ -24,11 +24,11 @@
 #include "engine/EstadoDoEsquema.h"
 #include "engine/MesMantido.h"
 #include "engine/desincorporacao/Desincorporacao.h"
-#include "engine/preparacao/ExecucaoInterrompida.h"
 #include "engine/preparacao/Gatilhos.h"
-#include "engine/preparacao/MarcaDeExecucao.h"
 #include "engine/preparacao/TravaEntidade.h"
 #include "engine/rateio/RateioGeral.h"
+#include "engine/usocompartilhado/ExecucaoInterrompida.h"
+#include "engine/usocompartilhado/MarcaDeExecucao.h"
 #include "generator/GeradorExecucao.h"
 #include "support/AmbienteExecucao.h"
 #include "support/AmbienteNoServidor.h"
@@ -165,6 +165,49 @@ TEST_F(UsoCompartilhado, OnlyTheWorkstationThatClaimsADeadMarkRepairsIt) {
     EXPECT_TRUE(BaseLivreParaExecucao(*segunda, ui));
     EXPECT_FALSE(LeMarca(*segunda).has_value());
 }
+
+// What a workstation of this build does when it looks at the database: the program's start, and
+// the look of a run, an undo or an apportionment before it prepares anything (told of a run in
+// progress).
+struct Olhada {
+    const char* nome;
+    void (*olhar)(AmbienteExecucao& amb);
+};
+const Olhada Olhadas[] = {
+    {"Partida", [](AmbienteExecucao& amb) { amb.partida(); }},
+    {"BaseLivreParaExecucao",
+     [](AmbienteExecucao& amb) {
+         amb.ui.expectMessage(IncorporacaoEmAndamento);
+         EXPECT_FALSE(BaseLivreParaExecucao(amb.conexao(), amb.ui));
+     }},
+};
+
+class ExecucaoDeUmaVersaoAnterior : public UsoCompartilhado, public testing::WithParamInterface<Olhada> {};
+
+// A run of an earlier build, made before the lock of the marks, holds its mark's row in its open
+// transaction and not the lock row: it is alive, so nothing it switched is put back under it.
+TEST_P(ExecucaoDeUmaVersaoAnterior, IsTakenForALiveRunAndLeftAsItIs) {
+    auto outra = outraEstacao();
+    outra->execute("INSERT INTO MARCA_INCORP (UNICA, OPERACAO, EMPRESA, MES, EXERCICIO, CONEXAO) "
+                   "VALUES (1, 'I', 1, ?, ?, CURRENT_CONNECTION)",
+                   {Junho, Ano});
+    TIRA_TRAVA_ENTIDADE(*outra, "TRA", 1);
+    Desliga_Triggers(*outra);
+    db::Transaction execucao(*outra);
+    outra->execute(execucao, "UPDATE MARCA_INCORP SET CONEXAO = CURRENT_CONNECTION WHERE UNICA = 1");
+    const std::vector<std::string> desligados = NomesInativos(*outra);
+    ASSERT_FALSE(desligados.empty());
+
+    EXPECT_NO_THROW(GetParam().olhar(amb));
+
+    EXPECT_EQ(NomesInativos(*outra), desligados);
+    EXPECT_EQ(amb.trava(), "");
+    EXPECT_TRUE(LeMarca(*outra).has_value());
+    EXPECT_TRUE(SondaMarca(amb.conexao()).emAndamento());
+}
+
+INSTANTIATE_TEST_SUITE_P(Olhadas, ExecucaoDeUmaVersaoAnterior, testing::ValuesIn(Olhadas),
+                         [](const testing::TestParamInfo<Olhada>& info) { return std::string(info.param.nome); });
 
 // While June is run again over itself, the generators other workstations take keys from never
 // fall below the keys they see stored, and the counter row is not held by the run.

@@ -1,4 +1,4 @@
-#include "engine/preparacao/ExecucaoInterrompida.h"
+#include "engine/usocompartilhado/ExecucaoInterrompida.h"
 
 #include <stdexcept>
 
@@ -8,8 +8,8 @@
 #include "engine/UserInterface.h"
 #include "engine/preparacao/DataTrava.h"
 #include "engine/preparacao/Gatilhos.h"
-#include "engine/preparacao/RestauraBase.h"
 #include "engine/preparacao/TravaEntidade.h"
+#include "engine/usocompartilhado/RestauraBase.h"
 
 namespace tce {
 
@@ -51,13 +51,16 @@ std::string QualExecucao(const MarcaDeExecucao& marca) {
            " do mês de " + NomeDoMes(marca.mes) + " da entidade " + std::to_string(marca.entidade);
 }
 
+std::string ComoTerminou(const MarcaDeExecucao& marca) {
+    return "A " + QualExecucao(marca) + (marca.mesGravado ? " foi concluída" : " foi interrompida");
+}
+
 std::string MensagemExecucaoInterrompida(const MarcaDeExecucao& marca) {
     if (marca.mesGravado)
-        return "A " + QualExecucao(marca) +
-               " foi concluída, mas terminou antes de restaurar o banco de dados. O banco de dados foi restaurado.";
+        return ComoTerminou(marca) + ", mas terminou antes de restaurar o banco de dados. O banco de dados foi restaurado.";
     const bool desfazer = marca.operacao == OperacaoMarcada::Desincorporacao;
-    return "A " + QualExecucao(marca) + " foi interrompida. O banco de dados foi restaurado; " +
-           (desfazer ? "desincorpore" : "incorpore") + " o mês novamente.";
+    return ComoTerminou(marca) + ". O banco de dados foi restaurado; " + (desfazer ? "desincorpore" : "incorpore") +
+           " o mês novamente.";
 }
 
 std::string MensagemExecucaoEmAndamento(const MarcaDeExecucao& marca) {

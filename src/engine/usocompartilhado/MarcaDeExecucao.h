@@ -26,9 +26,11 @@ namespace db { class Attachment; }
 // takes it without waiting, in a transaction of its own (MarcaTravada), before it writes its mark,
 // and keeps it until the mark is removed: the removal and the end of the lock are one commit. So
 // no mark is ever seen without its live run holding the lock. Another connection probes through
-// the same lock: a conflict means the run is alive; a lock obtained means its connection is gone
-// (the server releases the locks of a connection that died), and that lock is the claim by which
-// exactly one workstation repairs the mark.
+// the same lock, then through the mark's row itself, which a run of an earlier build (made before
+// the lock) holds instead while it runs, as workstations are upgraded one at a time: a conflict on
+// either means the run is alive; both obtained mean its connection is gone (the server releases
+// the locks of a connection that died), and they are the claim by which exactly one workstation
+// repairs the mark.
 
 enum class OperacaoMarcada { Incorporacao, Desincorporacao, Rateio };
 
@@ -54,6 +56,10 @@ public:
     // Takes the lock of the marks without waiting; false when another transaction holds it.
     // Throws db::DbError on any other refusal.
     bool Trava();
+    // Under the lock: takes the mark's row itself without waiting, as a run of an earlier build
+    // holds it (that build's run took the row, not the lock); false when another transaction
+    // holds it. Throws db::DbError on any other refusal.
+    bool TravaALinha();
     // Under the lock: writes the mark (autocommitted) as this connection's. False, writing
     // nothing, when the database holds a mark already.
     bool Grava();

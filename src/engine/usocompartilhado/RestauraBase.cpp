@@ -1,4 +1,4 @@
-#include "engine/preparacao/RestauraBase.h"
+#include "engine/usocompartilhado/RestauraBase.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "engine/preparacao/ContadorDeContas.h"
+#include "engine/usocompartilhado/ContadorDeContas.h"
 
 #include <chrono>
 #include <cstdint>
@@ -91,6 +91,11 @@ bool NaTabelaLivre(db::Attachment& conexao, const EsperaPeloContador& espera, Es
     return true;
 }
 
+std::int64_t Linhas(db::Attachment& conexao, db::Transaction& transacao) {
+    return db::Statement(conexao, "SELECT COUNT(*) FROM GEN_ID_CONTAS").executeReturning(transacao).value().at(0).asInteger();
+}
+
+// A row the program makes: NEMPGRE 0.
 void InsereLinha(db::Attachment& conexao, db::Transaction& transacao, const MaioresChaves& chaves) {
     conexao.execute(transacao,
                     "INSERT INTO GEN_ID_CONTAS (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK) VALUES (?, ?, ?, 0, ?)",
@@ -146,6 +151,11 @@ bool RestauraContador(db::Attachment& conexao, const std::function<MaioresChaves
         return SobeContador(conexao, comprometidas, espera);
     return NaTabelaLivre(conexao, espera, [&](db::Transaction& transacao) {
         const MaioresChaves chaves = chavesGuardadas(transacao);
+        if (Linhas(conexao, transacao) == 1) {
+            conexao.execute(transacao, "UPDATE GEN_ID_CONTAS SET NEMPG = ?, ORDPG = ?, NEMPGEX = ?, ORDPGPK = ?",
+                            ChavesDasColunas(chaves));
+            return;
+        }
         conexao.execute(transacao, "DELETE FROM GEN_ID_CONTAS");
         InsereLinha(conexao, transacao, chaves);
     });

@@ -1,4 +1,4 @@
-#include "engine/preparacao/DireitosDoUsuario.h"
+#include "engine/usocompartilhado/PrivilegiosNoCatalogo.h"
 
 #include <algorithm>
 #include <map>
@@ -26,6 +26,10 @@ std::string PrivilegiosDoAcesso(Acesso acesso) {
     case Acesso::Uso: return "G";
     case Acesso::Alteracao: return "L";
     case Acesso::Criacao: return "C";
+    case Acesso::Leitura: return "S";
+    case Acesso::Insercao: return "I";
+    case Acesso::Atualizacao: return "U";
+    case Acesso::Exclusao: return "D";
     }
     return {};
 }
@@ -133,6 +137,14 @@ std::string DescricaoDoDireito(const Direito& direito) {
         return "o direito de alterar " + objeto + (tabela ? " (ALTER ANY TABLE)" : " (ALTER ANY SEQUENCE)");
     case Acesso::Criacao:
         return "o direito de criar " + objeto + " (CREATE TABLE)";
+    case Acesso::Leitura:
+        return "o direito de ler " + objeto + " (SELECT)";
+    case Acesso::Insercao:
+        return "o direito de inserir " + naObjeto + " (INSERT)";
+    case Acesso::Atualizacao:
+        return "o direito de atualizar as linhas d" + objeto + " (UPDATE)";
+    case Acesso::Exclusao:
+        return "o direito de excluir as linhas d" + objeto + " (DELETE)";
     }
     return objeto;
 }
