@@ -207,8 +207,9 @@ TEST_P(TransacaoDesfeita, LeavesNoDeadTransactionAndNoRecordVersionBehind) {
     amb.base.desconectar();
 
     EXPECT_EQ(sobras.deixadas(), "");
-    if (caso.mostraDesfazendo)
+    if (caso.mostraDesfazendo) {
         EXPECT_TRUE(desfazendoSobreBarraOcupada);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TransacaoDesfeita, testing::ValuesIn(Casos),

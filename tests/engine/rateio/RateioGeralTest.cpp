@@ -256,8 +256,9 @@ TEST_P(RateioComMarcaPresa, SaysWhetherTheApportionmentWasWrittenAndLeavesTheMar
     EXPECT_NE(fim.text.find(recusado ? "SEM_TREZE" : "\r\rO rateio foi gravado.\r\r"), std::string::npos) << fim.text;
     EXPECT_EQ(fim.text.find(recusado ? "O rateio foi gravado." : "O rateio não foi gravado."), std::string::npos)
         << fim.text;
-    if (recusado)
+    if (recusado) {
         EXPECT_NE(fim.text.find("\r\rO rateio não foi gravado.\r\r"), std::string::npos) << fim.text;
+    }
     EXPECT_NE(fim.text.find("a marca do teste fica"), std::string::npos) << fim.text;
     EXPECT_TRUE(fim.text.ends_with("A marca do rateio será removida na próxima vez que o programa for iniciado."))
         << fim.text;

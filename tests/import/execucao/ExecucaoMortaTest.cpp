@@ -168,8 +168,9 @@ void MatarEVerificar(const std::vector<std::unique_ptr<AmbienteExecucao>>& estac
         EXPECT_TRUE(desfecho == "old month" || desfecho == "new month");
         EXPECT_TRUE(deixado.gatilhosDesligados == 0 || deixado.marca.has_value());
         // The mark's record of the month commits with the month, or not at all.
-        if (deixado.marca)
+        if (deixado.marca) {
             EXPECT_EQ(deixado.marca->mesGravado, desfecho == "new month");
+        }
 
         EsperarReparoNaPartida(*estacoes[i], deixado);
         depois(*estacoes[i], desfecho);
