@@ -145,7 +145,7 @@ bool RestauraGeradores(db::Attachment& conexao, int exercicio) {
 }
 
 bool AjustaContador(db::Attachment& conexao, int exercicio) {
-    return SobeContador(conexao, LeChavesDoContador(conexao, nullptr, exercicio), EsperaPeloContador{.segundos = 0},
+    return SobeContador(conexao, LeChavesDoContador(conexao, nullptr, exercicio), EsperaPeloContador{0, {}, {}},
                         SemLinha::DeixaSem);
 }
 

@@ -162,10 +162,12 @@ TEST_F(Geradores, AWorkstationThatFindsNoCounterRowWhileAnotherAddsOneLeavesOneR
     db::Transaction insercao(*outra);
     outra->execute(insercao, "INSERT INTO GEN_ID_CONTAS (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK) VALUES (50, 0, 0, 3, 0)");
     bool esperou = false;
-    const EsperaPeloContador espera{.segundos = EsperaPeloContador::SegundosPadrao, .aoEsperar = [&] {
+    const EsperaPeloContador espera{EsperaPeloContador::SegundosPadrao,
+                                    [&] {
                                         esperou = true;
                                         insercao.commit();
-                                    }};
+                                    },
+                                    {}};
     const bool movido = AjustaGeradores(conexao(), 2019, espera);
     EXPECT_TRUE(movido);
     EXPECT_TRUE(esperou);
