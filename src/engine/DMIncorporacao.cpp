@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "common/CaixaAlta.h"
 #include "common/ComSeparadorFinal.h"
@@ -122,9 +123,10 @@ void DMIncorporacao::MostrarCancelamento() {
     });
 }
 
+// A text held back by an earlier run that ended in an error is not drawn at a later run's end.
 void DMIncorporacao::EncerrarCancelamento() {
-    cancelamento_.Encerrar();
-    if (cancelamentoPendente_)
+    const bool cancelada = !cancelamento_.Encerrar();
+    if (std::exchange(cancelamentoPendente_, false) && cancelada)
         MostrarCancelamento();
 }
 

@@ -135,7 +135,7 @@ public:
     void MostrarCancelamento();
     // The bar as a busy bar (a maximum of 0), for work with nothing to count: no count beside it.
     void BarraOcupada();
-    // The end of a run, an undo or an apportionment: `texto` in its dialog, its first line on
+    // The end of a run or of an undo: `texto` in its dialog, its first line on
     // InfoInc behind it, the count cleared.
     void DispararFim(const std::string& texto, TipoIconeMsg tipo);
     // `feitas` of `total` on the bar (its maximum `total`) and on QtdInc ("<feitas> de <total>").
