@@ -12,12 +12,14 @@ QSize RotuloElidido::minimumSizeHint() const { return {0, QLabel::minimumSizeHin
 
 QSize RotuloElidido::sizeHint() const { return {0, QLabel::sizeHint().height()}; }
 
+QString RotuloElidido::TextoVisivel() const {
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+}
+
 void RotuloElidido::paintEvent(QPaintEvent* /*evento*/) {
     QPainter pintor(this);
-    const QRect area = contentsRect();
-    const QString visivel = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
     pintor.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    pintor.drawText(area, static_cast<int>(alignment()), visivel);
+    pintor.drawText(contentsRect(), static_cast<int>(alignment()), TextoVisivel());
 }
 
 } // namespace tce

@@ -368,8 +368,8 @@ void TFrmIncorporacao::focarBotaoZIP() {
     btnZIP_->setFocus();
 }
 
-std::optional<std::string> TFrmIncorporacao::escolherArquivoZIP() {
-    DialogoArquivoZIP selecionaZIP(this, edtZIP_->text());
+std::optional<std::string> TFrmIncorporacao::escolherArquivoZIP(const std::string& pastaSemZIP) {
+    DialogoArquivoZIP selecionaZIP(this, edtZIP_->text(), QString::fromStdString(pastaSemZIP));
     if (selecionaZIP.exec() != QDialog::Accepted || selecionaZIP.selectedFiles().isEmpty())
         return std::nullopt;
     return Utf8(selecionaZIP.selectedFiles().constFirst());

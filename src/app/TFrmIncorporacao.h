@@ -55,7 +55,7 @@ public:
     void focarMes() override;
     bool botaoZIPHabilitado() const override;
     void focarBotaoZIP() override;
-    std::optional<std::string> escolherArquivoZIP() override;
+    std::optional<std::string> escolherArquivoZIP(const std::string& pastaSemZIP) override;
     void configurarAberturaPelo13(bool visivel, const std::string& legenda) override;
     void habilitarDesincorporar(bool habilitado) override;
     void mostrarAba(AbaIncorporacao aba) override;

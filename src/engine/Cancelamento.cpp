@@ -11,28 +11,61 @@ namespace tce {
 void Cancelamento::Abrir() {
     const std::lock_guard trava(mutex_);
     pedido_ = false;
-    emCancelamento_ = false;
-    aberto_ = true;
+    respondido_ = false;
+    fase_ = Fase::Aberta;
 }
 
-void Cancelamento::Pedir(const std::function<void()>& aoAceitar) {
+void Cancelamento::Pedir(const std::function<void()>& aoAceitar, const std::function<void()>& aoRecusar) {
     const std::lock_guard trava(mutex_);
-    if (pedido_ || !aberto_) {
+    if (pedido_)
+        return;
+    if (fase_ == Fase::Aberta) {
+        respondido_ = true;
+        aoAceitar();
         pedido_ = true;
+        if (trecho_)
+            trecho_->cancel();
         return;
     }
-    emCancelamento_ = true;
-    aoAceitar();
-    pedido_ = true;
-    if (trecho_)
-        trecho_->cancel();
+    if (fase_ == Fase::Gravada) {
+        respondido_ = true;
+        aoRecusar();
+    }
+    pedido_ = true; // after NoCommit, answered by MesGravado
+}
+
+bool Cancelamento::AoCommit() {
+    const std::lock_guard trava(mutex_);
+    if (pedido_)
+        return false;
+    fase_ = Fase::NoCommit;
+    return true;
+}
+
+void Cancelamento::MesGravado(const std::function<void()>& aoRecusar) {
+    const std::lock_guard trava(mutex_);
+    if (fase_ != Fase::NoCommit)
+        return;
+    fase_ = Fase::Gravada;
+    if (!pedido_)
+        return;
+    respondido_ = true;
+    aoRecusar();
 }
 
 bool Cancelamento::Encerrar() {
     const std::lock_guard trava(mutex_);
-    aberto_ = false;
-    emCancelamento_ = false;
+    fase_ = Fase::Fechada;
+    respondido_ = false;
     return !pedido_;
+}
+
+bool Cancelamento::SeORotuloEstaLivre(const std::function<void()>& desenhar) {
+    const std::lock_guard trava(mutex_);
+    if (respondido_)
+        return false;
+    desenhar();
+    return true;
 }
 
 // Taken under the lock, the flag and the part's connection are seen together: a cancel either
@@ -80,7 +113,7 @@ ResultadoIncorporacao ExecutarCancelavel(DMIncorporacao& dm, db::Attachment& con
 }
 
 ResultadoIncorporacao AntesDoCommit(DMIncorporacao& dm, ResultadoIncorporacao resultado) {
-    if (resultado != ResultadoIncorporacao::Concluida || dm.cancelamento().Encerrar())
+    if (resultado != ResultadoIncorporacao::Concluida || dm.cancelamento().AoCommit())
         return resultado;
     dm.MostrarCancelamento();
     return ResultadoIncorporacao::Cancelada;

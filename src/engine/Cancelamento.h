@@ -13,13 +13,18 @@ class DMIncorporacao;
 
 // The label while a run that the user stopped with "Cancelar" winds down.
 inline constexpr const char* TextoCancelandoIncorporacao = "Cancelando a incorporação...";
+// The label when "Cancelar" comes after the month's commit: nothing is stopped any more.
+inline constexpr const char* TextoMesJaGravado = "O mês já foi gravado; finalizando a incorporação...";
 
 // "Cancelar" during an incorporation, from the click on the window's thread to the run's thread.
 // The run reads the flag (DMIncorporacao::CancelarInc) between its steps and before every line; a
 // part that works on the database (TrechoCancelavel) also has its running statement stopped at
 // once, so that a long statement (the removal of the earlier run, a save) does not run to its end
-// first. The run may be stopped from Abrir until Encerrar, its commit: a cancel pressed later
-// changes nothing.
+// first. The run may be stopped from Abrir until its point of no return (AoCommit). A cancel
+// pressed later is answered on the label once the month's commit is done (MesGravado): the month
+// is written and the run finishing. After Encerrar a cancel changes nothing.
+// An answer on the label (the acknowledgement, or that the month is written) stays there until
+// Encerrar: the run's own texts meanwhile are not drawn (DMIncorporacao::AtualizaLabel).
 class Cancelamento {
 public:
     explicit Cancelamento(std::atomic<bool>& pedido) : pedido_(pedido) {}
@@ -33,23 +38,40 @@ public:
     // ---- The window's thread ----
     // "Cancelar": the flag set. The first time a run that may still be stopped takes it,
     // `aoAceitar` runs first (the acknowledgement, before the run can see the flag and say that it
-    // stopped), and the statement of its database part, if one runs, is then stopped.
-    void Pedir(const std::function<void()>& aoAceitar);
+    // stopped), and the statement of its database part, if one runs, is then stopped. The first
+    // time it comes after the month's commit, `aoRecusar` runs (the label says the month is
+    // written).
+    void Pedir(const std::function<void()>& aoAceitar, const std::function<void()>& aoRecusar);
 
     // ---- The run's thread ----
     // The run's point of no return (before its commit): false when a cancel came first, the run
     // then to be stopped; from here on no cancel is taken.
+    bool AoCommit();
+    // The month's commit is done: a cancel pressed since AoCommit is answered now (`aoRecusar`),
+    // one pressed later at once (Pedir).
+    void MesGravado(const std::function<void()>& aoRecusar);
+    // The run has ended (or is being undone): nothing is taken or answered any more, and the label
+    // is free again. Whether no cancel was pressed.
     bool Encerrar();
-    // A cancel was taken and the run has not reached Encerrar.
-    bool EmCancelamento() const { return emCancelamento_; }
+    // Runs `desenhar` unless an answer to a cancel holds the label; whether it ran. Under the
+    // lock of Pedir, so that an answer is never drawn over by a text the run drew after it (the
+    // lock is recursive: a window drawn on the run's own thread may take a click meanwhile).
+    bool SeORotuloEstaLivre(const std::function<void()>& desenhar);
 
 private:
     friend class TrechoCancelavel;
 
+    enum class Fase {
+        Fechada,  // no run, or a run past its end: a cancel only sets the flag
+        Aberta,   // a run that may be stopped
+        NoCommit, // past the point of no return, the commit not yet done
+        Gravada,  // the month committed, the run finishing
+    };
+
     std::atomic<bool>& pedido_;
-    std::mutex mutex_;
-    bool aberto_ = false;
-    std::atomic<bool> emCancelamento_ = false;
+    std::recursive_mutex mutex_;
+    Fase fase_ = Fase::Fechada;
+    bool respondido_ = false; // the label holds an answer to a cancel
     std::shared_ptr<db::StatementCanceller> trecho_; // the connection of the part now running
 };
 
@@ -69,14 +91,16 @@ private:
     db::Attachment& conexao_;
 };
 
-// `parte` inside a TrechoCancelavel on `conexao`: its result, or Cancelada with the cancel text on
-// the label when the user stopped it (by the flag, IncorporacaoCancelada, or by stopping its
-// statement). Its other errors pass, after the part has ended.
+// `parte` inside a TrechoCancelavel on `conexao`: its result, or Cancelada with the cancel text
+// (DMIncorporacao::MostrarCancelamento) when the user stopped it (by the flag,
+// IncorporacaoCancelada, or by stopping its statement). Its other errors pass, after the part has
+// ended.
 ResultadoIncorporacao ExecutarCancelavel(DMIncorporacao& dm, db::Attachment& conexao,
                                          const std::function<ResultadoIncorporacao()>& parte);
 
-// The run's last look at the flag, right before its commit (Cancelamento::Encerrar): `resultado`,
-// or Cancelada with the cancel text when a Concluida run was cancelled first.
+// The run's last look at the flag, right before its commit (Cancelamento::AoCommit): `resultado`,
+// or Cancelada (the cancel text drawn once the run has stopped) when a Concluida run was
+// cancelled first.
 ResultadoIncorporacao AntesDoCommit(DMIncorporacao& dm, ResultadoIncorporacao resultado);
 
 } // namespace tce

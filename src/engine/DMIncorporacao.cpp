@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "common/CaixaAlta.h"
 #include "common/ComSeparadorFinal.h"
@@ -56,13 +57,28 @@ void DMIncorporacao::DispararMsg(const std::string& texto, TipoIconeMsg tipo) {
     ui_.showMessage(texto, tipo);
 }
 
-// While a cancel winds the run down, the label keeps saying so.
+// Whatever the run showed last, the end is what stands behind its dialog.
+void DMIncorporacao::DispararFim(const std::string& texto, TipoIconeMsg tipo) {
+    cancelamento_.Encerrar();
+    cancelamentoPendente_ = false;
+    const std::string primeiraLinha = texto.substr(0, texto.find_first_of("\r\n"));
+    if (infoAtual_ != primeiraLinha)
+        AtualizaLabel(ProgressLabel::Info, primeiraLinha);
+    if (!qtdAtual_.empty())
+        AtualizaLabel(ProgressLabel::Qtd, "");
+    DispararMsg(texto, tipo);
+}
+
 void DMIncorporacao::AtualizaLabel(ProgressLabel label, const std::string& texto) {
-    if (label == ProgressLabel::Info && cancelamento_.EmCancelamento())
+    if (label == ProgressLabel::Qtd) {
+        qtdAtual_ = texto;
+        ui_.setLabel(label, texto);
         return;
-    if (label == ProgressLabel::Info)
+    }
+    cancelamento_.SeORotuloEstaLivre([&] {
         infoAtual_ = texto;
-    ui_.setLabel(label, texto);
+        ui_.setLabel(label, texto);
+    });
 }
 
 void DMIncorporacao::AtualizaMaxBarra(int vlrMax) {
@@ -98,12 +114,26 @@ void DMIncorporacao::ResetaContagem(int maxBarra) {
     AtualizaLabel(ProgressLabel::Qtd, maxBarra > 0 ? "0 de " + std::to_string(maxBarra) : "");
 }
 
+// Held back while "Cancelando a incorporação..." shows: the run has not stopped yet (the month may
+// still be undone).
 void DMIncorporacao::MostrarCancelamento() {
-    infoAtual_ = TextoIncorporacaoCancelada;
-    ui_.setLabel(ProgressLabel::Info, TextoIncorporacaoCancelada);
+    cancelamentoPendente_ = !cancelamento_.SeORotuloEstaLivre([this] {
+        infoAtual_ = TextoIncorporacaoCancelada;
+        ui_.setLabel(ProgressLabel::Info, TextoIncorporacaoCancelada);
+    });
 }
 
+// A text held back by an earlier run that ended in an error is not drawn at a later run's end.
+void DMIncorporacao::EncerrarCancelamento() {
+    const bool cancelada = !cancelamento_.Encerrar();
+    if (std::exchange(cancelamentoPendente_, false) && cancelada)
+        MostrarCancelamento();
+}
+
+// The count goes first: a busy bar never shows beside one.
 void DMIncorporacao::BarraOcupada() {
+    if (!qtdAtual_.empty())
+        AtualizaLabel(ProgressLabel::Qtd, "");
     barraPosition_ = 0;
     AtualizaMaxBarra(0);
     ui_.setProgressPosition(0);
@@ -117,7 +147,8 @@ BarraOcupadaDurante::~BarraOcupadaDurante() {
 }
 
 EtapaOcupada::EtapaOcupada(DMIncorporacao& dm, const std::string& texto)
-    : dm_(dm), texto_(texto), info_(dm.InfoAtual()), maximo_(dm.BarraMax()), posicao_(dm.BarraPostion()) {
+    : dm_(dm), texto_(texto), info_(dm.InfoAtual()), qtd_(dm.QtdAtual()), maximo_(dm.BarraMax()),
+      posicao_(dm.BarraPostion()) {
     dm_.BarraOcupada();
     dm_.AtualizaLabel(ProgressLabel::Info, texto);
 }
@@ -128,6 +159,8 @@ EtapaOcupada::~EtapaOcupada() {
         dm_.AtualizaLabel(ProgressLabel::Info, info_);
     dm_.AtualizaMaxBarra(maximo_);
     dm_.DefinePosicaoBarra(posicao_);
+    if (dm_.QtdAtual() != qtd_)
+        dm_.AtualizaLabel(ProgressLabel::Qtd, qtd_);
 }
 
 void DMIncorporacao::MostrarContagem(int feitas, int total) {
@@ -138,7 +171,12 @@ void DMIncorporacao::MostrarContagem(int feitas, int total) {
 }
 
 void DMIncorporacao::PedirCancelamento() {
-    cancelamento_.Pedir([this] { ui_.setLabel(ProgressLabel::Info, TextoCancelandoIncorporacao); });
+    cancelamento_.Pedir([this] { ui_.setLabel(ProgressLabel::Info, TextoCancelandoIncorporacao); },
+                        [this] { ui_.setLabel(ProgressLabel::Info, TextoMesJaGravado); });
+}
+
+void DMIncorporacao::MesGravado() {
+    cancelamento_.MesGravado([this] { ui_.setLabel(ProgressLabel::Info, TextoMesJaGravado); });
 }
 
 void DMIncorporacao::TestarCancelamento() const {

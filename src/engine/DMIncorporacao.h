@@ -33,9 +33,9 @@ private:
     DMIncorporacao& dm_;
 };
 
-// While it lives, InfoInc shows `texto` and the bar is busy: a step of a run with nothing to count
-// (the look-ups of a file, the end of a run); afterwards the label and the bar are as they were
-// (a label that says the run is being or was cancelled stays).
+// While it lives, InfoInc shows `texto` and the bar is busy (the count cleared): a step of a run
+// with nothing to count (the look-ups of a file); afterwards the labels and the bar are as they
+// were (a label that says the run is being or was cancelled stays).
 class EtapaOcupada {
 public:
     EtapaOcupada(DMIncorporacao& dm, const std::string& texto);
@@ -47,6 +47,7 @@ private:
     DMIncorporacao& dm_;
     std::string texto_;
     std::string info_;
+    std::string qtd_;
     int maximo_;
     int posicao_;
 };
@@ -74,8 +75,15 @@ public:
     std::atomic<bool> CancelarInc = false;
     // "Cancelar" (the window's thread): the flag set; a run that may still be stopped has the label
     // say so at once ("Cancelando a incorporação...", kept until the run has stopped) and its
-    // running statement stopped (Cancelamento).
+    // running statement stopped; after the month's commit the label says that the month is
+    // written and the run finishing (Cancelamento).
     void PedirCancelamento();
+    // The month's commit is done (the run's thread): a cancel pressed since its point of no return
+    // is answered on the label.
+    void MesGravado();
+    // The run has ended: no cancel is taken or answered any more, and the cancel text held back
+    // while a cancel was wound down is drawn.
+    void EncerrarCancelamento();
     // Throws IncorporacaoCancelada when the flag is set: the run's look at it between two steps.
     void TestarCancelamento() const;
     Cancelamento& cancelamento() { return cancelamento_; }
@@ -103,9 +111,12 @@ public:
     // ---- Messages and progress ----
     // The modal message dialog of the kind, with the single button OK.
     void DispararMsg(const std::string& texto, TipoIconeMsg tipo);
+    // While an answer to "Cancelar" holds InfoInc (Cancelamento), its texts are not drawn.
     void AtualizaLabel(ProgressLabel label, const std::string& texto);
     // The text the engine last gave InfoInc.
     const std::string& InfoAtual() const { return infoAtual_; }
+    // The text the engine last gave QtdInc.
+    const std::string& QtdAtual() const { return qtdAtual_; }
     void AtualizaMaxBarra(int vlrMax);
     // Advances the bar by one; it never goes past its maximum.
     void AtualizaPositionBarra();
@@ -118,10 +129,15 @@ public:
     void ResetaProgresso(int maxBarra);
     // The same, Info left as it is.
     void ResetaContagem(int maxBarra);
-    // Info shows "Incorporação cancelada pelo usuário!".
+    // Info shows "Incorporação cancelada pelo usuário!"; while a cancel is wound down ("Cancelando
+    // a incorporação..." showing), only once the run has stopped: after the undo of its month
+    // (DesfazMes), or at its end (EncerrarCancelamento).
     void MostrarCancelamento();
-    // The bar as a busy bar (a maximum of 0), for work with nothing to count.
+    // The bar as a busy bar (a maximum of 0), for work with nothing to count: no count beside it.
     void BarraOcupada();
+    // The end of a run or of an undo: `texto` in its dialog, its first line on
+    // InfoInc behind it, the count cleared.
+    void DispararFim(const std::string& texto, TipoIconeMsg tipo);
     // `feitas` of `total` on the bar (its maximum `total`) and on QtdInc ("<feitas> de <total>").
     void MostrarContagem(int feitas, int total);
 
@@ -159,7 +175,8 @@ public:
     // the driver of its kind in the module of `AnoAtual`. Falhou, with nothing done and nothing
     // shown, for a year without module or a kind the year does not offer (ModuloAno::Incorporar
     // says what each kind does); an error the trial-balance driver does not catch (a conversion
-    // error) leaves it.
+    // error) leaves it. A cancelled run ends its cancel (EncerrarCancelamento): the label says
+    // that it was cancelled.
     ResultadoIncorporacao Incorporar(ParametrosIncorporacao parametros);
 
 private:
@@ -169,6 +186,8 @@ private:
     std::vector<std::string> listaDeErros_;
     std::unordered_set<std::string> listaDeErrosChaves_; // upper-cased texts
     std::string infoAtual_;
+    std::string qtdAtual_;
+    bool cancelamentoPendente_ = false; // MostrarCancelamento held back by a cancel's answer
     int barraMax_ = 100;
     int barraPosition_ = 0;
     std::unique_ptr<db::Query> qCadcli_;

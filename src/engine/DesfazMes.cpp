@@ -8,7 +8,9 @@ namespace tce {
 void DesfazMes(DMIncorporacao& dm, db::Transaction& transacao, ResultadoIncorporacao resultado) {
     if (!transacao.active())
         return;
-    dm.cancelamento().Encerrar(); // the run is ending: a cancel pressed now has nothing to stop
+    // The run is ending: a cancel pressed now has nothing to stop, and the label is free for the
+    // undo, then for the cancel text.
+    dm.cancelamento().Encerrar();
     {
         const BarraOcupadaDurante ocupada(dm);
         dm.AtualizaLabel(ProgressLabel::Info, TextoDesfazendoMes);

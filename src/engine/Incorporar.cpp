@@ -30,7 +30,10 @@ ResultadoIncorporacao DMIncorporacao::Incorporar(ParametrosIncorporacao parametr
     ModuloAno* modulo = ModuloDoAno(parametros.AnoAtual);
     if (modulo == nullptr || !modulo->OfereceTipo(parametros.Tipo))
         return ResultadoIncorporacao::Falhou;
-    return modulo->Incorporar(parametros.Tipo, parametros);
+    const ResultadoIncorporacao resultado = modulo->Incorporar(parametros.Tipo, parametros);
+    if (resultado == ResultadoIncorporacao::Cancelada)
+        EncerrarCancelamento(); // the run has stopped: the label says so
+    return resultado;
 }
 
 } // namespace tce

@@ -18,6 +18,7 @@
 #include "app/DMIcones.h"
 #include "app/FilaDaJanelaQt.h"
 #include "app/InterfaceUsuarioQt.h"
+#include "app/RotuloElidido.h"
 #include "app/TFrmIncorporacao.h"
 #include "db/Attachment.h"
 #include "engine/AmbienteDoPrograma.h"
@@ -358,8 +359,10 @@ private slots:
         QCOMPARE(janela->cursor().shape(), Qt::ArrowCursor);
     }
 
-    // "..." opens the dialog in the folder of the typed ZIP, or else in the home folder, never in
-    // the working folder; choosing a file there fills the edit box.
+    // "..." opens the dialog in the folder of the typed ZIP, or else in the year's remittance folder
+    // (INCORPORACAO under the year's data folder) when it exists, or else in the folder of the
+    // last ZIP chosen, or else in the home folder, never in the working folder; choosing a file
+    // there fills the edit box.
     void zipButtonOpensTheDialogWhereTheTypedPathIs() {
         const auto zip = remessa();
         const QString pastaDeTrabalho = QDir::currentPath();
@@ -386,6 +389,23 @@ private slots:
             QCOMPARE(edtZIP->text(), caso.digitado);
         }
 
+        const auto pastaAberta = [&] {
+            QString aberta;
+            clicarEResponder(controle<QPushButton>("btnZIP"), [&](QFileDialog* dialogo) {
+                aberta = dialogo->directory().absolutePath();
+                dialogo->reject();
+            });
+            return aberta;
+        };
+        const QString remessasDoAno =
+            QDir::cleanPath(QString::fromStdString(ambiente->pastaDados() + "INCORPORACAO"));
+        QVERIFY(QDir().mkpath(remessasDoAno));
+        for (const auto& caso : casos) {
+            edtZIP->setText(caso.digitado);
+            QCOMPARE(pastaAberta(), caso.pasta == QDir::homePath() ? remessasDoAno : caso.pasta);
+        }
+        QVERIFY(QDir(remessasDoAno).removeRecursively());
+
         edtZIP->clear();
         // The file's path typed into the dialog's name box, as a user would (selectFile leaves the
         // box alone once it has the focus), then "Abrir".
@@ -396,7 +416,22 @@ private slots:
             static_cast<QDialog*>(dialogo)->accept();
         });
         QCOMPARE(edtZIP->text(), QString::fromStdString(zip.string()));
+        edtZIP->clear();
+        QCOMPARE(pastaAberta(), QString::fromStdString(zip.parent_path().string())); // the last folder chosen
         QVERIFY(QDir::setCurrent(pastaDeTrabalho));
+    }
+
+    // A text too long for the label is cut in the middle: the file name at its end stays in view.
+    void aLongLabelKeepsItsFileName() {
+        const QString texto = "Buscando no banco de dados os registros citados em EMP.CSV...";
+        ui->setLabel(ProgressLabel::Info, texto.toStdString());
+        auto* lbInfo = dynamic_cast<RotuloElidido*>(controle<QLabel>("lbInfo"));
+        QVERIFY(lbInfo != nullptr);
+        QCOMPARE(lbInfo->text(), texto);
+        const QString visivel = lbInfo->TextoVisivel();
+        QVERIFY2(visivel.size() < texto.size(), qPrintable(visivel)); // cut at the window's width
+        QVERIFY2(visivel.startsWith("Buscando"), qPrintable(visivel));
+        QVERIFY2(visivel.endsWith("em EMP.CSV..."), qPrintable(visivel));
     }
 
     // However long the label's text, the window keeps its size and the buttons their places.

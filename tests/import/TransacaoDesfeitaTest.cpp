@@ -170,11 +170,15 @@ const Caso Casos[] = {
     {"TrialBalanceWithAnError", {"CONDIA_TCE"},
      [](AmbienteExecucao& amb) {
          BalanceteDeFevereiro(amb, "112");
-         // An error while the rows are saved, after the month's earlier rows were removed.
-         amb.ui.onSetLabel = [&amb, gravando = false](ProgressLabel rotulo, const std::string& texto) mutable {
+         // An error while the rows are saved, after the month's earlier rows were removed (once:
+         // the undo's labels that follow pass).
+         amb.ui.onSetLabel = [&amb, gravando = false, falhou = false](ProgressLabel rotulo,
+                                                                      const std::string& texto) mutable {
              gravando = gravando || (rotulo == ProgressLabel::Info && texto.starts_with("Gravando no banco de dados"));
-             if (gravando && rotulo == ProgressLabel::Qtd && !texto.starts_with("0 de"))
+             if (gravando && !falhou && rotulo == ProgressLabel::Qtd && !texto.starts_with("0 de")) {
+                 falhou = true;
                  throw std::runtime_error("falha no meio da gravação");
+             }
          };
      },
      [](AmbienteExecucao& amb) { EXPECT_THROW(Balancete(amb), std::runtime_error); }},
@@ -207,8 +211,9 @@ TEST_P(TransacaoDesfeita, LeavesNoDeadTransactionAndNoRecordVersionBehind) {
     amb.base.desconectar();
 
     EXPECT_EQ(sobras.deixadas(), "");
-    if (caso.mostraDesfazendo)
+    if (caso.mostraDesfazendo) {
         EXPECT_TRUE(desfazendoSobreBarraOcupada);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TransacaoDesfeita, testing::ValuesIn(Casos),

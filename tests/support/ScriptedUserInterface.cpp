@@ -60,7 +60,7 @@ std::vector<std::string> ScriptedUserInterface::messageTexts() const {
 }
 
 void ScriptedUserInterface::showMessage(const std::string& text, TipoIconeMsg kind) {
-    messages.push_back({text, kind});
+    messages.push_back({text, kind, infoLabel});
     if (allowAll_)
         return;
     if (expected_.empty()) {
@@ -75,7 +75,7 @@ void ScriptedUserInterface::showMessage(const std::string& text, TipoIconeMsg ki
 }
 
 bool ScriptedUserInterface::askYesNo(const std::string& text, TipoIconeMsg kind) {
-    questions.push_back({text, kind});
+    questions.push_back({text, kind, infoLabel});
     if (answers.empty()) {
         relatorDeFalhas(std::string("unexpected question (") + toString(kind) + "): " + EntreAspas(text));
         return false;
@@ -88,6 +88,8 @@ bool ScriptedUserInterface::askYesNo(const std::string& text, TipoIconeMsg kind)
 void ScriptedUserInterface::setProgressMaximum(int value) {
     maximum = value;
     maximums.push_back(value);
+    if (onSetProgressMaximum)
+        onSetProgressMaximum(value);
 }
 
 void ScriptedUserInterface::setProgressPosition(int value) {

@@ -28,6 +28,7 @@ public:
     struct Shown {
         std::string text;
         TipoIconeMsg kind;
+        std::string infoLabel; // ProgressLabel::Info as it stood behind the dialog
     };
 
     ScriptedUserInterface() = default;
@@ -45,6 +46,7 @@ public:
 
     std::deque<bool> answers;                   // popped by askYesNo, front first
     std::function<void(ProgressLabel, const std::string&)> onSetLabel; // run by every setLabel, after it is recorded
+    std::function<void(int)> onSetProgressMaximum; // run by every setProgressMaximum, after it is recorded
 
     // ---- Records ----
     std::vector<Shown> messages;                // every showMessage, in order

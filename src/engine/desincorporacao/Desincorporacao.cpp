@@ -98,7 +98,7 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
                        TipoIconeMsg::Error);
         return;
     }
-    dm.DispararMsg(dm.ComAvisosDoFim("Desincorporação realizada com sucesso!"), TipoIconeMsg::Information);
+    dm.DispararFim(dm.ComAvisosDoFim("Desincorporação realizada com sucesso!"), TipoIconeMsg::Information);
 }
 
 } // namespace tce

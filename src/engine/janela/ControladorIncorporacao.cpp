@@ -277,7 +277,7 @@ ResultadoIncorporacao ControladorIncorporacao::PrepararPasta(const std::string& 
 }
 
 void ControladorIncorporacao::MostrarFimDaIncorporacao(Mes mes) {
-    dm_.DispararMsg(dm_.ComAvisosDoFim("Fim da incorporação do mês de " + mes.nome()), TipoIconeMsg::Information);
+    dm_.DispararFim(dm_.ComAvisosDoFim("Fim da incorporação do mês de " + mes.nome()), TipoIconeMsg::Information);
     if (dm_.ListaDeErros().empty())
         return;
     dm_.DispararMsg("Houveram algumas inconsistências ao incorporar que podem ter deixado a incorporação incompleta!"
@@ -289,7 +289,7 @@ void ControladorIncorporacao::MostrarFimDaIncorporacao(Mes mes) {
 
 // A cancelled run ended without writing anything of itself: no end message, no apportionment.
 void ControladorIncorporacao::MostrarCancelamento() {
-    dm_.DispararMsg(std::string(TextoIncorporacaoCancelada) + "\r\n" + TextoMesMantido, TipoIconeMsg::Information);
+    dm_.DispararFim(std::string(TextoIncorporacaoCancelada) + "\r\n" + TextoMesMantido, TipoIconeMsg::Information);
     MostrarLOG();
 }
 
@@ -388,6 +388,7 @@ void ControladorIncorporacao::Executar(std::function<void()> trabalho) {
     // Cleared before the work starts: a "Cancelar" of no run reaches no later work.
     dm_.CancelarInc = false;
     trabalho_.Iniciar(std::move(trabalho), [this] {
+        dm_.cancelamento().Encerrar(); // also after an error: the label is free again
         emExecucao_ = false;
         form_.definirEmExecucao(false);
     });
@@ -399,7 +400,7 @@ void ControladorIncorporacao::ExecutarIncorporacao(const ParametrosIncorporacao&
     ResultadoIncorporacao resultado = PrepararPasta(parametros.PastaPlanilhas, zip, nomeZIP);
     if (resultado == ResultadoIncorporacao::Concluida)
         resultado = rotinas_.Incorporar(parametros);
-    dm_.cancelamento().Encerrar(); // the run has ended: what follows is no longer stopped
+    dm_.EncerrarCancelamento(); // the run has ended: what follows is no longer stopped
     if (resultado == ResultadoIncorporacao::Falhou) {
         MostrarLOG(); // the run showed its error; the reason a database gave is on the list
         return;
@@ -435,10 +436,24 @@ void ControladorIncorporacao::btnDesincorporarClick() {
 
 // ---- The other controls ----
 
+// A year's folder that the configuration cannot give leaves the choice to the last folder: the
+// dialog opens all the same.
+std::string ControladorIncorporacao::PastaSemZIP() const {
+    try {
+        std::error_code erro;
+        const std::string remessasDoAno = pastaDadosDoAno_() + "INCORPORACAO/";
+        if (std::filesystem::is_directory(remessasDoAno, erro))
+            return remessasDoAno;
+    } catch (const std::exception&) {
+    }
+    return ultimaPastaZIP_;
+}
+
 void ControladorIncorporacao::btnZIPClick() {
-    if (auto arquivo = form_.escolherArquivoZIP()) {
+    if (auto arquivo = form_.escolherArquivoZIP(PastaSemZIP())) {
         form_.definirTextoZIP(*arquivo);
         nomeZIP_ = NomeDoZIP(*arquivo);
+        ultimaPastaZIP_ = std::filesystem::path(*arquivo).parent_path().string();
     }
 }
 

@@ -104,6 +104,10 @@ private:
     ResultadoIncorporacao PrepararPasta(const std::string& pastaPlanilhas, const std::string& zip,
                                         const std::string& nomeZIP);
     void MostrarFimDaIncorporacao(Mes mes);
+    // Where the ZIP's dialog opens when the field names no existing folder: the year's remittance
+    // folder (<year data folder>INCORPORACAO/) when it exists, else the folder of the last ZIP
+    // chosen in it (empty before the first).
+    std::string PastaSemZIP() const;
     void MostrarCancelamento();
     // The error list on the LOG tab, when it holds a text.
     void MostrarLOG();
@@ -119,6 +123,7 @@ private:
     FilaDaJanela& fila_;
     std::function<std::string()> pastaDadosDoAno_;
     std::string nomeZIP_;
+    std::string ultimaPastaZIP_;
     bool emExecucao_ = false;
     TrabalhoAoLado trabalho_; // last: joined first
 };

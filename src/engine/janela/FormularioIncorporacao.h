@@ -34,8 +34,10 @@ public:
     virtual void focarMes() = 0;
     virtual bool botaoZIPHabilitado() const = 0;
     virtual void focarBotaoZIP() = 0;
-    // The open-file dialog for the remittance ZIP; the chosen file's full path, or nothing.
-    virtual std::optional<std::string> escolherArquivoZIP() = 0;
+    // The open-file dialog for the remittance ZIP, in the folder of the ZIP in the field, else in
+    // `pastaSemZIP` (when given and existing), else in the user's home folder; the chosen file's
+    // full path, or nothing.
+    virtual std::optional<std::string> escolherArquivoZIP(const std::string& pastaSemZIP) = 0;
 
     // ---- States ----
     virtual void configurarAberturaPelo13(bool visivel, const std::string& legenda) = 0;

@@ -153,6 +153,7 @@ ResultadoIncorporacao DriverBalancete::gravarNa(db::Transaction& transacao, cons
     // generator below the rows.
     db::advanceGeneratorTo(conexao, GeradorCondia, PK_CondiaTCE);
     transacao.commit();
+    dm_.MesGravado();
     return gravado;
 }
 

@@ -45,10 +45,7 @@ const RotinaDeSalvamento& RotinaDe(Salvamento salvamento) {
 
 DriverExecucao::DriverExecucao(DMIncorporacao& dm, const DescricaoAno& descricao)
     : dm_(dm), descricao_(descricao), consultas_(dm, run_), tipos_(TiposRegistroExecucao()) {
-    consultas_.definirAoGravar([this](int gravadas, int todas) {
-        gravacaoContada_ = true;
-        dm_.MostrarContagem(gravadas, todas);
-    });
+    consultas_.definirAoGravar([this](int gravadas, int todas) { dm_.MostrarContagem(gravadas, todas); });
 }
 
 DriverExecucao::~DriverExecucao() = default;
@@ -91,7 +88,7 @@ ResultadoIncorporacao DriverExecucao::IncorporacaoExecucaoOrcamentariaExtra(cons
                                  parametros.IncorporarMes.marcador());
     // A search after a save reads the run's rows again (all the liquidations saved so far, say).
     conjuntos_.AoRelerDaExecucao([this](const std::function<void()>& releitura) {
-        const EtapaOcupada etapa(dm_, "Relendo do banco de dados o que a incorporação já gravou...");
+        const EtapaOcupada etapa(dm_, "Relendo o que a incorporação já gravou...");
         releitura();
     });
     Importacao importacao{.LOG = [this](const std::string& texto) { dm_.LOG(texto); },
@@ -169,14 +166,10 @@ ResultadoIncorporacao DriverExecucao::lerArquivo(Importacao& importacao, const s
 
 // After every file: the auxiliary registers, then the file's group, in the run's transaction (a
 // routine with nothing pending applies nothing). The label says so while they are saved, the bar
-// counting the rows saved of each table, and names the file read again afterwards with its count,
-// as after its lines.
+// busy until the first table with rows to save counts them, and names the file read again
+// afterwards with its count, as after its lines.
 void DriverExecucao::salvarGrupo(const std::string& arquivo) {
-    const int linhas = dm_.BarraMax();
-    const int lidas = dm_.BarraPostion();
-    dm_.AtualizaLabel(ProgressLabel::Info, "Gravando no banco de dados: " + arquivo + " - ");
-    gravacaoContada_ = false;
-    dm_.BarraOcupada(); // until the first table with rows to save counts them
+    const EtapaOcupada etapa(dm_, "Gravando no banco de dados: " + arquivo + " - ");
     auto executar = [&](const char* nome, void (ConsultasExecucao::*salvar)()) {
         if (aoSalvar_)
             aoSalvar_(arquivo, nome);
@@ -187,11 +180,6 @@ void DriverExecucao::salvarGrupo(const std::string& arquivo) {
         const RotinaDeSalvamento& rotina = RotinaDe(salvamento);
         executar(rotina.nome, rotina.salvar);
     }
-    dm_.AtualizaLabel(ProgressLabel::Info, PrefixoInfo + arquivo + " - ");
-    dm_.AtualizaMaxBarra(linhas);
-    dm_.DefinePosicaoBarra(lidas);
-    if (gravacaoContada_)
-        dm_.MostrarContagem(lidas, linhas);
 }
 
 } // namespace tce::execucao

@@ -69,7 +69,6 @@ private:
     std::span<const TipoRegistroExecucao> tipos_;
     AoSalvar aoSalvar_;
     db::Transaction* transacao_ = nullptr;
-    bool gravacaoContada_ = false; // the save of the current group showed its count
 
     ResultadoIncorporacao lerArquivo(Importacao& importacao, const std::string& pasta, const std::string& arquivo,
                                      const CsvMessageSink& aviso);

@@ -86,12 +86,13 @@ void PreparaBase(db::Attachment& conexao, int CodigoEntidade) {
 // no table read whole). The counter row that another workstation holds is waited for a few
 // seconds, then left for the next run or start to move up (the end message says so): the month is
 // written all the same. "Cancelar" stops the statement running or that wait, and is seen once more
-// right before the commit. The run's mark records in the same transaction that the month was written,
-// so a repair knows whether it committed. `encerramento` holds the label and the busy bar of the
-// run's end from the month read on.
+// right before the commit; one pressed after it is answered on the label (DMIncorporacao::MesGravado).
+// The run's mark records in the same transaction that the month was written, so a repair knows
+// whether it committed. `encerramento` holds the busy bar of the run's end from the month read on;
+// its label stays until the end's own replaces it.
 ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, DriverExecucao& driver,
                                    const ParametrosIncorporacao& parametros, MarcaTravada& marca,
-                                   std::optional<EtapaOcupada>& encerramento) {
+                                   std::optional<BarraOcupadaDurante>& encerramento) {
     db::Transaction transacao(conexao, db::Transaction::Undo::ToStart);
     try {
         const ResultadoIncorporacao resultado = AntesDoCommit(dm, ExecutarCancelavel(dm, conexao, [&] {
@@ -101,7 +102,8 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, 
             driver.preparaQuerys(parametros, transacao, antes);
             const ResultadoIncorporacao lido = driver.IncorporacaoExecucaoOrcamentariaExtra(parametros);
             if (lido == ResultadoIncorporacao::Concluida) {
-                encerramento.emplace(dm, TextoFinalizando + parametros.IncorporarMes.nome() + "...");
+                encerramento.emplace(dm);
+                dm.AtualizaLabel(ProgressLabel::Info, TextoFinalizando + parametros.IncorporarMes.nome() + "...");
                 if (!AjustaGeradoresAposExecucao(conexao, transacao, parametros.AnoAtual, antes,
                                                  {parametros.CodigoEntidade, parametros.IncorporarMes.marcador()},
                                                  EsperaCancelavel(dm)))
@@ -115,6 +117,7 @@ ResultadoIncorporacao IncorporaMes(DMIncorporacao& dm, db::Attachment& conexao, 
         }
         marca.RegistraMesGravado(transacao);
         transacao.commit();
+        dm.MesGravado();
         return resultado;
     } catch (...) {
         DesfazMesAposErro(dm, transacao);
@@ -211,7 +214,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     }
 
     bool gravado = false;
-    std::optional<EtapaOcupada> encerramento; // from the month read to the removed rows collected
+    std::optional<BarraOcupadaDurante> encerramento; // from the month read to the run's end
     try {
         const ResultadoIncorporacao resultado =
             IncorporaMes(dm, conexao, driver, parametros, *marca, encerramento);
@@ -225,7 +228,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     } catch (const std::exception& erro) {
         const bool restaurada = Restaura(conexao, *marca);
         encerramento.reset();
-        dm.DispararMsg(MensagemDoErro(erro, gravado, restaurada), TipoIconeMsg::Error);
+        dm.DispararFim(MensagemDoErro(erro, gravado, restaurada), TipoIconeMsg::Error);
         return ResultadoIncorporacao::Falhou;
     } catch (...) {
         RestauraAposErro(conexao, *marca);

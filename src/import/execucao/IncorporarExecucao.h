@@ -42,7 +42,11 @@ class DriverExecucao;
 // "Cancelar" (DMIncorporacao::PedirCancelamento) stops the statement running from step 2 on at once
 // and is seen after the steps of 3, between the files and right before the commit: the month's
 // transaction is then rolled back and the database put back as after an error, and the run ends
-// with Cancelada, the label showing the cancel text.
+// with Cancelada, the label showing "Cancelando a incorporação..." until the month is undone, then
+// the cancel text. Pressed after the commit, it stops nothing: the label says that the month is
+// written and the run finishing ("O mês já foi gravado; finalizando a incorporação...").
+// From the month read on the label says "Finalizando a incorporação do mês de <mês>...", which
+// stays until the end's own text (the end message's first line) replaces it.
 // The driver's FimDaExecucao runs at the end of every run that passed step 1.
 ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, DriverExecucao& driver,
                                          const ParametrosIncorporacao& parametros);

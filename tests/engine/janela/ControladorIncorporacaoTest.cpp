@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <future>
@@ -165,6 +166,24 @@ TEST_F(ControladorIncorporacaoTest, CancelledDialogChangesNothing) {
     c.btnZIPClick();
     EXPECT_EQ("/a/BALANCETE_12345_01_06_2019.zip", form.zip);
     EXPECT_EQ("BALANCETE_12345_01_06_2019", c.NomeZIP());
+}
+
+// "..." is offered, for a field that names no folder, the year's remittance folder when it exists,
+// else the folder of the last ZIP chosen, else nothing (the dialog's home folder).
+TEST_F(ControladorIncorporacaoTest, ZipDialogIsOfferedTheYearsRemittanceFolderElseTheLastFolderChosen) {
+    const fs::path remessasDoAno = fs::path(ambiente.pastaDados()) / "INCORPORACAO";
+    ASSERT_FALSE(fs::exists(remessasDoAno));
+    const fs::path escolhida = ambiente.raiz() / "remessas";
+    form.arquivoDoDialogo = (escolhida / "AM_12345_01_06_2019.zip").string();
+    c.btnZIPClick(); // neither folder yet
+    form.arquivoDoDialogo.reset();
+    fs::create_directories(remessasDoAno);
+    c.btnZIPClick();
+    fs::remove(remessasDoAno);
+    c.btnZIPClick();
+    EXPECT_EQ(form.pastasDoDialogo,
+              (std::vector<std::string>{"", ambiente.pastaDados() + "INCORPORACAO/", escolhida.string()}));
+    EXPECT_EQ(form.zip, (escolhida / "AM_12345_01_06_2019.zip").string()) << "a dialog closed without a file";
 }
 
 TEST_F(ControladorIncorporacaoTest, ZipMonthMustBeTheChosenMonth) {
@@ -508,7 +527,9 @@ TEST_F(ControladorIncorporacaoTest, TheRunGoesBesideTheWindowWhoseThreadShowsIts
     EXPECT_EQ(kPerguntaRateio, janela.questions[1].text);
     EXPECT_EQ((std::vector<std::string>{"RATEIO_GERAL(01.02.2019,28.02.2019)"}), rotinasAoLado.chamadas)
         << "the answer reached the run";
-    EXPECT_EQ("Arquivo Atual: EMP.CSV - ", janela.infoLabel);
+    const std::pair<ProgressLabel, std::string> rotuloDoMotor{ProgressLabel::Info, "Arquivo Atual: EMP.CSV - "};
+    EXPECT_NE(std::find(janela.labels.begin(), janela.labels.end(), rotuloDoMotor), janela.labels.end());
+    EXPECT_EQ("Fim da incorporação do mês de Fevereiro", janela.infoLabel) << "the end's label, behind its message";
     EXPECT_EQ((std::vector<std::string>{"Inconsistência do motor"}), form.log);
     EXPECT_EQ(AbaIncorporacao::LOG, form.aba);
     EXPECT_FALSE(form.emExecucao);

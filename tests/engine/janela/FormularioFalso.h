@@ -30,6 +30,7 @@ public:
     std::string legendaAbertura13;
     bool zipHabilitado = true;
     std::optional<std::string> arquivoDoDialogo;   // what the open-file dialog gives
+    std::vector<std::string> pastasDoDialogo;      // the folder without a ZIP of each dialog
     bool desincorporarHabilitado = false;
     bool emExecucao = false;
     std::vector<bool> mudancasDeExecucao;
@@ -56,8 +57,9 @@ public:
     void focarMes() override { eventos.push_back("foco cbMes"); }
     bool botaoZIPHabilitado() const override { return zipHabilitado; }
     void focarBotaoZIP() override { eventos.push_back("foco btnZIP"); }
-    std::optional<std::string> escolherArquivoZIP() override {
+    std::optional<std::string> escolherArquivoZIP(const std::string& pastaSemZIP) override {
         eventos.push_back("selecionaZIP");
+        pastasDoDialogo.push_back(pastaSemZIP);
         return arquivoDoDialogo;
     }
     void configurarAberturaPelo13(bool visivel, const std::string& legenda) override {

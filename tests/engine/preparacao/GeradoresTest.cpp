@@ -162,10 +162,13 @@ TEST_F(Geradores, AWorkstationThatFindsNoCounterRowWhileAnotherAddsOneLeavesOneR
     db::Transaction insercao(*outra);
     outra->execute(insercao, "INSERT INTO GEN_ID_CONTAS (NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK) VALUES (50, 0, 0, 3, 0)");
     bool esperou = false;
-    const bool movido = AjustaGeradores(conexao(), 2019, {EsperaPeloContador::SegundosPadrao, [&] {
-                                                              esperou = true;
-                                                              insercao.commit();
-                                                          }, {}});
+    const EsperaPeloContador espera{EsperaPeloContador::SegundosPadrao,
+                                    [&] {
+                                        esperou = true;
+                                        insercao.commit();
+                                    },
+                                    {}};
+    const bool movido = AjustaGeradores(conexao(), 2019, espera);
     EXPECT_TRUE(movido);
     EXPECT_TRUE(esperou);
     EXPECT_EQ(contador(), (std::vector<std::vector<std::int64_t>>{{50, 0, 0, 3, 0}}));

@@ -86,9 +86,23 @@ TEST(BalanceteFimAFim, AGeneratedRemittanceIsIncorporatedFromIncorporarToTheEndM
                             "111110100|30/06/2019|100,0000|40,0000|4||",
                         }));
     EXPECT_TRUE(fs::exists(pastaDados / "INCORPORACAO" / "BALANCETE_12345_01_06_2019" / "BALANCETE.CSV"));
-    // The save comes last on the bar and its labels: the three rows written.
-    EXPECT_EQ(amb.ui.infoLabel, "Gravando no banco de dados: BALANCETE.CSV - ");
-    EXPECT_EQ(amb.ui.qtdLabel, "3 de 3");
+    // The save comes last on the bar and its labels (the three rows written); then the end's text
+    // stands behind its message, the count cleared.
+    std::vector<std::string> informacoes;
+    std::string ultimaContagem;
+    for (const auto& [rotulo, texto] : amb.ui.labels) {
+        if (rotulo == ProgressLabel::Info)
+            informacoes.push_back(texto);
+        else if (!texto.empty())
+            ultimaContagem = texto;
+    }
+    ASSERT_GE(informacoes.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(informacoes.end() - 2, informacoes.end()),
+              (std::vector<std::string>{"Gravando no banco de dados: BALANCETE.CSV - ",
+                                        "Fim da incorporação do mês de Junho"}));
+    EXPECT_EQ(ultimaContagem, "3 de 3");
+    EXPECT_EQ(amb.ui.messages.front().infoLabel, "Fim da incorporação do mês de Junho");
+    EXPECT_EQ(amb.ui.qtdLabel, "");
     EXPECT_TRUE(janela.form.log.empty());
     EXPECT_FALSE(janela.controlador.emExecucao());
 }

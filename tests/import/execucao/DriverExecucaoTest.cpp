@@ -116,8 +116,9 @@ TEST_F(DriverExecucao, DispatchesEachLineByItsFileAndExactTypeInTheOrderOfTheFil
                               "21;ARC-1; (1/2019)",
                           }));
     EXPECT_TRUE(amb.ui.messages.empty());
-    EXPECT_EQ(amb.ui.infoLabel, "Arquivo Atual: ARC.CSV - ");
-    EXPECT_EQ(amb.ui.qtdLabel, "1 de 1");
+    // The run's end stays on the label, without a count, until the window shows the end's own.
+    EXPECT_EQ(amb.ui.infoLabel, "Finalizando a incorporação do mês de Junho...");
+    EXPECT_EQ(amb.ui.qtdLabel, "");
 }
 
 // ---- Saves ----

@@ -12,7 +12,10 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/Cancelamento.h"
+#include "engine/DesfazMes.h"
 #include "engine/EstadoDoEsquema.h"
+#include "engine/IncorporacaoCancelada.h"
 #include "import/execucao/JanelaExecucao.h"
 #include "engine/consultas/TabelasMarcadas.h"
 #include "import/execucao/LinhaDoArquivo.h"
@@ -489,9 +492,33 @@ TEST_P(MesInterrompido, LeavesTheMonthAsItWasWithoutEndMessageOrApportionment) {
         break;
     }
     }
+    // The texts of the label from the acknowledgement of "Cancelar" on, each once in a row; a count
+    // shown beside a busy bar.
+    std::vector<std::string> rotulosDoCancelamento;
+    std::vector<std::string> contagensAoLado;
+    amb.ui.onSetLabel = [&, doCaso = amb.ui.onSetLabel](ProgressLabel rotulo, const std::string& texto) {
+        if (amb.ui.maximum == 0 && !amb.ui.qtdLabel.empty())
+            contagensAoLado.push_back(amb.ui.infoLabel + " | " + amb.ui.qtdLabel);
+        const bool cancelando = !rotulosDoCancelamento.empty() || texto == TextoCancelandoIncorporacao;
+        if (rotulo == ProgressLabel::Info && cancelando &&
+            (rotulosDoCancelamento.empty() || rotulosDoCancelamento.back() != texto))
+            rotulosDoCancelamento.push_back(texto);
+        if (doCaso)
+            doCaso(rotulo, texto);
+    };
     janela.form.log.clear();
     janela.controlador.btnIncorporarClick();
     janela.controlador.AguardarTrabalho();
+
+    // A cancel through the button says so at once, then undoes the month where it wrote some, and
+    // only then says that the run was cancelled, which stands behind the message.
+    std::vector<std::string> esperados;
+    if (interrupcao == Interrupcao::CancelarNaPreparacao)
+        esperados = {TextoCancelandoIncorporacao, TextoIncorporacaoCancelada};
+    if (interrupcao == Interrupcao::CancelarDentroDoSalvamento || interrupcao == Interrupcao::CancelarNoArquivoVazio)
+        esperados = {TextoCancelandoIncorporacao, TextoDesfazendoMes, TextoIncorporacaoCancelada};
+    EXPECT_EQ(rotulosDoCancelamento, esperados);
+    EXPECT_EQ(contagensAoLado, std::vector<std::string>{});
 
     if (interrupcao == Interrupcao::RecusaNoUltimoGrupo)
         amb.conexao().execute("ALTER TABLE RECEIT DROP CONSTRAINT CK_RECEIT_TESTE");
@@ -501,6 +528,9 @@ TEST_P(MesInterrompido, LeavesTheMonthAsItWasWithoutEndMessageOrApportionment) {
     EXPECT_NE(amb.ui.messages.front().text.find("O mês foi mantido como estava antes da incorporação."),
               std::string::npos)
         << amb.ui.messages.front().text;
+    if (amb.ui.messages.front().text.starts_with(TextoIncorporacaoCancelada)) {
+        EXPECT_EQ(amb.ui.messages.front().infoLabel, TextoIncorporacaoCancelada);
+    }
     EXPECT_TRUE(Estado(amb) == antes);
     EXPECT_EQ(ContagensDoMes(amb), ContagensEsperadas(ano));
     EXPECT_TRUE(amb.gatilhosInativos().empty());
