@@ -10,7 +10,6 @@ namespace tce {
 
 void Cancelamento::Abrir() {
     const std::lock_guard trava(mutex_);
-    pedido_ = false;
     emCancelamento_ = false;
     aberto_ = true;
 }

@@ -1,0 +1,50 @@
+#include "engine/janela/PartidaDoPrograma.h"
+
+#include "db/DbError.h"
+#include "engine/DMBaseDados.h"
+#include "engine/DMIncorporacao.h"
+#include "engine/FatalStartupError.h"
+#include "engine/preparacao/DireitosDaExecucao.h"
+#include "engine/preparacao/Geradores.h"
+#include "engine/preparacao/TransacaoMorta.h"
+#include "errors/AppException.h"
+
+namespace tce {
+
+namespace {
+
+void ReparaNaPartida(DMIncorporacao& dm, db::Attachment& conexao) {
+    const EtapaOcupada etapa(dm, TextoVerificandoExecucaoInterrompida);
+    try {
+        PartidaNaBase(conexao, dm.ui());
+    } catch (const FatalStartupError&) {
+        throw; // its message was shown; the program ends
+    } catch (...) {
+        dm.DispararMsg(MensagemFalhaNaPartida(std::current_exception()), TipoIconeMsg::Warning);
+    }
+}
+
+} // namespace
+
+void PartidaDoPrograma(DMIncorporacao& dm, int exercicio) {
+    db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
+    ReparaNaPartida(dm, conexao);
+    try {
+        AjustaContador(conexao, exercicio);
+    } catch (const db::DbError&) {
+    }
+    if (HaTransacaoMorta(conexao)) {
+        const EtapaOcupada etapa(dm, TextoLimpandoTransacaoMorta);
+        VarreTransacaoMorta(conexao);
+    }
+}
+
+std::string MensagemFalhaNaPartida(std::exception_ptr erro) {
+    const auto dialogo = errors::AppException(erro);
+    return "Não foi possível verificar se alguma incorporação, desincorporação ou rateio foi interrompido neste "
+           "banco de dados. A incorporação, a desincorporação e o rateio verificam novamente antes de começar."
+           "\r\n\r\nO seguinte erro ocorreu:\r\n" +
+           (dialogo ? dialogo->text : errors::classifyException(erro).message);
+}
+
+} // namespace tce
