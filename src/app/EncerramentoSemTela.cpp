@@ -1,5 +1,7 @@
 #include "EncerramentoSemTela.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,14 +26,15 @@ void AoSairSemTela() {
     if (janelaSemTela == nullptr)
         return;
     ControladorIncorporacao& controlador = janelaSemTela->controlador();
+    ::signal(SIGPIPE, SIG_IGN); // what the window still sends to the display's closed socket
     CaixaDeMensagem::SemDialogos();
     if (controlador.Trabalhando())
         controlador.btnCancelarClick();
     // What the work beside the window hands to the window's thread (its labels, its dialogs, now
-    // answered at once) is delivered here, as the event loop is gone.
+    // answered at once, its end) is delivered here, as the event loop is gone; nothing is painted.
     const auto prazo = std::chrono::steady_clock::now() + PrazoDoTrabalho;
     while (controlador.Trabalhando() && std::chrono::steady_clock::now() < prazo) {
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (!controlador.Trabalhando()) {

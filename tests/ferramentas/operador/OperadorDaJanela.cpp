@@ -1,5 +1,5 @@
 // A Qt plugin that operates the program's window as a user would, for the tests that start the
-// real program in a second process (tests/app/EncerramentoPorSinalTest). The test loads it into
+// real program in a second process (tests/app/EncerramentoPeloSistemaTest). The test loads it into
 // the program through Qt's own plugin loading (QT_PLUGIN_PATH, QT_QPA_GENERIC_PLUGINS=
 // operadorincorporacao), so the program runs unchanged. It tells the test on its standard output
 // where the program is, one word a line: "pronto" when the window is shown and its start has
