@@ -73,7 +73,7 @@ fs::path EstacaoDeTrabalho::arquivoAno() const {
 }
 
 db::Attachment& EstacaoDeTrabalho::partida() {
-    PartidaDoPrograma(dm, ano_);
+    ReparaNaPartida(dm);
     return conexao();
 }
 

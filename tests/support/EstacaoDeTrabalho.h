@@ -33,7 +33,7 @@ public:
 
     db::Attachment& conexao() { return dm.baseDados().ConexaoTAVO(); }
     // The program's start on this workstation, as the window's first show makes it beside the
-    // window (PartidaDoPrograma): the connection, with a run that another start left interrupted
+    // window (ReparaNaPartida): the connection, with a run that another start left interrupted
     // repaired (the user told) and what its transaction left swept.
     db::Attachment& partida();
     // The incorporation folder, with a trailing separator.

@@ -244,7 +244,6 @@ ResultadoIncorporacao ControladorIncorporacao::PrepararPasta(const std::string& 
     dm_.AtualizaLabel(ProgressLabel::Info, TextoDescompactando + nomeZIP);
     const Passo passo = [&] { dm_.TestarCancelamento(); };
     try {
-        passo(); // a cancel that came before the run
         try {
             std::error_code erro;
             if (std::filesystem::is_directory(pastaPlanilhas, erro))
@@ -278,6 +277,14 @@ void ControladorIncorporacao::MostrarFimDaIncorporacao(Mes mes) {
                     "novamente!",
                     TipoIconeMsg::Warning);
     MostrarLOG();
+}
+
+bool ControladorIncorporacao::CanceladaAntesDoInicio() {
+    if (!dm_.CancelarInc)
+        return false;
+    dm_.MostrarCancelamento();
+    MostrarCancelamento();
+    return true;
 }
 
 // A cancelled run ended without writing anything of itself: no end message, no apportionment.
@@ -351,11 +358,8 @@ void ControladorIncorporacao::ConfirmarEIncorporar(ParametrosIncorporacao parame
                                                    const std::optional<PeriodoRateio>& rateio) {
     if (rateio && RecusadoPorMesPosterior(parametros.CodigoEntidade, *rateio, escolhas.entidade))
         return;
-    if (dm_.CancelarInc) { // "Cancelar" while the later months were read: no question, no run
-        dm_.MostrarCancelamento();
-        MostrarCancelamento();
+    if (CanceladaAntesDoInicio())
         return;
-    }
     if (!Perguntar(
             TextoConfirmacaoIncorporacao(escolhas.tipo, escolhas.entidade, escolhas.mes, parametros.IncorporarMes)))
         return;
@@ -377,6 +381,10 @@ void ControladorIncorporacao::ConfirmarEIncorporar(ParametrosIncorporacao parame
             "refazer os lançamentos de abertura?");
     // "Cancelar" stops the run from here on; one pressed during the questions ends it at once.
     dm_.cancelamento().Abrir();
+    if (CanceladaAntesDoInicio()) {
+        dm_.cancelamento().Encerrar();
+        return;
+    }
     ExecutarIncorporacao(parametros, escolhas.zip, escolhas.nomeZIP, rateio);
 }
 

@@ -107,6 +107,9 @@ private:
     ResultadoIncorporacao PrepararPasta(const std::string& pastaPlanilhas, const std::string& zip,
                                         const std::string& nomeZIP);
     void MostrarFimDaIncorporacao(Mes mes);
+    // A "Cancelar" pressed before the run began (while the later months were read, between the
+    // questions) ends it there, cancelled, without a question more: true then.
+    bool CanceladaAntesDoInicio();
     void MostrarCancelamento();
     // The error list on the LOG tab, when it holds a text.
     void MostrarLOG();

@@ -11,31 +11,30 @@
 
 namespace tce {
 
-namespace {
-
-void ReparaNaPartida(DMIncorporacao& dm, db::Attachment& conexao) {
-    const EtapaOcupada etapa(dm, TextoVerificandoExecucaoInterrompida);
-    try {
-        PartidaNaBase(conexao, dm.ui());
-    } catch (const FatalStartupError&) {
-        throw; // its message was shown; the program ends
-    } catch (...) {
-        dm.DispararMsg(MensagemFalhaNaPartida(std::current_exception()), TipoIconeMsg::Warning);
-    }
-}
-
-} // namespace
-
-void PartidaDoPrograma(DMIncorporacao& dm, int exercicio) {
+void ReparaNaPartida(DMIncorporacao& dm) {
     db::Attachment& conexao = dm.baseDados().ConexaoTAVO();
-    ReparaNaPartida(dm, conexao);
-    try {
-        AjustaContador(conexao, exercicio);
-    } catch (const db::DbError&) {
+    dm.AtualizaLabel(ProgressLabel::Info, ""); // what each step's label gives way to
+    {
+        const EtapaOcupada etapa(dm, TextoVerificandoExecucaoInterrompida);
+        try {
+            PartidaNaBase(conexao, dm.ui());
+        } catch (const FatalStartupError&) {
+            throw; // its message was shown; the program ends
+        } catch (...) {
+            dm.DispararMsg(MensagemFalhaNaPartida(std::current_exception()), TipoIconeMsg::Warning);
+        }
     }
     if (HaTransacaoMorta(conexao)) {
         const EtapaOcupada etapa(dm, TextoLimpandoTransacaoMorta);
         VarreTransacaoMorta(conexao);
+    }
+}
+
+void PartidaDoPrograma(DMIncorporacao& dm, int exercicio) {
+    ReparaNaPartida(dm);
+    try {
+        AjustaContador(dm.baseDados().ConexaoTAVO(), exercicio);
+    } catch (const db::DbError&) {
     }
 }
 

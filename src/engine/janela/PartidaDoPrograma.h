@@ -19,14 +19,16 @@ inline constexpr const char* TextoLimpandoTransacaoMorta =
 //   (PartidaNaBase). When the repair or the probe of the mark fails, the user is told in
 //   Portuguese what failed and why (MensagemFalhaNaPartida), and the start goes on: the window
 //   works for what it can do, and a run, an undo or an apportionment probes the mark again first;
-// - a counter row that another workstation held at the end of a run is moved up (AjustaContador);
-//   what the database refuses here the next run meets and reports;
 // - when a transaction left dead lies behind (a killed run's: HaTransacaoMorta), the database is
-//   swept, under its own label. A database without one is not swept: a sweep reads it whole.
+//   swept, under its own label. A database without one is not swept: a sweep reads it whole;
+// - a counter row that another workstation held at the end of a run is moved up (AjustaContador);
+//   what the database refuses here the next run meets and reports.
 void PartidaDoPrograma(DMIncorporacao& dm, int exercicio);
+// Its database work but the counter row: the repair and the sweep.
+void ReparaNaPartida(DMIncorporacao& dm);
 
-// "Não foi possível verificar se alguma execução foi interrompida ..." with the reason in the
-// words of the global error handler (errors::AppException).
+// "Não foi possível verificar se alguma incorporação, desincorporação ou rateio foi interrompido
+// ..." with the reason in the words of the global error handler (errors::AppException).
 std::string MensagemFalhaNaPartida(std::exception_ptr erro);
 
 } // namespace tce

@@ -1043,8 +1043,9 @@ TEST_F(ControladorIncorporacaoTest, TheStartSweepsBesideTheWindowOnlyWhenADeadTr
             if (texto == TextoLimpandoTransacaoMorta)
                 varreduras.push_back(thread);
         ASSERT_EQ(morta ? 1u : 0u, varreduras.size());
-        if (morta)
+        if (morta) {
             EXPECT_NE(std::this_thread::get_id(), varreduras[0]);
+        }
         EXPECT_FALSE(HaTransacaoMorta(banco())) << "swept";
         EXPECT_EQ("", janela.infoLabel);
         EXPECT_FALSE(form.emExecucao);
