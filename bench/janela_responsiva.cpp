@@ -228,6 +228,7 @@ struct Posto {
         : janela_(janela), fila_(fila), rotinas(RotinasDoMotor(estacao.dm)),
           controlador(estacao.dm, form, *rotinas, fila, [zip] { return zip.parent_path().string() + "/"; }) {
         controlador.FormShow();
+        fila.ProcessarAte([this] { return !controlador.emExecucao(); }); // the start's work beside the window
         std::vector<std::string> meses;
         for (int m = 1; m <= 13; ++m)
             meses.push_back(Mes::DoNumero(m)->itemDaLista());

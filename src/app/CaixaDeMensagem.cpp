@@ -1,8 +1,11 @@
 #include "CaixaDeMensagem.h"
 
+#include <atomic>
+#include <cstdio>
 #include <memory>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPushButton>
 
 #include "CaixaAjustadaAoTexto.h"
@@ -11,6 +14,16 @@
 namespace tce::CaixaDeMensagem {
 
 namespace {
+
+std::atomic<bool> semDialogos = false;
+
+// Without dialogs: the text where a log reads it.
+bool Anotado(const std::string& texto) {
+    if (!semDialogos)
+        return false;
+    std::fprintf(stderr, "%s\n", ComQuebrasDeLinha(texto).toStdString().c_str());
+    return true;
+}
 
 errors::DialogKind Tipo(TipoIconeMsg tipo) {
     switch (tipo) {
@@ -74,7 +87,16 @@ QString ComQuebrasDeLinha(const std::string& texto) {
     return QString::fromStdString(convertido);
 }
 
+void SemDialogos() {
+    semDialogos = true;
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        if (janela->isVisible() && janela->isModal())
+            janela->close(); // a box without a button for it would refuse; every box here has one
+}
+
 void Mostrar(QWidget* dono, const std::string& texto, TipoIconeMsg tipo) {
+    if (Anotado(texto))
+        return;
     const auto tipoDialogo = Tipo(tipo);
     std::unique_ptr<QMessageBox> caixa(
         Caixa(dono, Texto(errors::dialogCaption(tipoDialogo)), texto, Icone(tipoDialogo)));
@@ -82,6 +104,8 @@ void Mostrar(QWidget* dono, const std::string& texto, TipoIconeMsg tipo) {
 }
 
 bool PerguntarSimNao(QWidget* dono, const std::string& texto, TipoIconeMsg tipo) {
+    if (Anotado(texto))
+        return false;
     const auto tipoDialogo = Tipo(tipo);
     std::unique_ptr<QMessageBox> caixa(
         Caixa(dono, Texto(errors::dialogCaption(tipoDialogo)), texto, Icone(tipoDialogo)));
@@ -89,12 +113,16 @@ bool PerguntarSimNao(QWidget* dono, const std::string& texto, TipoIconeMsg tipo)
 }
 
 bool PerguntarSimNao(QWidget* dono, const std::string& legenda, const std::string& texto) {
+    if (Anotado(texto))
+        return false;
     std::unique_ptr<QMessageBox> caixa(Caixa(dono, QString::fromStdString(legenda), texto, QMessageBox::Question));
     return ExecutarSimNao(*caixa);
 }
 
 void MostrarComLegenda(QWidget* dono, const std::string& legenda, const std::string& texto,
                        errors::DialogKind icone) {
+    if (Anotado(texto))
+        return;
     std::unique_ptr<QMessageBox> caixa(Caixa(dono, QString::fromStdString(legenda), texto, Icone(icone)));
     // The system message box's own button.
     MostrarOk(*caixa, QStringLiteral("OK"));

@@ -25,6 +25,11 @@ bool PerguntarSimNao(QWidget* dono, const std::string& legenda, const std::strin
 void MostrarComLegenda(QWidget* dono, const std::string& legenda, const std::string& texto,
                        errors::DialogKind icone);
 
+// From now on no box is shown, as nobody is left to answer it (the program ends at the system's
+// request, or its display went): a message's text goes to the standard error, a question is
+// answered "Não". The boxes open now are closed as their "Ok" or "Não" would.
+void SemDialogos();
+
 // The text with every "\r\n" and every lone "\r" turned into "\n".
 QString ComQuebrasDeLinha(const std::string& texto);
 

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "CaixaDeMensagem.h"
 #include "DMIcones.h"
 #include "DialogoArquivoZIP.h"
 #include "InterfaceUsuarioQt.h"
@@ -290,6 +291,14 @@ void TFrmIncorporacao::FormShow() {
     controlador_.FormShow();
 }
 
+void TFrmIncorporacao::Encerrar() {
+    encerrando_ = true;
+    CaixaDeMensagem::SemDialogos();
+    if (controlador_.emExecucao())
+        controlador_.btnCancelarClick();
+    close();
+}
+
 void TFrmIncorporacao::closeEvent(QCloseEvent* evento) {
     if (!controlador_.podeFechar()) {
         evento->ignore();
@@ -403,6 +412,8 @@ void TFrmIncorporacao::definirEmExecucao(bool emExecucao) {
     btnDesincorporar_->setEnabled(!emExecucao && desincorporarHabilitado_);
     btnCancelar_->setEnabled(true);
     waitCursor_->Mostrar(emExecucao);
+    if (encerrando_ && !emExecucao) // after what the work's end still shows
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 } // namespace tce

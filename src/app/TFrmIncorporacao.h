@@ -40,6 +40,12 @@ public:
     ~TFrmIncorporacao() override;
 
     ControladorIncorporacao& controlador() { return controlador_; }
+    // The system asks the program to end (SinaisDoSistema): the window closes as "Fechar" would,
+    // with nobody left to answer it. No dialog is shown from now on (CaixaDeMensagem::SemDialogos:
+    // a question is answered "Não"). A run going is stopped and undone as "Cancelar" does; an undo,
+    // an apportionment (they have no cancel) and the start's work are let finish; then the window
+    // closes, and the program ends with its connections closed.
+    void Encerrar();
     // The program file's four-part version.
     static QString GetBuildInfo();
 
@@ -82,6 +88,7 @@ private:
     std::unique_ptr<WaitCursor> waitCursor_;
     ControladorIncorporacao controlador_;
     bool mostrada_ = false;
+    bool encerrando_ = false; // Encerrar: the window closes when the work beside it ends
     bool desincorporarHabilitado_ = false;
 
     QTabWidget* pgIncorporacao_ = nullptr;

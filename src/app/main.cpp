@@ -1,9 +1,11 @@
 #include <QApplication>
 
 #include "DMIcones.h"
+#include "EncerramentoSemTela.h"
 #include "FilaDaJanelaQt.h"
 #include "InterfaceUsuarioQt.h"
 #include "ModulosDoPrograma.h"
+#include "SinaisDoSistema.h"
 #include "TFrmIncorporacao.h"
 #include "TraducaoQt.h"
 #include "TratamentoExcecoes.h"
@@ -16,6 +18,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     app.setApplicationName("Incorporação");
     InstalarTraducaoQt(app);
+    // The program's own handlers, before the first connection.
+    SinaisDoSistema sinais;
     try {
         FilaDaJanelaQt filaDaJanela;
         InterfaceUsuarioQt ui;
@@ -27,9 +31,14 @@ int main(int argc, char* argv[]) {
         TFrmIncorporacao FrmIncorporacao(modulos.DMIncorporacao, *modulos.Rotinas, ui, filaDaJanela, modulos.DMIcones,
                                          [pastaPrograma] { return CaminhoDB(pastaPrograma, "D"); });
         TratamentoExcecoes::Registrar(&FrmIncorporacao);
-        FrmIncorporacao.show();
+        QObject::connect(&sinais, &SinaisDoSistema::pedidoDeEncerramento, &FrmIncorporacao,
+                         [&FrmIncorporacao] { FrmIncorporacao.Encerrar(); });
+        FrmIncorporacao.show(); // the first connection
+        // The client library put its handlers in place at its first call.
+        SinaisDoSistema::Reafirmar();
         if (TratamentoExcecoes::EncerramentoFatal())
             return ExitCodeFatalStartup;
+        const EncerramentoSemTela semTela(FrmIncorporacao, modulos.DMBaseDados);
         const int codigo = app.exec();
         return TratamentoExcecoes::EncerramentoFatal() ? ExitCodeFatalStartup : codigo;
     } catch (const FatalStartupError&) {

@@ -10,7 +10,6 @@ namespace tce {
 
 void Cancelamento::Abrir() {
     const std::lock_guard trava(mutex_);
-    pedido_ = false;
     respondido_ = false;
     fase_ = Fase::Aberta;
 }

@@ -31,8 +31,9 @@ public:
     Cancelamento(const Cancelamento&) = delete;
     Cancelamento& operator=(const Cancelamento&) = delete;
 
-    // A run that may be stopped starts; the flag is cleared. Called by the run's thread right
-    // before the run, once the user has answered its questions.
+    // A run that may be stopped starts. Called by the run's thread right before the run, once the
+    // user has answered its questions. A cancel pressed since the work began (the window clears
+    // the flag then) is kept: the run ends at its first look at the flag, before its mark.
     void Abrir();
 
     // ---- The window's thread ----

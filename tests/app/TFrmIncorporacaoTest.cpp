@@ -163,6 +163,8 @@ private slots:
         ui->janela = janela.get();
         janela->show();
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        // The start's work on the database goes on beside the shown window.
+        QTRY_VERIFY(!janela->controlador().emExecucao());
     }
 
     void cleanup() {

@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "engine/usocompartilhado/PartidaNaBase.h"
+#include "engine/janela/PartidaDoPrograma.h"
 #include "support/TestDatabase.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +73,7 @@ fs::path EstacaoDeTrabalho::arquivoAno() const {
 }
 
 db::Attachment& EstacaoDeTrabalho::partida() {
-    PartidaNaBase(conexao(), dm.ui());
+    ReparaNaPartida(dm);
     return conexao();
 }
 

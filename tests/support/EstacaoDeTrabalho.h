@@ -32,8 +32,9 @@ public:
     EstacaoDeTrabalho& operator=(const EstacaoDeTrabalho&) = delete;
 
     db::Attachment& conexao() { return dm.baseDados().ConexaoTAVO(); }
-    // The program's start on this workstation, as the window's first show makes it: the
-    // connection, with a run that another start left interrupted repaired (the user told).
+    // The program's start on this workstation, as the window's first show makes it beside the
+    // window (ReparaNaPartida): the connection, with a run that another start left interrupted
+    // repaired (the user told) and what its transaction left swept.
     db::Attachment& partida();
     // The incorporation folder, with a trailing separator.
     const std::string& pastaPlanilhas() const { return pastaPlanilhas_; }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +92,26 @@ public:
     void matar() {
         ::kill(pid_, SIGKILL);
         esperar();
+    }
+
+    // Sends `sinal` to the child.
+    void sinalizar(int sinal) { ::kill(pid_, sinal); }
+
+    // Waits for the end for at most `limite`; the exit status (-1 when a signal ended the
+    // process), or nothing when the child still runs.
+    std::optional<int> esperarAte(std::chrono::milliseconds limite) {
+        const auto prazo = std::chrono::steady_clock::now() + limite;
+        for (;;) {
+            int estado = 0;
+            const pid_t fim = ::waitpid(pid_, &estado, WNOHANG);
+            if (fim == pid_) {
+                pid_ = 0;
+                return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+            }
+            if (std::chrono::steady_clock::now() >= prazo)
+                return std::nullopt;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
 
     // Waits for the end; the exit status, or -1 when a signal ended the process.

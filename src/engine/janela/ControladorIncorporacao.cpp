@@ -17,9 +17,7 @@
 #include "engine/IncorporacaoCancelada.h"
 #include "engine/MesMantido.h"
 #include "engine/MesPosteriorIncorporado.h"
-#include "engine/usocompartilhado/ExecucaoInterrompida.h"
-#include "engine/preparacao/Geradores.h"
-#include "engine/usocompartilhado/PartidaNaBase.h"
+#include "engine/janela/PartidaDoPrograma.h"
 #include "engine/RotinasIncorporacao.h"
 
 namespace tce {
@@ -143,18 +141,9 @@ void ControladorIncorporacao::FormShow() {
     form_.mostrarAba(AbaIncorporacao::Incorporacao);
     dm_.CancelarInc = false;
     auto& qCadcli = dm_.AbrirCadcli();
-    // The program's start: a run that another start left interrupted is repaired first, where the
-    // configured user may; otherwise it is told what it lacks, and the window opens all the same.
-    PartidaNaBase(dm_.baseDados().ConexaoTAVO(), dm_.ui());
     qCadcli.first();
     dm_.ExercicioAtual = qCadcli.eof() ? 0 : static_cast<int>(qCadcli.field("MEXER").asInteger());
     dm_.ExercicioAbertura = dm_.ExercicioAtual - 1;
-    // A counter row that another workstation held at the end of a run is moved up now, when free.
-    // Only a help to the product: what the database refuses here the next run meets and reports.
-    try {
-        AjustaContador(dm_.baseDados().ConexaoTAVO(), dm_.ExercicioAtual);
-    } catch (const db::DbError&) {
-    }
     const bool mostrarOpcao13 = dm_.ExercicioAtual > 2017;
     form_.limparSelecao(ListaEscolha::Mes);
     dm_.AtualizaLabel(ProgressLabel::Info, "");
@@ -162,9 +151,12 @@ void ControladorIncorporacao::FormShow() {
     form_.preencherLista(ListaEscolha::Entidade, dm_.CarregarEntidades());
     form_.preencherLista(ListaEscolha::TipoIncorporacao, dm_.CarregarTipoIncorporacao(dm_.ExercicioAtual));
     dm_.LimparListaDeErros();
-    form_.focarMes();
     form_.configurarAberturaPelo13(mostrarOpcao13, std::string(TextoAberturaPelo13) + " (" +
                                                         std::to_string(dm_.ExercicioAtual - 1) + ")");
+    // The start's work on the database (the repair of an interrupted run, the sweep of what it
+    // left) goes beside the window, which shows its lists meanwhile; no run starts before its end.
+    Executar([this, exercicio = dm_.ExercicioAtual] { PartidaDoPrograma(dm_, exercicio); },
+             [this] { form_.focarMes(); });
 }
 
 void ControladorIncorporacao::FormClose() {
@@ -287,6 +279,14 @@ void ControladorIncorporacao::MostrarFimDaIncorporacao(Mes mes) {
     MostrarLOG();
 }
 
+bool ControladorIncorporacao::CanceladaAntesDoInicio() {
+    if (!dm_.CancelarInc)
+        return false;
+    dm_.MostrarCancelamento();
+    MostrarCancelamento();
+    return true;
+}
+
 // A cancelled run ended without writing anything of itself: no end message, no apportionment.
 void ControladorIncorporacao::MostrarCancelamento() {
     dm_.DispararFim(std::string(TextoIncorporacaoCancelada) + "\r\n" + TextoMesMantido, TipoIconeMsg::Information);
@@ -358,6 +358,8 @@ void ControladorIncorporacao::ConfirmarEIncorporar(ParametrosIncorporacao parame
                                                    const std::optional<PeriodoRateio>& rateio) {
     if (rateio && RecusadoPorMesPosterior(parametros.CodigoEntidade, *rateio, escolhas.entidade))
         return;
+    if (CanceladaAntesDoInicio())
+        return;
     if (!Perguntar(
             TextoConfirmacaoIncorporacao(escolhas.tipo, escolhas.entidade, escolhas.mes, parametros.IncorporarMes)))
         return;
@@ -377,20 +379,26 @@ void ControladorIncorporacao::ConfirmarEIncorporar(ParametrosIncorporacao parame
             "abertura não serão apagadas. Apenas as informações referente ao mês de Janeiro serão apagadas e "
             "inseridas novamente conforme as informações presentes nos arquivos \".CSV\".\r\rDeseja realmente "
             "refazer os lançamentos de abertura?");
-    // CancelarInc cleared right before the run: "Cancelar" stops it from here on.
+    // "Cancelar" stops the run from here on; one pressed during the questions ends it at once.
     dm_.cancelamento().Abrir();
+    if (CanceladaAntesDoInicio()) {
+        dm_.cancelamento().Encerrar();
+        return;
+    }
     ExecutarIncorporacao(parametros, escolhas.zip, escolhas.nomeZIP, rateio);
 }
 
-void ControladorIncorporacao::Executar(std::function<void()> trabalho) {
+void ControladorIncorporacao::Executar(std::function<void()> trabalho, std::function<void()> depois) {
     emExecucao_ = true;
     form_.definirEmExecucao(true);
     // Cleared before the work starts: a "Cancelar" of no run reaches no later work.
     dm_.CancelarInc = false;
-    trabalho_.Iniciar(std::move(trabalho), [this] {
+    trabalho_.Iniciar(std::move(trabalho), [this, depois = std::move(depois)] {
         dm_.cancelamento().Encerrar(); // also after an error: the label is free again
         emExecucao_ = false;
         form_.definirEmExecucao(false);
+        if (depois)
+            depois();
     });
 }
 

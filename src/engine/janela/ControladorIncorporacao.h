@@ -26,7 +26,8 @@ struct PeriodoRateio {
 // The logic of the main window: validation of the user's choices, the ZIP name rule, the
 // steps of an incorporation and of an undo. The window binds its widgets to it. The checks of the
 // choices run on the window's thread; whatever reads the database runs beside the window
-// (TrabalhoAoLado): for an incorporation, the later-month check, then its questions, the run
+// (TrabalhoAoLado): the program's start once the lists are shown (PartidaDoPrograma); for an
+// incorporation, the later-month check, then its questions, the run
 // itself (the folder, Incorporar, the end messages, the apportionment); the undo. A click returns
 // at once, the controls stay in their run states (the wait cursor showing while nothing waits for
 // the user) until the work's end is back on the window's thread.
@@ -58,6 +59,8 @@ public:
     // Waits until the work beside the window has ended (its end may still be on its way to the
     // window's thread).
     void AguardarTrabalho() { trabalho_.Aguardar(); }
+    // From any thread: the work beside the window has not returned yet.
+    bool Trabalhando() const { return trabalho_.Trabalhando(); }
     const std::string& NomeZIP() const { return nomeZIP_; }
 
     // ---- Rules, open to tests ----
@@ -86,9 +89,9 @@ private:
     };
 
     // The controls in their run states; `trabalho` beside the window; back to the normal states
-    // on the window's thread when it has ended. "Cancelar" only sets the flag until the work opens
-    // its cancel (Cancelamento::Abrir).
-    void Executar(std::function<void()> trabalho);
+    // on the window's thread when it has ended, then `depois` there. "Cancelar" only sets the flag
+    // until the work opens its cancel (Cancelamento::Abrir), which keeps it.
+    void Executar(std::function<void()> trabalho, std::function<void()> depois = {});
     // Beside the window: the later-month check of an execution run, the confirmation and the other
     // questions of a run, in the order of btnIncorporarClick, then the run.
     void ConfirmarEIncorporar(ParametrosIncorporacao parametros, const EscolhasDaJanela& escolhas,
@@ -108,6 +111,9 @@ private:
     // folder (<year data folder>INCORPORACAO/) when it exists, else the folder of the last ZIP
     // chosen in it (empty before the first).
     std::string PastaSemZIP() const;
+    // A "Cancelar" pressed before the run began (while the later months were read, between the
+    // questions) ends it there, cancelled, without a question more: true then.
+    bool CanceladaAntesDoInicio();
     void MostrarCancelamento();
     // The error list on the LOG tab, when it holds a text.
     void MostrarLOG();

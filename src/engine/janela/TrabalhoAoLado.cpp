@@ -15,6 +15,7 @@ TrabalhoAoLado::~TrabalhoAoLado() {
 
 void TrabalhoAoLado::Iniciar(std::function<void()> trabalho, std::function<void()> aoFim) {
     Aguardar();
+    trabalhando_ = true;
     thread_ = std::thread([this, trabalho = std::move(trabalho), aoFim = std::move(aoFim)] {
         std::exception_ptr erro;
         try {
@@ -22,6 +23,7 @@ void TrabalhoAoLado::Iniciar(std::function<void()> trabalho, std::function<void(
         } catch (...) {
             erro = std::current_exception();
         }
+        trabalhando_ = false;
         try {
             fila_.postar([aoFim, erro] {
                 aoFim();

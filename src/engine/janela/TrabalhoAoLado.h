@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <thread>
@@ -24,11 +25,15 @@ public:
     // Waits until the worker thread has ended. An error of the work that the window's thread could
     // not take (its queue ran the end on the worker itself) is thrown here.
     void Aguardar();
+    // From any thread: true from Iniciar until the work has returned (its end may still be on its
+    // way to the window's thread).
+    bool Trabalhando() const { return trabalhando_; }
 
 private:
     FilaDaJanela& fila_;
     std::thread thread_;
     std::exception_ptr erroNaoEntregue_;
+    std::atomic<bool> trabalhando_ = false;
 };
 
 } // namespace tce

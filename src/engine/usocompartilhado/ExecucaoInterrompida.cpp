@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "db/Attachment.h"
-#include "db/ServiceManager.h"
 #include "engine/Mes.h"
 #include "engine/UserInterface.h"
 #include "engine/preparacao/DataTrava.h"
 #include "engine/preparacao/Gatilhos.h"
+#include "engine/usocompartilhado/TransacaoMorta.h"
 #include "engine/preparacao/TravaEntidade.h"
 #include "engine/usocompartilhado/RestauraBase.h"
 
@@ -20,27 +20,15 @@ std::string NomeDoMes(int mes) {
     return doMes ? doMes->nome() : std::to_string(mes);
 }
 
-// What the run that is gone had written in its transaction stays in the tables as record versions
-// of a dead transaction, which every later run of the month steps over (the next run took more
-// than twice as long), and holds the oldest interesting transaction back: a sweep clears them.
-// A sweep the database refuses (the user's rights) is skipped.
-void VarreTransacaoMorta(db::Attachment& conexao) noexcept {
-    try {
-        db::ServiceManager::of(conexao).sweep();
-    } catch (...) {
-    }
-}
-
-// The claimed mark of a run that is gone: the database put back, the mark removed, what its
-// transaction left cleared, the user told.
+// The claimed mark of a run that is gone: the database put back, the mark removed, the user told.
+// What its transaction left is swept by whoever repaired it (TransacaoMorta.h): the program's
+// start beside the window, a run before it begins.
 void Repara(db::Attachment& conexao, UserInterface& ui, MarcaTravada& reclamada) {
     if (reclamada.marca().operacao == OperacaoMarcada::Rateio) {
         reclamada.Remove(); // its one transaction ended with its connection; nothing was switched
-        VarreTransacaoMorta(conexao);
         return;
     }
     RestauraEEncerra(conexao, reclamada);
-    VarreTransacaoMorta(conexao);
     ui.showMessage(MensagemExecucaoInterrompida(reclamada.marca()), TipoIconeMsg::Warning);
 }
 
@@ -95,8 +83,11 @@ bool BaseLivreParaExecucao(db::Attachment& conexao, UserInterface& ui) {
         ui.showMessage(MensagemExecucaoEmAndamento(*sondagem.marca), TipoIconeMsg::Warning);
         return false;
     }
-    if (sondagem.reclamada)
+    if (sondagem.reclamada) {
         Repara(conexao, ui, *sondagem.reclamada);
+        if (HaTransacaoMorta(conexao))
+            VarreTransacaoMorta(conexao);
+    }
     return true;
 }
 

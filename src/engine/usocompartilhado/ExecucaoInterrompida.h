@@ -17,22 +17,24 @@ class UserInterface;
 // workstation whose probe claims it repairs it: what that run would have done at its end, the
 // product's triggers switched on and the check constraints added (LIGA_TRIGGERS), the entity's
 // lock date set to the month's last day, and the generators re-aligned with the keys stored, each
-// taking effect at once; then the mark is removed, the database swept (what the run's transaction
-// wrote stays as record versions of a dead transaction until a sweep) and the user is told. The
+// taking effect at once; then the mark is removed and the user is told (what the run's transaction
+// wrote stays as record versions of a dead transaction until a sweep: TransacaoMorta.h). The
 // mark tells whether the month's own transaction committed: when it did, the month stands
 // incorporated (or undone) and the generators only move up, as the run's own end moves them; the
 // user is told the month was completed and the database restored. When it did not, the month is
 // as it was before, the generators are put back at the keys stored, and the user is told which
 // entity and month were interrupted and that the month must be run again. An apportionment
-// switched nothing: its mark is only removed and the database swept. A mark whose run is alive
+// switched nothing: its mark is only removed. A mark whose run is alive
 // belongs to a run in progress on another workstation and is left alone. A database without a
 // mark is never touched.
 
-// When the program connects to the year database: repairs an interrupted run's mark.
+// When the program connects to the year database: repairs an interrupted run's mark. The start
+// sweeps afterwards, beside the window (PartidaDoPrograma.h).
 void ReparaExecucaoInterrompida(db::Attachment& conexao, UserInterface& ui);
 
 // Before a run, an undo or an apportionment changes anything, the schema patch and the statistics
-// refresh included: an interrupted run's mark repaired; false, after telling the user, while
+// refresh included: an interrupted run's mark repaired (and the database swept of what its
+// transaction left); false, after telling the user, while
 // another workstation's run, undo or apportionment holds the database.
 bool BaseLivreParaExecucao(db::Attachment& conexao, UserInterface& ui);
 

@@ -20,6 +20,9 @@
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
 #include "engine/janela/InterfaceEntreThreads.h"
+#include "engine/janela/PartidaDoPrograma.h"
+#include "engine/usocompartilhado/TransacaoMorta.h"
+#include "db/Transaction.h"
 #include "engine/MesPosteriorIncorporado.h"
 #include "generator/GeradorBalancete.h"
 #include "import/DMIncorporacaoAno.h"
@@ -848,6 +851,25 @@ TEST_F(ControladorIncorporacaoTest, CancelWithoutARunDoesNotReachTheNextRun) {
     c.AguardarTrabalho();
 }
 
+// "Cancelar" pressed while the later months are read is kept: the run ends there, cancelled, with
+// no question asked and nothing started.
+TEST_F(ControladorIncorporacaoTest, ACancelDuringTheLaterMonthCheckEndsTheRunBeforeItStarts) {
+    escolher(5, 0, Execucao, remessa(6));
+    rotinas.mesPosterior = [&](int, int) -> std::optional<int> {
+        c.btnCancelarClick();
+        return std::nullopt;
+    };
+    ui.expectMessage(TextoCancelada);
+    c.btnIncorporarClick();
+    c.AguardarTrabalho();
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(rotinas.incorporar.empty());
+    EXPECT_TRUE(rotinas.chamadas.empty());
+    EXPECT_EQ("Incorporação cancelada pelo usuário!", ui.infoLabel);
+    EXPECT_FALSE(fs::exists(pastaDaRemessa(6))) << "nothing extracted";
+    EXPECT_FALSE(form.emExecucao);
+}
+
 // ---- The undo ----
 
 TEST_F(ControladorIncorporacaoTest, UndoChecksTheListsWithItsOwnTexts) {
@@ -913,6 +935,7 @@ TEST_F(ControladorIncorporacaoTest, FormShowReadsTheExerciseYearAndFillsTheLists
     form.aba = AbaIncorporacao::LOG;
 
     c.FormShow();
+    c.AguardarTrabalho();
     EXPECT_EQ(2019, dm.ExercicioAtual);
     EXPECT_EQ("2019", dm.ExercicioAtualStr());
     EXPECT_EQ(2018, dm.ExercicioAbertura);
@@ -944,14 +967,118 @@ TEST_F(ControladorIncorporacaoTest, FormShowRepairsARunThatAnotherStartLeftInter
     ui.expectMessage("A incorporação do mês de Junho da entidade 1 foi interrompida. O banco de dados foi "
                      "restaurado; incorpore o mês novamente.");
     c.FormShow();
+    c.AguardarTrabalho();
     EXPECT_EQ(NomesInativos(banco()), std::vector<std::string>{});
     EXPECT_FALSE(LeMarca(banco()).has_value());
+}
+
+// A start whose repair fails (here the probe of the mark meets a table of marks it cannot read)
+// still shows the year's lists and the month-13 option, tells in Portuguese what failed and why,
+// and leaves the window working.
+TEST_F(ControladorIncorporacaoTest, AStartWhoseRepairFailsStillFillsTheWindowAndSaysWhatFailed) {
+    ModulosAno modulos(dm);
+    banco().execute("INSERT INTO CADCLI (MEXER) VALUES (2019)");
+    banco().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA MUNICIPAL DE SERRA AZUL')");
+    banco().execute("CREATE TABLE MARCA_INCORP (UNICA SMALLINT)");
+    banco().execute("INSERT INTO MARCA_INCORP (UNICA) VALUES (1)");
+    form.itens = {kMeses, {}, {}};
+    dm.ExercicioAtual = 0;
+    ui.expectMessages(1);
+
+    EXPECT_NO_THROW({
+        c.FormShow();
+        c.AguardarTrabalho();
+    });
+    EXPECT_EQ(2019, dm.ExercicioAtual);
+    EXPECT_EQ(2018, dm.ExercicioAbertura);
+    EXPECT_EQ(13u, form.itens[0].size());
+    EXPECT_EQ((std::vector<std::string>{kPrefeitura}), form.itens[1]);
+    EXPECT_EQ((std::vector<std::string>{kBalancete, kExecucao}), form.itens[2]);
+    EXPECT_EQ("Fazer abertura do Movimento Contábil pelos arquivos do mês 13 do ano anterior (2018)",
+              form.legendaAbertura13);
+    ASSERT_EQ(1u, ui.messages.size());
+    const std::string& mensagem = ui.messages[0].text;
+    EXPECT_TRUE(mensagem.starts_with("Não foi possível verificar se alguma incorporação, desincorporação ou rateio "
+                                     "foi interrompido neste banco de dados."))
+        << mensagem;
+    EXPECT_NE(mensagem.find("OPERACAO"), std::string::npos) << "the database's reason: " << mensagem;
+    EXPECT_EQ(TipoIconeMsg::Warning, ui.messages[0].kind);
+    EXPECT_FALSE(form.emExecucao) << "the window works";
+    EXPECT_TRUE(c.podeFechar());
+    EXPECT_EQ("", ui.infoLabel);
+}
+
+// The engine's interface as the engine calls it: the thread of each label, then on to the window.
+class RotulosComThread : public UserInterface {
+public:
+    explicit RotulosComThread(UserInterface& janela) : janela_(janela) {}
+    std::vector<std::pair<std::string, std::thread::id>> rotulos;
+
+    void showMessage(const std::string& text, TipoIconeMsg kind) override { janela_.showMessage(text, kind); }
+    bool askYesNo(const std::string& text, TipoIconeMsg kind) override { return janela_.askYesNo(text, kind); }
+    void setProgressMaximum(int maximum) override { janela_.setProgressMaximum(maximum); }
+    void setProgressPosition(int position) override { janela_.setProgressPosition(position); }
+    void setLabel(ProgressLabel label, const std::string& text) override {
+        if (label == ProgressLabel::Info)
+            rotulos.emplace_back(text, std::this_thread::get_id());
+        janela_.setLabel(label, text);
+    }
+
+private:
+    UserInterface& janela_;
+};
+
+// The start sweeps the database only when a transaction that never committed lies behind (here one
+// whose rollback was more than the engine undoes), and then beside the window: once the lists are
+// shown, under its own label, with the controls in their run states, never on the window's thread.
+TEST_F(ControladorIncorporacaoTest, TheStartSweepsBesideTheWindowOnlyWhenADeadTransactionLags) {
+    banco().execute("INSERT INTO CADCLI (MEXER) VALUES (2019)");
+    banco().execute("CREATE TABLE MUITAS (I INTEGER)");
+    for (const bool morta : {false, true}) {
+        SCOPED_TRACE(morta ? "a dead transaction" : "none");
+        if (morta) {
+            db::Transaction desfeita(banco());
+            banco().execute(desfeita, "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                                      "WHILE (I < 150000) DO BEGIN INSERT INTO MUITAS VALUES (:I); I = I + 1; END END");
+            desfeita.rollback();
+        }
+        ASSERT_EQ(morta, HaTransacaoMorta(banco()));
+        FilaDeTeste filaDaJanela; // this thread is the window's
+        ScriptedUserInterface janela;
+        InterfaceEntreThreads interfaceDoMotor(janela, filaDaJanela);
+        RotulosComThread rotulos(interfaceDoMotor);
+        DMIncorporacao motor{base, rotulos};
+        ModulosAno modulos(motor);
+        RotinasFalsas rotinasAoLado;
+        ControladorIncorporacao aoLado{motor, form, rotinasAoLado, filaDaJanela,
+                                       [this] { return ambiente.pastaDados(); }};
+        aoLado.FormShow();
+        EXPECT_EQ((std::vector<std::string>{kBalancete, kExecucao}), form.itens[2]) << "the lists first";
+        EXPECT_TRUE(form.emExecucao) << "the controls wait while the start works";
+        EXPECT_FALSE(aoLado.podeFechar());
+        filaDaJanela.ProcessarAte([&] { return !aoLado.emExecucao(); });
+        aoLado.AguardarTrabalho();
+
+        std::vector<std::thread::id> varreduras;
+        for (const auto& [texto, thread] : rotulos.rotulos)
+            if (texto == TextoLimpandoTransacaoMorta)
+                varreduras.push_back(thread);
+        ASSERT_EQ(morta ? 1u : 0u, varreduras.size());
+        if (morta) {
+            EXPECT_NE(std::this_thread::get_id(), varreduras[0]);
+        }
+        EXPECT_FALSE(HaTransacaoMorta(banco())) << "swept";
+        EXPECT_EQ("", janela.infoLabel);
+        EXPECT_FALSE(form.emExecucao);
+        EXPECT_EQ("foco cbMes", form.eventos.back());
+    }
 }
 
 TEST_F(ControladorIncorporacaoTest, FormShowOf2017HidesTheMonthThirteenOptionAndOffersOnlyTheTrialBalance) {
     ModulosAno modulos(dm);
     banco().execute("INSERT INTO CADCLI (MEXER) VALUES (2017)");
     c.FormShow();
+    c.AguardarTrabalho();
     EXPECT_FALSE(form.abertura13Visivel);
     EXPECT_EQ((std::vector<std::string>{kBalancete}), form.itens[2]);
     EXPECT_TRUE(form.itens[1].empty());

@@ -263,7 +263,10 @@ TEST_P(MarcaSemConcessao, AUserThatMayNotReadTheMarkIsToldAtStartAndRefusedUntil
         const auto rotinas = RotinasDoMotor(amb->dm);
         FilaImediata fila;
         ControladorIncorporacao janela(amb->dm, form, *rotinas, fila, [&] { return amb->raiz().string() + "/"; });
-        EXPECT_NO_THROW(janela.FormShow());
+        EXPECT_NO_THROW({
+            janela.FormShow();
+            janela.AguardarTrabalho(); // the start goes on beside the window
+        });
         EXPECT_FALSE(form.itens[static_cast<std::size_t>(ListaEscolha::Entidade)].empty()); // the window opened
     }
     for (const Operacao& operacao : Operacoes) {

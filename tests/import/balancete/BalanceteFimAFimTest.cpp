@@ -37,6 +37,7 @@ struct Janela {
           controlador(amb.dm, form, *rotinas, fila, [pastaDados] { return pastaDados.string() + "/"; }) {
         const fs::path zip = remessaBalancete(pastaDados, mes, amb.ano(), linhas);
         controlador.FormShow();
+        controlador.AguardarTrabalho(); // the start goes on beside the window
         PreencherMeses(form);
         form.selecionar(ListaEscolha::Mes, mes - 1);
         form.selecionar(ListaEscolha::Entidade, entidade);

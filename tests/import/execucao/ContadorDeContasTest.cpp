@@ -134,6 +134,7 @@ TEST_F(ContadorNoServidor, ARowHeldThroughTheRunIsMovedUpAtTheNextStart) {
 
     numero->commit();
     janela->controlador.FormShow(); // the program's next start
+    janela->controlador.AguardarTrabalho();
     const std::int64_t ordens = maiorOrdem();
     EXPECT_GT(ordens, 0);
     EXPECT_EQ(contador(), (Contador{900001, ordens, 900000, 7, ordens}));
@@ -156,6 +157,7 @@ TEST_F(ContadorNoServidor, AnUndoWhileTheProductHoldsTheRowSaysTheCounterIsMoved
     EXPECT_EQ(Valor(*produto, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
     numero.commit();
     janela->controlador.FormShow();
+    janela->controlador.AguardarTrabalho();
     EXPECT_EQ(contador(), (Contador{900001, 999999, 900000, 7, 999999}));
 }
 

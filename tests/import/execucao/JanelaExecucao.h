@@ -30,6 +30,7 @@ struct JanelaExecucao {
         std::filesystem::create_directories(pastaDados);
         const std::filesystem::path zip = remessaExecucao(pastaDados, mes);
         controlador.FormShow();
+        controlador.AguardarTrabalho(); // the start goes on beside the window
         std::vector<std::string> meses;
         for (int m = 1; m <= 13; ++m)
             meses.push_back(Mes::DoNumero(m)->itemDaLista());
