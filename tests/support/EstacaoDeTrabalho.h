@@ -35,6 +35,10 @@ public:
     // The program's start on this workstation, as the window's first show makes it: the
     // connection, with a run that another start left interrupted repaired (the user told).
     db::Attachment& partida();
+    // The year database as a product's: forced writes on (see DiscoDaBase.h). The engine is
+    // disconnected first; a copy of another file over the year database afterwards brings that
+    // file's setting.
+    void ligaEscritasForcadas();
     // The incorporation folder, with a trailing separator.
     const std::string& pastaPlanilhas() const { return pastaPlanilhas_; }
     const std::filesystem::path& raiz() const { return raiz_; }
