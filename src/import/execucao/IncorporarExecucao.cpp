@@ -211,14 +211,14 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
     }
 
     bool gravado = false;
-    std::optional<EtapaOcupada> encerramento; // from the month read to the removed rows collected
+    std::optional<EtapaOcupada> encerramento; // from the month read to the run's end
     try {
         const ResultadoIncorporacao resultado =
             IncorporaMes(dm, conexao, driver, parametros, *marca, encerramento);
         gravado = resultado == ResultadoIncorporacao::Concluida;
         EncerraExecucao(conexao, *marca, gravado);
         if (gravado)
-            RecolheMesRemovido(conexao, CodigoEntidade, parametros.IncorporarMes.numero());
+            RecolheMesRemovidoAoLado(dm.baseDados(), CodigoEntidade, parametros.IncorporarMes.numero());
         return resultado;
     } catch (const FatalStartupError&) {
         throw;
