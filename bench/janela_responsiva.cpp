@@ -331,8 +331,11 @@ struct Posto {
     }
     Pausas Desincorporar() {
         janela_.ZerarParada();
+        const std::int64_t antes = Paginas();
         controlador.btnDesincorporarClick();
-        return Acompanhar(fila_, janela_, controlador);
+        Pausas pausas = Acompanhar(fila_, janela_, controlador);
+        pausas.paginas = Paginas() - antes;
+        return pausas;
     }
     // "Incorporar" answered "Não": the window's longest pause from the click (the click itself
     // included) to the question, in ms.
