@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/UserInterface.h"
 #include "generator/GeradorBalancete.h"
 #include "support/AmbienteBalancete.h"
+#include "support/DiscoDaBase.h"
 
 using namespace tce;
 using namespace tce::test;
@@ -87,7 +89,12 @@ struct Medida {
     double motor = 0;
     double piso = 0;
     long picoMotorKb = 0;   // peak memory of the process when the engine had finished
+    bool escritasForcadas = false; // as the engine wrote the database
+    std::int64_t paginas = 0;      // the pages the engine wrote in the run
 };
+
+// One synchronous page write on the disk of the databases, measured at the start.
+PisoDoDisco Disco;
 
 Medida Medir(int quantidade) {
     JanelaMuda janela;
@@ -96,11 +103,14 @@ Medida Medir(int quantidade) {
     std::vector<db::Row> escritas;
     {
         AmbienteBalancete ambiente(Ano, janela);
+        ambiente.ligaEscritasForcadas(); // a year database as a product's
         ambiente.escreverBalancete(Linhas(quantidade));
-        ambiente.conexao(); // connected before the clock starts, as in the program
+        medida.escritasForcadas = EscritasForcadas(ambiente.conexao()); // connected before the clock starts
+        const std::int64_t paginas = PaginasEscritas(ambiente.conexao());
         const auto inicio = std::chrono::steady_clock::now();
         ambiente.incorporar(Mes);
         medida.motor = Segundos(inicio);
+        medida.paginas = PaginasEscritas(ambiente.conexao()) - paginas;
         medida.picoMotorKb = PicoMemoriaKb();
         escritas = ambiente.linhasCondia();
         if (!ambiente.dm.ListaDeErros().empty())
@@ -109,19 +119,25 @@ Medida Medir(int quantidade) {
     }
     medida.linhasCondia = escritas.size();
     AmbienteBalancete vazio(Ano, janela);
+    vazio.ligaEscritasForcadas();
     medida.piso = Piso(vazio.conexao(), escritas);
     return medida;
 }
 
 void Imprimir(const Medida& m) {
-    std::printf("%7d lines -> %7zu rows: engine %.3f s (%.0f lines/s), floor %.3f s, ratio %.2f\n", m.linhas,
-                m.linhasCondia, m.motor, m.linhas / m.motor, m.piso, m.motor / m.piso);
+    std::printf("%7d lines -> %7zu rows: engine %.3f s (%.0f lines/s), floor %.3f s, ratio %.2f; forced writes: %s, "
+                "%s\n",
+                m.linhas, m.linhasCondia, m.motor, m.linhas / m.motor, m.piso, m.motor / m.piso,
+                m.escritasForcadas ? "on" : "OFF", Disco.texto(m.paginas).c_str());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const int linhas = argc > 1 ? std::atoi(argv[1]) : 100000;
+    Disco.msPorPagina = EscritaSincronaDePaginaMs(std::filesystem::temp_directory_path());
+    std::printf("one synchronous 8 KiB page write in %s: %.3f ms (the median of 300)\n",
+                std::filesystem::temp_directory_path().c_str(), Disco.msPorPagina);
     const Medida pequena = Medir(linhas / 10);
     const Medida grande = Medir(linhas);
     Imprimir(pequena);

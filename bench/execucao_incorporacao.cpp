@@ -83,6 +83,7 @@
 #include "engine/preparacao/PatchEsquema.h"
 #include "engine/UserInterface.h"
 #include "generator/GeradorExecucao.h"
+#include "support/DiscoDaBase.h"
 #include "support/EstacaoDeTrabalho.h"
 #include "support/ProcessoFilho.h"
 
@@ -93,6 +94,10 @@ namespace {
 
 constexpr int Ano = 2019;
 constexpr int Entidade = 1;
+
+// One synchronous page write on the disk of the databases (the temporary folder), measured at the
+// start: the disk's floor of a run is the pages it wrote times this.
+PisoDoDisco Disco;
 
 // The unmarked tables a run may append to: the placeholder creditor, sub-accounts found missing
 // by the bank-account records, and the registers of powers and sources.
@@ -295,6 +300,8 @@ struct Medida {
     double motor = 0;
     Piso piso;        // on the program's schema
     Piso pisoProduto; // on the product's schema with the markers only
+    bool escritasForcadas = false; // as the engine wrote the database
+    std::int64_t paginas = 0;      // the pages the engine wrote in the run
     long picoMotorKb = 0;      // the process's resident peak during the engine's run (-1: not known)
     long residenteAntesKb = 0; // resident when the engine's run started
 };
@@ -469,6 +476,7 @@ Medida Medir(const CasoPreparado& preparado) {
     EstacaoDeTrabalho produto(Ano, janela, remessa.semente);
     for (EstacaoDeTrabalho* estacao : {&ambiente, &programa, &produto}) {
         Restaurar(*estacao, preparado.ano.arquivo);
+        estacao->ligaEscritasForcadas(); // the runs and the floors on a year database as a product's
         CriaCamposDB(estacao->base);
     }
     RemoverIndicesDeBusca(produto.conexao());
@@ -479,6 +487,8 @@ Medida Medir(const CasoPreparado& preparado) {
 
     const bool zerado = ZerarPicoMemoria();
     medida.residenteAntesKb = ResidenteKb();
+    medida.escritasForcadas = EscritasForcadas(ambiente.conexao());
+    const std::int64_t paginas = PaginasEscritas(ambiente.conexao());
     const auto inicio = std::chrono::steady_clock::now();
     try {
         medida.resultado = Texto(IncorporarMes(ambiente, remessa.mes));
@@ -486,6 +496,7 @@ Medida Medir(const CasoPreparado& preparado) {
         medida.resultado = std::string("error: ") + erro.what();
     }
     medida.motor = Segundos(inicio);
+    medida.paginas = PaginasEscritas(ambiente.conexao()) - paginas;
     medida.picoMotorKb = zerado ? PicoDesdeZeradoKb() : -1;
     medida.inconsistencias = ambiente.dm.ListaDeErros().size();
     ImprimirInconsistencias(ambiente.dm.ListaDeErros());
@@ -579,6 +590,10 @@ void Imprimir(const Resultado& r) {
                 Faixa(r.valores([](const Medida& x) { return x.pisoProduto.segundos; }), tempo).c_str(),
                 Faixa(r.valores([](const Medida& x) { return Razao(x.motor, x.pisoProduto); }), razao).c_str(),
                 Carga().c_str());
+    std::printf("  forced writes: %s; %s\n", m.escritasForcadas ? "on" : "OFF",
+                Disco.texto(static_cast<std::int64_t>(
+                                Mediana(r.valores([](const Medida& x) { return static_cast<double>(x.paginas); }))))
+                    .c_str());
     if (m.piso.removidas > 0)
         std::printf("  the floors removed first the %lld rows of the month's earlier run\n",
                     static_cast<long long>(m.piso.removidas));
@@ -620,6 +635,7 @@ struct Volta {
     double total = 0;
     double preparo = -1;   // from the start to the first file (-1: never reached)
     double cancelar = -1;  // when "Cancelar" was pressed, from the start (-1: not pressed)
+    std::int64_t paginas = 0; // the pages the engine wrote in the run
 };
 
 // Runs the month on the workstation, "Cancelar" pressed as `interrupcao` says: while the files are
@@ -628,8 +644,8 @@ struct Volta {
 // engine's background collector gets no time between the runs.
 Volta Rodar(EstacaoDeTrabalho& estacao, JanelaQueOlha& janela, int mes, Interrupcao interrupcao, double momento) {
     estacao.base.desconectar();
-    estacao.conexao();
     Volta volta;
+    const std::int64_t paginas = PaginasEscritas(estacao.conexao());
     const auto inicio = std::chrono::steady_clock::now();
     janela.aoRotulo = [&](const std::string& texto) {
         if (volta.preparo < 0 && texto.starts_with(PrefixoArquivo))
@@ -657,6 +673,7 @@ Volta Rodar(EstacaoDeTrabalho& estacao, JanelaQueOlha& janela, int mes, Interrup
         volta.resultado = std::string("error: ") + erro.what();
     }
     volta.total = Segundos(inicio);
+    volta.paginas = PaginasEscritas(estacao.conexao()) - paginas;
     if (relogio.joinable()) {
         relogio.request_stop();
         relogio.join();
@@ -672,7 +689,7 @@ void ImprimirVolta(int numero, const char* como, const Volta& v) {
         std::printf(", \"Cancelar\" at %.2f s, ended %.2f s later", v.cancelar, v.total - v.cancelar);
     if (v.preparo >= 0 && v.cancelar < 0)
         std::printf(", preparation %.2f s", v.preparo);
-    std::printf("; load %s\n", Carga().c_str());
+    std::printf("; %s; load %s\n", Disco.texto(v.paginas).c_str(), Carga().c_str());
     std::fflush(stdout);
 }
 
@@ -691,12 +708,13 @@ void MedirRepeticoes(int empenhos, int rodadas) {
     const MesExecucao remessa = mesExecucaoDeTamanho(Ano, 1, empenhos);
     JanelaQueOlha janela;
     EstacaoDeTrabalho estacao(Ano, janela, sqlSemente(remessa.semente));
+    estacao.ligaEscritasForcadas();
     CriaCamposDB(estacao.base);
     std::filesystem::remove_all(estacao.pastaPlanilhas());
     std::filesystem::create_directories(estacao.pastaPlanilhas());
     escreverArquivosExecucao(estacao.pastaPlanilhas(), remessa);
-    std::printf("repeated runs of January, %d commitments, %d lines, one database:\n", empenhos,
-                LinhasDaRemessa(remessa));
+    std::printf("repeated runs of January, %d commitments, %d lines, one database, forced writes: %s:\n", empenhos,
+                LinhasDaRemessa(remessa), EscritasForcadas(estacao.conexao()) ? "on" : "OFF");
 
     int numero = 0;
     const Volta primeira = Rodar(estacao, janela, remessa.mes, Interrupcao::Nenhuma, 0);
@@ -775,6 +793,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf("load at the start: %s (%u processors)\n", Carga().c_str(), std::thread::hardware_concurrency());
+    Disco.msPorPagina = EscritaSincronaDePaginaMs(std::filesystem::temp_directory_path());
+    std::printf("one synchronous 8 KiB page write in %s: %.3f ms (the median of 300)\n",
+                std::filesystem::temp_directory_path().c_str(), Disco.msPorPagina);
     std::vector<Resultado> primeiros;
     long pico = -1;
     int linhasDoPico = 0;
@@ -803,9 +824,12 @@ int main(int argc, char** argv) {
                     (Mediana(maior.motores()) / maior.primeira().linhas) /
                         (Mediana(menor.motores()) / menor.primeira().linhas));
     }
-    std::printf("peak memory: %ld KiB resident during the engine's largest run (%d lines, %.0f bytes per line), "
-                "%ld KiB for the whole program\n",
-                pico, linhasDoPico, linhasDoPico > 0 ? pico * 1024.0 / linhasDoPico : 0.0, PicoMemoriaKb());
+    if (pico >= 0)
+        std::printf("peak memory: %ld KiB resident during the engine's largest run (%d lines, %.0f bytes per line), "
+                    "%ld KiB for the whole program\n",
+                    pico, linhasDoPico, linhasDoPico > 0 ? pico * 1024.0 / linhasDoPico : 0.0, PicoMemoriaKb());
+    else
+        std::printf("peak memory: %ld KiB for the whole program\n", PicoMemoriaKb());
     std::printf("load at the end: %s\n", Carga().c_str());
     return 0;
 }

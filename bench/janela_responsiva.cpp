@@ -37,6 +37,8 @@
 #include <string_view>
 #include <vector>
 
+#include "db/Attachment.h"
+#include "db/Statement.h"
 #include "engine/janela/FormularioFalso.h"
 #include "engine/RotinasIncorporacao.h"
 #include "engine/janela/ControladorIncorporacao.h"
@@ -46,8 +48,10 @@
 #include "generator/GeradorExecucao.h"
 #include "generator/LayoutsExecucao.h"
 #include "support/AmbienteBalancete.h"
+#include "support/DiscoDaBase.h"
 #include "support/EstacaoDeTrabalho.h"
 #include "support/FilasDaJanela.h"
+#include "support/TestDatabase.h"
 
 using namespace tce;
 using namespace tce::test;
@@ -62,6 +66,8 @@ constexpr int TipoExecucao = 1;
 constexpr auto Ping = std::chrono::milliseconds(10);
 
 double Ms(Relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+constexpr std::string_view TextoFinalizando = "Finalizando a incorporação";
 
 // The window's side: answers "Sim" (the apportionment as told), keeps the label it shows, notes
 // when a cancel is shown and presses "Cancelar" when the label first reads `cancelarEm`.
@@ -101,9 +107,19 @@ public:
     Relogio::time_point cancelada{};
     Relogio::time_point pedido{};
     Relogio::time_point perguntada{};
+    Relogio::time_point oferecido{}; // the apportionment offered: the run has ended
+    // "Cancelar" pressed at the first turn of the window where this holds, in place of a label.
+    std::function<bool()> cancelarQuando;
+    std::vector<std::string> rotulosAposPedido; // the labels shown from "Cancelar" on
+    std::string ultimaMensagem;
+    // The first time the label read "Finalizando a incorporação", and what it calls then.
+    Relogio::time_point finalizando{};
+    std::function<void()> aoFinalizar;
+    std::function<void()> aoOferecer; // called when the apportionment is offered
     BarraParada parada;
 
     void showMessage(const std::string& text, TipoIconeMsg) override {
+        ultimaMensagem = text;
         if (!text.starts_with("Fim da") && !text.starts_with("FIM DO RATEIO") && !text.starts_with("Desincorporação"))
             std::fprintf(stderr, "message: %.200s\n", text.c_str());
     }
@@ -111,7 +127,14 @@ public:
         perguntada = Relogio::now();
         return confirmar;
     }
-    bool askYesNoWithCaption(const std::string&, const std::string&) override { return rateio; }
+    bool askYesNoWithCaption(const std::string&, const std::string&) override {
+        if (oferecido == Relogio::time_point{}) {
+            oferecido = Relogio::now();
+            if (aoOferecer)
+                aoOferecer();
+        }
+        return rateio;
+    }
     void setProgressMaximum(int maximo) override {
         if (maximo != maximo_)
             Moveu();
@@ -126,6 +149,14 @@ public:
         if (label == ProgressLabel::Info && SemNumeros(text) != SemNumeros(info))
             Moveu(); // the still time of a label is its own
         (label == ProgressLabel::Qtd ? qtd : info) = text;
+        if (label == ProgressLabel::Info && pedido != Relogio::time_point{} &&
+            (rotulosAposPedido.empty() || rotulosAposPedido.back() != text))
+            rotulosAposPedido.push_back(text);
+        if (label == ProgressLabel::Info && text.starts_with(TextoFinalizando) && finalizando == Relogio::time_point{}) {
+            finalizando = Relogio::now();
+            if (aoFinalizar)
+                aoFinalizar();
+        }
         if (info == "Incorporação cancelada pelo usuário!" && cancelada == Relogio::time_point{})
             cancelada = Relogio::now();
         if (!cancelarEm.empty() && (info + qtd).starts_with(cancelarEm) && visto_ == Relogio::time_point{})
@@ -134,7 +165,7 @@ public:
     }
     // A turn of the window: "Cancelar" when its moment has come.
     void Cancelar() {
-        if (visto_ == Relogio::time_point{} || pedido != Relogio::time_point{} || Relogio::now() - visto_ < atraso)
+        if (pedido != Relogio::time_point{} || !(cancelarQuando ? cancelarQuando() : MomentoDoRotulo()))
             return;
         pedido = Relogio::now();
         cancelar();
@@ -143,6 +174,12 @@ public:
         cancelarEm = quando;
         atraso = depois;
         pedido = cancelada = visto_ = {};
+        rotulosAposPedido.clear();
+    }
+    // A new run: nothing of the last one's end is kept.
+    void NovaExecucao() {
+        oferecido = finalizando = {};
+        ultimaMensagem.clear();
     }
     // The bar's still time up to now, from a fresh start.
     void ZerarParada() {
@@ -152,6 +189,7 @@ public:
     void FecharParada() { Moveu(); }
 
 private:
+    bool MomentoDoRotulo() const { return visto_ != Relogio::time_point{} && Relogio::now() - visto_ >= atraso; }
     void Moveu() {
         const auto agora = Relogio::now();
         if (maximo_ > 0)
@@ -179,6 +217,12 @@ struct Pausas {
     std::map<std::string, double> duracao; // how long each phase lasted in all
     BarraParada parada;
     double total = 0;
+    // A completed run: from the click to its end (the apportionment offered), the pages the engine
+    // wrote meanwhile, and from "Finalizando…" to the end with the pages written then (-1: none).
+    double execucao = -1;
+    std::int64_t paginas = -1;
+    double finalizando = -1;
+    std::int64_t paginasFinalizando = -1;
 };
 
 Pausas Acompanhar(FilaDeTeste& fila, JanelaCronometrada& janela, ControladorIncorporacao& controlador) {
@@ -205,6 +249,16 @@ Pausas Acompanhar(FilaDeTeste& fila, JanelaCronometrada& janela, ControladorInco
 
 constexpr double ParadaNotada = 250; // ms: shorter still times are not listed
 
+// The disk's floor of a completed run and of its "Finalizando…", when known.
+void ImprimirDisco(const Pausas& pausas, const PisoDoDisco& piso) {
+    if (pausas.execucao < 0)
+        return;
+    std::printf("  the run took %.0f ms to its end; %s\n", pausas.execucao, piso.texto(pausas.paginas).c_str());
+    if (pausas.finalizando >= 0)
+        std::printf("  \"Finalizando...\" to the end: %.0f ms; %s\n", pausas.finalizando,
+                    piso.texto(pausas.paginasFinalizando).c_str());
+}
+
 void Imprimir(const char* titulo, const Pausas& pausas) {
     std::printf("%s: %.0f ms in all; longest pause of the window per phase:\n", titulo, pausas.total);
     for (const auto& fase : pausas.ordem)
@@ -227,8 +281,12 @@ struct Posto {
           int tipo)
         : janela_(janela), fila_(fila), rotinas(RotinasDoMotor(estacao.dm)),
           controlador(estacao.dm, form, *rotinas, fila, [zip] { return zip.parent_path().string() + "/"; }) {
+        estacao.ligaEscritasForcadas(); // a year database as a product's
         controlador.FormShow();
         fila.ProcessarAte([this] { return !controlador.emExecucao(); }); // the start's work beside the window
+        // The window's own look at the database (the disk's work, the month's mark), on its thread.
+        observador_ = std::make_unique<db::Attachment>(testClient(), embeddedParams(estacao.arquivoAno()));
+        piso = ApresentaODisco(*observador_, estacao.arquivoAno().parent_path());
         std::vector<std::string> meses;
         for (int m = 1; m <= 13; ++m)
             meses.push_back(Mes::DoNumero(m)->itemDaLista());
@@ -243,13 +301,42 @@ struct Posto {
 
     Pausas Incorporar() {
         janela_.ZerarParada();
+        janela_.NovaExecucao();
+        const std::int64_t antes = Paginas();
+        std::int64_t aoFinalizar = -1;
+        std::int64_t aoFim = -1;
+        janela_.aoFinalizar = [&] { aoFinalizar = Paginas(); };
+        janela_.aoOferecer = [&] { aoFim = Paginas(); };
+        const auto clique = Relogio::now();
         controlador.btnIncorporarClick();
-        return Acompanhar(fila_, janela_, controlador);
+        Pausas pausas = Acompanhar(fila_, janela_, controlador);
+        janela_.aoFinalizar = janela_.aoOferecer = nullptr;
+        const bool oferecido = janela_.oferecido != Relogio::time_point{};
+        pausas.execucao = oferecido ? Ms(janela_.oferecido - clique) : pausas.total;
+        pausas.paginas = (oferecido ? aoFim : Paginas()) - antes;
+        if (oferecido && janela_.finalizando != Relogio::time_point{}) {
+            pausas.finalizando = Ms(janela_.oferecido - janela_.finalizando);
+            pausas.paginasFinalizando = aoFim - aoFinalizar;
+        }
+        return pausas;
+    }
+    // The pages the engine has written to the year database.
+    std::int64_t Paginas() { return PaginasEscritas(*observador_); }
+    // Whether the running month has been committed: its mark records it in the month's own
+    // transaction, and is removed only after that commit (asked once the run is finishing).
+    bool MesGravado() {
+        if (!leituraDaMarca_)
+            leituraDaMarca_ = std::make_unique<db::Statement>(*observador_, "SELECT MES_GRAVADO FROM MARCA_INCORP");
+        const std::vector<db::Row> marcas = leituraDaMarca_->fetchAll();
+        return marcas.empty() || marcas.front().at(0).asText() == "S";
     }
     Pausas Desincorporar() {
         janela_.ZerarParada();
+        const std::int64_t antes = Paginas();
         controlador.btnDesincorporarClick();
-        return Acompanhar(fila_, janela_, controlador);
+        Pausas pausas = Acompanhar(fila_, janela_, controlador);
+        pausas.paginas = Paginas() - antes;
+        return pausas;
     }
     // "Incorporar" answered "Não": the window's longest pause from the click (the click itself
     // included) to the question, in ms.
@@ -277,6 +364,8 @@ struct Posto {
         double visto = -1;
         double fim = -1;
         double maiorPausa = 0;
+        std::vector<std::string> rotulos; // the labels shown from the click on
+        std::string mensagem;             // the end's dialog
     };
     Cancelamento Cancelar(const std::string& quando, Relogio::duration depois = {}) {
         janela_.NovoCancelamento(quando, depois);
@@ -284,6 +373,8 @@ struct Posto {
         const auto fim = Relogio::now();
         janela_.cancelarEm.clear();
         Cancelamento medido;
+        medido.rotulos = janela_.rotulosAposPedido;
+        medido.mensagem = janela_.ultimaMensagem;
         for (const auto& [fase, pausa] : pausas.maior)
             medido.maiorPausa = std::max(medido.maiorPausa, pausa);
         if (janela_.pedido == Relogio::time_point{})
@@ -293,17 +384,29 @@ struct Posto {
             medido.visto = Ms(janela_.cancelada - janela_.pedido);
         return medido;
     }
+    // The run with "Cancelar" pressed as soon as the window sees its month committed.
+    Cancelamento CancelarAposOCommit() {
+        janela_.cancelarQuando = [this] { return janela_.finalizando != Relogio::time_point{} && MesGravado(); };
+        Cancelamento medido = Cancelar("");
+        janela_.cancelarQuando = nullptr;
+        return medido;
+    }
 
     JanelaCronometrada& janela_;
     FilaDeTeste& fila_;
+    std::unique_ptr<db::Attachment> observador_;
+    std::unique_ptr<db::Statement> leituraDaMarca_;
+    PisoDoDisco piso;
     FormularioFalso form;
     std::unique_ptr<RotinasIncorporacao> rotinas;
     ControladorIncorporacao controlador;
 };
 
-void ImprimirCancelamento(const std::string& quando, const Posto::Cancelamento& medido) {
-    std::printf("cancel pressed %-52s seen after %8.1f ms, run ended after %8.1f ms, longest pause %6.1f ms\n",
-                quando.c_str(), medido.visto, medido.fim, medido.maiorPausa);
+// `empenhos`: the month's size in commitments (0: a trial balance).
+void ImprimirCancelamento(int empenhos, const std::string& quando, const Posto::Cancelamento& medido) {
+    const std::string mes = empenhos > 0 ? std::to_string(empenhos) + " commitments" : "trial balance";
+    std::printf("%-17s cancel pressed %-52s seen after %8.1f ms, run ended after %8.1f ms, longest pause %6.1f ms\n",
+                mes.c_str(), quando.c_str(), medido.visto, medido.fim, medido.maiorPausa);
 }
 
 std::filesystem::path Remessas(const EstacaoDeTrabalho& estacao) {
@@ -319,17 +422,16 @@ void Balancete(int contas) {
     AmbienteBalancete ambiente(Ano, motor);
     const auto linhas = balanceteDeTamanho(contas, Ano, 2024);
     const auto zip = remessaBalancete(Remessas(ambiente), MesDaRemessa, Ano, linhas);
-    Posto posto(ambiente, janela, fila, zip, TipoBalancete);
     std::printf("== trial balance, %zu lines\n", linhas.size());
-    Imprimir("Incorporar", posto.Incorporar());
-    ImprimirCancelamento("while the file is loaded", posto.Cancelar("Arquivo Atual: BALANCETE.CSV"));
-    ImprimirCancelamento("while the lines are read", posto.Cancelar("Arquivo Atual: BALANCETE.CSV - 1"));
+    Posto posto(ambiente, janela, fila, zip, TipoBalancete);
+    const Pausas execucao = posto.Incorporar();
+    Imprimir("Incorporar", execucao);
+    ImprimirDisco(execucao, posto.piso);
+    ImprimirCancelamento(0, "while the file is loaded", posto.Cancelar("Arquivo Atual: BALANCETE.CSV"));
+    ImprimirCancelamento(0, "while the lines are read", posto.Cancelar("Arquivo Atual: BALANCETE.CSV - 1"));
 }
 
 constexpr const char* Preparando = "Preparando o banco de dados";
-// The largest month whose writing, undone after a cancel, still lets the cancel end within half a
-// second; a larger month's undo takes longer (about 1.5 s for 20000 commitments).
-constexpr int EmpenhosDeUmCancelamentoBreve = 5000;
 
 // The month with its last file emptied (its lines gone, the file still there), as a file without
 // lines of a real remittance.
@@ -352,13 +454,26 @@ struct EstacaoComMes {
     explicit EstacaoComMes(int empenhos)
         : empenhos(empenhos), motor(janela, fila), mes(mesExecucaoDeTamanho(Ano, MesDaRemessa, empenhos)),
           estacao(Ano, motor, sqlSemente(mes.semente)),
-          posto(estacao, janela, fila, remessaExecucao(Remessas(estacao), mes), TipoExecucao) {
-        std::printf("== execution month, %d commitments\n", empenhos);
+          posto((std::printf("== execution month, %d commitments\n", empenhos), estacao), janela, fila,
+                remessaExecucao(Remessas(estacao), mes), TipoExecucao) {}
+
+    // A completed run of the month (`titulo`), its pauses and its disk's floor printed.
+    Pausas Completa(const char* titulo) {
+        const Pausas pausas = posto.Incorporar();
+        Imprimir(titulo, pausas);
+        ImprimirDisco(pausas, posto.piso);
+        return pausas;
+    }
+
+    // The completed re-run (over the month's earlier run) against a first run of the month.
+    void ReexecucaoContraPrimeira(const Pausas& primeira, const Pausas& reexecucao) const {
+        std::printf("%d commitments: the completed re-run took %.0f ms against the first run's %.0f ms: ratio %.2f\n",
+                    empenhos, reexecucao.execucao, primeira.execucao, reexecucao.execucao / primeira.execucao);
     }
 
     // "Cancelar" at each moment of a run of the month over its earlier run, `preparo` the
-    // preparation's length; the month's writing undone after a cancel takes longer the larger the
-    // month.
+    // preparation's length, from the removal of the earlier run to "Finalizando...", then once
+    // the month is committed.
     void Cancelamentos(double preparo) {
         std::printf("cancels in a month of %d commitments, from the click to the run's end:\n", empenhos);
         const auto noPreparo = [&](double fracao) {
@@ -367,7 +482,7 @@ struct EstacaoComMes {
         };
         const std::string depoisDoCompleto = " (after a completed run)";
         const std::string depoisDoCancelado = " (after an earlier cancel)";
-        ImprimirCancelamento("at the preparation's start" + depoisDoCompleto, posto.Cancelar(Preparando));
+        ImprimirCancelamento(empenhos, "at the preparation's start" + depoisDoCompleto, posto.Cancelar(Preparando));
         const struct {
             const char* fase;
             const char* rotulo;
@@ -381,9 +496,11 @@ struct EstacaoComMes {
              "Buscando no banco de dados os registros citados em OPS.CSV", 0},
             {"while the payment orders are read", "Arquivo Atual: OPS.CSV - 1", 0},
             {"while the payment orders are saved", "Gravando no banco de dados: OPS.CSV", 0},
+            {"at \"Finalizando...\"", TextoFinalizando.data(), 0},
         };
         for (const auto& fase : fases)
-            ImprimirCancelamento(fase.fase + depoisDoCancelado, posto.Cancelar(fase.rotulo, noPreparo(fase.fracao)));
+            ImprimirCancelamento(empenhos, fase.fase + depoisDoCancelado,
+                                 posto.Cancelar(fase.rotulo, noPreparo(fase.fracao)));
 
         // The last file without lines.
         const std::string vazio = arquivosRemessaExecucao().back();
@@ -391,8 +508,19 @@ struct EstacaoComMes {
         std::filesystem::create_directories(pastaVazio);
         posto.form.definirTextoZIP(remessaExecucao(pastaVazio, ComArquivoSemLinhas(mes, vazio)).string());
         posto.controlador.edtZIPExit();
-        ImprimirCancelamento("on " + vazio + ", a file without lines" + depoisDoCancelado,
+        ImprimirCancelamento(empenhos, "on " + vazio + ", a file without lines" + depoisDoCancelado,
                              posto.Cancelar("Arquivo Atual: " + vazio));
+        posto.form.definirTextoZIP(remessaExecucao(Remessas(estacao), mes).string());
+        posto.controlador.edtZIPExit();
+
+        // After the commit: the month is written; the labels the window shows from the click on.
+        const Posto::Cancelamento aposOCommit = posto.CancelarAposOCommit();
+        ImprimirCancelamento(empenhos, "once the month is committed", aposOCommit);
+        std::string rotulos;
+        for (const std::string& rotulo : aposOCommit.rotulos)
+            rotulos += (rotulos.empty() ? "\"" : ", \"") + rotulo + "\"";
+        std::printf("  the labels from that click on: %s; the end's dialog: \"%.80s\"\n",
+                    rotulos.empty() ? "(none)" : rotulos.c_str(), aposOCommit.mensagem.c_str());
     }
 
     const int empenhos;
@@ -408,17 +536,19 @@ void Execucao(int empenhos) {
     EstacaoComMes m(empenhos);
     Posto& posto = m.posto;
     m.janela.rateio = true;
-    Imprimir("Incorporar, then the apportionment", posto.Incorporar());
+    const Pausas primeira = m.Completa("Incorporar, then the apportionment");
     m.janela.rateio = false;
     std::printf("click on Incorporar to its question, after a run and its apportionment: longest pause %.1f ms\n",
                 posto.PausaAtePergunta());
-    const Pausas reexecucao = posto.Incorporar();
-    Imprimir("Incorporar again (re-run)", reexecucao);
-    Imprimir("Desincorporar", posto.Desincorporar());
+    const Pausas reexecucao = m.Completa("Incorporar again (re-run)");
+    m.ReexecucaoContraPrimeira(primeira, reexecucao);
+    const Pausas desfeito = posto.Desincorporar();
+    Imprimir("Desincorporar", desfeito);
+    std::printf("  %s\n", posto.piso.texto(desfeito.paginas).c_str());
     std::printf("click on Incorporar to its question, after an undo: longest pause %.1f ms\n",
                 posto.PausaAtePergunta());
     // Each over the month incorporated by the run before it (the undo left it empty: one run more).
-    posto.Incorporar();
+    m.Completa("Incorporar after the undo");
     const double preparo = DuracaoDoPreparo(reexecucao);
     std::printf("the re-run's preparation (the removal of the month's earlier run included) took %.0f ms\n", preparo);
     m.Cancelamentos(preparo);
@@ -428,11 +558,16 @@ void Execucao(int empenhos) {
 // time a cancel should take.
 void CancelamentosEmMesMenor(int empenhos) {
     EstacaoComMes m(empenhos);
-    m.posto.Incorporar();
-    const double preparo = DuracaoDoPreparo(m.posto.Incorporar());
+    const Pausas primeira = m.Completa("Incorporar");
+    const Pausas reexecucao = m.Completa("Incorporar again (re-run)");
+    m.ReexecucaoContraPrimeira(primeira, reexecucao);
+    const double preparo = DuracaoDoPreparo(reexecucao);
     std::printf("the re-run's preparation took %.0f ms\n", preparo);
     m.Cancelamentos(preparo);
 }
+
+// The month of the cancels that should end within a second.
+constexpr int EmpenhosDeUmCancelamentoBreve = 5000;
 
 } // namespace
 

@@ -11,8 +11,6 @@
 
 namespace tce::db {
 
-namespace {
-
 // A parameter block of the services API, built and kept for one call.
 class ServiceBlock {
 public:
@@ -44,6 +42,11 @@ public:
         status_.check();
         return *this;
     }
+    ServiceBlock& byte(unsigned char tag, unsigned char value) {
+        builder_->insertBytes(status_.get(), tag, &value, 1);
+        status_.check();
+        return *this;
+    }
     unsigned length() { return builder_->getBufferLength(status_.get()); }
     const unsigned char* data() { return builder_->getBuffer(status_.get()); }
 
@@ -51,6 +54,8 @@ private:
     Status status_;
     Firebird::IXpbBuilder* builder_;
 };
+
+namespace {
 
 // "host:path" and "host/port:path" name a server's database; a path alone (a drive letter
 // included) the embedded engine's.
@@ -78,7 +83,19 @@ std::vector<std::string> ServiceManager::dataStatistics() {
     return run(isc_action_svc_db_stats, isc_spb_sts_data_pages | isc_spb_sts_record_versions);
 }
 
+void ServiceManager::setForcedWrites(bool on) {
+    ServiceBlock start(client_, isc_action_svc_properties);
+    start.text(isc_spb_dbname, path_).byte(isc_spb_prp_write_mode, on ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async);
+    run(start);
+}
+
 std::vector<std::string> ServiceManager::run(unsigned char action, int options) {
+    ServiceBlock start(client_, action);
+    start.text(isc_spb_dbname, path_).number(isc_spb_options, options);
+    return run(start);
+}
+
+std::vector<std::string> ServiceManager::run(ServiceBlock& start) {
     ServiceBlock attach(client_);
     attach.text(isc_spb_user_name, params_.user).text(isc_spb_password, params_.password);
     Status status(client_);
@@ -86,8 +103,6 @@ std::vector<std::string> ServiceManager::run(unsigned char action, int options) 
         client_.provider()->attachServiceManager(status.get(), service_.c_str(), attach.length(), attach.data()));
     status.check();
 
-    ServiceBlock start(client_, action);
-    start.text(isc_spb_dbname, path_).number(isc_spb_options, options);
     service->start(status.get(), start.length(), start.data());
     status.check();
 

@@ -7,6 +7,7 @@
 namespace tce::db {
 
 class ClientLibrary;
+class ServiceBlock;
 
 // The services manager of the engine or server that holds one database (Firebird's services API):
 // work on the database as a whole, not through an attachment of it.
@@ -25,10 +26,15 @@ public:
     // The page statistics of the data (gstat's), with the record versions: one text a line.
     // Throws DbError.
     std::vector<std::string> dataStatistics();
+    // Forced writes on (every page written to the disk before the engine goes on) or off (written
+    // through the system's cache). Throws DbError; the database must not be attached elsewhere.
+    void setForcedWrites(bool on);
 
 private:
     // Starts `action` on the database with the options and collects what it reports, to its end.
     std::vector<std::string> run(unsigned char action, int options);
+    // Starts the action of the block `start` and collects what it reports, to its end.
+    std::vector<std::string> run(ServiceBlock& start);
 
     ClientLibrary& client_;
     ConnectionParams params_;

@@ -99,7 +99,9 @@ std::unique_ptr<db::Attachment> DMBaseDados::conectar(const Parametros& parametr
 db::Attachment& DMBaseDados::ConexaoTAVO() {
     if (!conectadoTAVO()) {
         tavo_.reset();
-        tavo_ = conectar(ConexaoTAVOBeforeConnect());
+        Parametros parametros = ConexaoTAVOBeforeConnect();
+        tavo_ = conectar(parametros);
+        parametrosTAVO_ = std::move(parametros);
         ++geracaoTAVO_;
     }
     return *tavo_;
@@ -123,8 +125,16 @@ db::Attachment& DMBaseDados::ConexaoPCASP() {
 bool DMBaseDados::conectadoPCASP() const { return pcasp_ && pcasp_->connected(); }
 
 void DMBaseDados::desconectar() {
+    aoLado_.Aguardar();
     tavo_.reset();
     pcasp_.reset();
+}
+
+void DMBaseDados::LeAoLado(std::function<void(db::Attachment&)> leitura) {
+    if (!parametrosTAVO_)
+        return;
+    aoLado_.Iniciar(db::ClientLibrary::load(parametrosTAVO_->bibliotecaCliente), parametrosTAVO_->conexao,
+                    std::move(leitura));
 }
 
 } // namespace tce

@@ -1,8 +1,11 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "db/Attachment.h"
+#include "engine/LeituraAoLado.h"
 #include "engine/UserInterface.h"
 
 namespace tce {
@@ -50,8 +53,14 @@ public:
     db::Attachment& ConexaoPCASP();
     bool conectadoPCASP() const;
 
-    // Both connections closed (open transactions rolled back).
+    // Both connections closed (open transactions rolled back), once the read beside the window
+    // has ended: nothing of the program holds the files then.
     void desconectar();
+
+    // Runs `leitura` on a connection of its own to the year database, as the program connected to
+    // it last, beside the window (LeituraAoLado): the program goes on meanwhile. Nothing before the
+    // first connection.
+    void LeAoLado(std::function<void(db::Attachment&)> leitura);
 
     // The connect logic of each connection (BeforeConnect). Throws FatalStartupError after its
     // message; errors of the configuration (such as DirectoryCreationError) propagate.
@@ -71,6 +80,8 @@ private:
     std::unique_ptr<db::Attachment> tavo_;
     std::unique_ptr<db::Attachment> pcasp_;
     int geracaoTAVO_ = 0;
+    std::optional<Parametros> parametrosTAVO_; // of the last connection to the year database
+    LeituraAoLado aoLado_;                     // last: it ends before the connections go
 };
 
 // "A DLL necessária para o correto funcionamento do sistema não foi encontrado (<lib>) !!! ..."

@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "config/StatusConexao.h"
 #include "db/Attachment.h"
@@ -138,6 +141,25 @@ TEST_F(DMBaseDadosTest, ConnectsToTheYearDatabaseOnFirstUse) {
     EXPECT_EQ(base.geracaoTAVO(), 1);
     EXPECT_NO_THROW(db::Statement(conexao, "SELECT MEXER FROM CADCLI").fetchAll());
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The read beside the window (the collection of a removed month) lets the program go on, and
+// closing the program's connections waits for it: nothing of the program holds the file then.
+TEST_F(DMBaseDadosTest, AReadBesideTheWindowHasItsOwnConnectionAndADisconnectWaitsForIt) {
+    instalarBaseAno();
+    DMBaseDados base(programa, ui);
+    db::Attachment& conexao = base.ConexaoTAVO();
+    std::atomic<bool> lida = false;
+    std::atomic<const db::Attachment*> daLeitura = nullptr;
+    base.LeAoLado([&](db::Attachment& propria) {
+        daLeitura = &propria;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        db::Statement(propria, "SELECT COUNT(*) FROM CADCLI").fetchAll();
+        lida = true;
+    });
+    base.desconectar();
+    EXPECT_TRUE(lida);
+    EXPECT_NE(daLeitura.load(), &conexao);
 }
 
 TEST_F(DMBaseDadosTest, ConnectsToTheChartDatabase) {

@@ -1,7 +1,8 @@
 // A removal of a month that was committed (an undo, or a run that replaced the month's earlier
 // run) leaves the removed rows on the pages as deleted records until a reader meets them, and that
 // reader pays for their collection: the window's next later-month check. The undo and the run
-// collect them themselves, before they end: the pages then hold only the rows that stand.
+// have them collected beside the window once they end, which the program's disconnect waits for:
+// the pages then hold only the rows that stand.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/janela/PartidaDoPrograma.h"
+#include "support/DiscoDaBase.h"
 #include "support/TestDatabase.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +76,11 @@ fs::path EstacaoDeTrabalho::arquivoAno() const {
 db::Attachment& EstacaoDeTrabalho::partida() {
     ReparaNaPartida(dm);
     return conexao();
+}
+
+void EstacaoDeTrabalho::ligaEscritasForcadas() {
+    base.desconectar();
+    LigaEscritasForcadas(arquivoAno());
 }
 
 ParametrosIncorporacao EstacaoDeTrabalho::parametrosDoMes(TipoIncorporacao tipo, int mes, int anoAbertura,

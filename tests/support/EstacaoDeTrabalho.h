@@ -36,6 +36,10 @@ public:
     // window (ReparaNaPartida): the connection, with a run that another start left interrupted
     // repaired (the user told) and what its transaction left swept.
     db::Attachment& partida();
+    // The year database as a product's: forced writes on (see DiscoDaBase.h). The engine is
+    // disconnected first; a copy of another file over the year database afterwards brings that
+    // file's setting.
+    void ligaEscritasForcadas();
     // The incorporation folder, with a trailing separator.
     const std::string& pastaPlanilhas() const { return pastaPlanilhas_; }
     const std::filesystem::path& raiz() const { return raiz_; }

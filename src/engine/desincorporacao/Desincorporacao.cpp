@@ -89,7 +89,7 @@ void desincorporacao(DMIncorporacao& dm, int CodigoEntidade, int Mes, const std:
         const BarraOcupadaDurante ocupada(dm);
         if (!RemoveMes(dm, CodigoEntidade, Mes))
             return;
-        RecolheMesRemovido(dm.baseDados().ConexaoTAVO(), CodigoEntidade, Mes);
+        RecolheMesRemovidoAoLado(dm.baseDados(), CodigoEntidade, Mes);
     } catch (const FatalStartupError&) {
         throw; // the program ends; its message has been shown
     } catch (const std::exception& erro) {

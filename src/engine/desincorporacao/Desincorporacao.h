@@ -18,8 +18,9 @@ class DMIncorporacao;
 //   are added where missing, the undo's mark left, the product's triggers switched off, the
 //   entity's lock date cleared, the month's rows removed (all or none), the generators moved up
 //   to the keys stored, the triggers switched on, the lock date set to the last day of the month
-//   (December for 13, of ExercicioAtual), the mark removed, what the removal left behind collected
-//   (RecolheMesRemovido); then "Desincorporação realizada com sucesso!";
+//   (December for 13, of ExercicioAtual), the mark removed, what the removal left behind to be
+//   collected beside the window (RecolheMesRemovidoAoLado); then "Desincorporação realizada com
+//   sucesso!";
 // - on an error in those steps: once the mark is written, the generators are put back at the keys
 //   stored, the triggers are switched on, the lock date is set and the mark removed (each taking
 //   effect at once); before it nothing is put back, as this undo switched nothing. Then "Ocorreu

@@ -5,6 +5,7 @@
 #include "db/Attachment.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "engine/DMBaseDados.h"
 #include "engine/Mes.h"
 #include "engine/consultas/TabelasMarcadas.h"
 
@@ -21,6 +22,10 @@ void RecolheMesRemovido(db::Attachment& conexao, int entidade, int mes) {
         } catch (const db::DbError&) {
         }
     }
+}
+
+void RecolheMesRemovidoAoLado(DMBaseDados& base, int entidade, int mes) {
+    base.LeAoLado([entidade, mes](db::Attachment& conexao) { RecolheMesRemovido(conexao, entidade, mes); });
 }
 
 } // namespace tce

@@ -221,7 +221,7 @@ ResultadoIncorporacao IncorporarExecucao(DMIncorporacao& dm, ModuloAno& modulo, 
         gravado = resultado == ResultadoIncorporacao::Concluida;
         EncerraExecucao(conexao, *marca, gravado);
         if (gravado)
-            RecolheMesRemovido(conexao, CodigoEntidade, parametros.IncorporarMes.numero());
+            RecolheMesRemovidoAoLado(dm.baseDados(), CodigoEntidade, parametros.IncorporarMes.numero());
         return resultado;
     } catch (const FatalStartupError&) {
         throw;

@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "db/Attachment.h"
+
+namespace tce {
+
+// A read of a database beside the window: on a connection and a thread of its own, while the
+// program goes on. It only saves a later reader time (the collection of what a committed removal
+// left on the pages), so an error ends it quietly. One at a time: a new one waits for the one
+// before.
+class LeituraAoLado {
+public:
+    LeituraAoLado() = default;
+    // Stops the read that runs (its statement cancelled) and waits for its thread.
+    ~LeituraAoLado();
+    LeituraAoLado(const LeituraAoLado&) = delete;
+    LeituraAoLado& operator=(const LeituraAoLado&) = delete;
+
+    // Waits for the read before, then runs `leitura` on a new connection of `parametros`.
+    void Iniciar(db::ClientLibrary& cliente, db::ConnectionParams parametros,
+                 std::function<void(db::Attachment&)> leitura);
+    // Waits for the read that runs to end (its connection closed).
+    void Aguardar();
+
+private:
+    struct Estado;
+    std::shared_ptr<Estado> estado_;
+    std::thread thread_;
+};
+
+} // namespace tce
