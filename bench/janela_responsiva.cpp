@@ -13,7 +13,7 @@
 //     quarter, half and three quarters of its length, which takes in the removal of the month's
 //     earlier run; the lines of EMP.CSV and OPS.CSV, between two files, the save of OPS.CSV), the
 //     first after a completed run and each of the others after an earlier cancel; and on a file
-//     without lines: the time until the label says the run stopped, and until the run has ended
+//     without lines: the time until the label answers the click ("Cancelando..."), and until the run has ended
 //     (its month undone to its start, which takes longer the larger the month: the cancels are
 //     measured again in a month of 5000 commitments, whose cancel should end within half a
 //     second);
@@ -39,6 +39,7 @@
 
 #include "db/Attachment.h"
 #include "db/Statement.h"
+#include "engine/Cancelamento.h"
 #include "engine/janela/FormularioFalso.h"
 #include "engine/RotinasIncorporacao.h"
 #include "engine/janela/ControladorIncorporacao.h"
@@ -157,7 +158,10 @@ public:
             if (aoFinalizar)
                 aoFinalizar();
         }
-        if (info == "Incorporação cancelada pelo usuário!" && cancelada == Relogio::time_point{})
+        // Seen: the label acknowledges the click ("Cancelando...") or, where nothing was left to
+        // stop, says the run stopped.
+        if ((info == TextoCancelandoIncorporacao || info == "Incorporação cancelada pelo usuário!") &&
+            cancelada == Relogio::time_point{})
             cancelada = Relogio::now();
         if (!cancelarEm.empty() && (info + qtd).starts_with(cancelarEm) && visto_ == Relogio::time_point{})
             visto_ = Relogio::now();
@@ -358,7 +362,7 @@ struct Posto {
         return maior;
     }
     // The run with "Cancelar" pressed when the label followed by the count first begins with
-    // `quando`: the times from the click until the label says the run stopped and until the run
+    // `quando`: the times from the click until the label answers it and until the run
     // has ended, in ms (-1: not seen), and the window's longest pause.
     struct Cancelamento {
         double visto = -1;
