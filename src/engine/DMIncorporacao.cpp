@@ -172,12 +172,15 @@ void DMIncorporacao::MostrarContagem(int feitas, int total) {
 
 void DMIncorporacao::PedirCancelamento() {
     cancelamento_.Pedir([this] { ui_.setLabel(ProgressLabel::Info, TextoCancelandoIncorporacao); },
-                        [this] { ui_.setLabel(ProgressLabel::Info, TextoMesJaGravado); });
+                        [this] { MostrarMesJaGravado(); });
 }
 
 void DMIncorporacao::MesGravado() {
-    cancelamento_.MesGravado([this] { ui_.setLabel(ProgressLabel::Info, TextoMesJaGravado); });
+    cancelamento_.MesGravado([this] { MostrarMesJaGravado(); });
 }
+
+// The answer to a cancel that came too late: nothing is stopped, the month is written.
+void DMIncorporacao::MostrarMesJaGravado() { ui_.setLabel(ProgressLabel::Info, TextoMesJaGravado); }
 
 void DMIncorporacao::TestarCancelamento() const {
     if (CancelarInc)

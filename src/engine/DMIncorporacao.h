@@ -180,6 +180,8 @@ public:
     ResultadoIncorporacao Incorporar(ParametrosIncorporacao parametros);
 
 private:
+    void MostrarMesJaGravado();
+
     DMBaseDados& baseDados_;
     UserInterface& ui_;
     Cancelamento cancelamento_{CancelarInc};

@@ -13,8 +13,8 @@
 
 #include "db/Attachment.h"
 #include "db/ClientLibrary.h"
+#include "db/DatabaseInfo.h"
 #include "db/ServiceManager.h"
-#include "db/Status.h"
 #include "support/TestDatabase.h"
 
 namespace tce::test {
@@ -23,19 +23,11 @@ namespace {
 
 // One number of the database's information (isc_info_*), as the engine gives it.
 std::int64_t InformacaoDaBase(db::Attachment& conexao, unsigned char item) {
-    const unsigned char pedido[] = {item, isc_info_end};
-    unsigned char resposta[64] = {};
-    db::Status status(conexao.client());
-    conexao.handle()->getInfo(status.get(), sizeof pedido, pedido, sizeof resposta, resposta);
-    status.check();
-    if (resposta[0] != item)
+    const auto informacao = db::databaseInfo(conexao, {item});
+    const auto encontrada = informacao.find(item);
+    if (encontrada == informacao.end())
         throw std::runtime_error("the database did not give the information asked for");
-    // The length in two bytes, then the number: both with the least significant byte first.
-    const int tamanho = std::min(resposta[1] | (resposta[2] << 8), 8);
-    std::int64_t valor = 0;
-    for (int i = tamanho - 1; i >= 0; --i)
-        valor = (valor << 8) | resposta[3 + i];
-    return valor;
+    return encontrada->second;
 }
 
 } // namespace
