@@ -13,10 +13,10 @@
 //     quarter, half and three quarters of its length, which takes in the removal of the month's
 //     earlier run; the lines of EMP.CSV and OPS.CSV, between two files, the save of OPS.CSV), the
 //     first after a completed run and each of the others after an earlier cancel; and on a file
-//     without lines: the time until the label answers the click ("Cancelando..."), and until the run has ended
-//     (its month undone to its start, which takes longer the larger the month: the cancels are
-//     measured again in a month of 5000 commitments, whose cancel should end within half a
-//     second);
+//     without lines: the time until the label answers the click ("Cancelando..."), until the end's
+//     dialog comes, and until the run has ended and the window takes a new one (its month undone to
+//     its start behind that dialog, which takes longer the larger the month: the cancels are
+//     measured again in a month of 5000 commitments);
 //   - "Incorporar" answered "Não" right after a run with its apportionment and right after an
 //     undo: the window's longest pause from the click to the question.
 // Beside the pauses, each run prints the longest time its bar stood still per label (the bar
@@ -109,6 +109,7 @@ public:
     Relogio::time_point pedido{};
     Relogio::time_point perguntada{};
     Relogio::time_point oferecido{}; // the apportionment offered: the run has ended
+    Relogio::time_point mensagemAposPedido{}; // the first dialog after "Cancelar"
     // "Cancelar" pressed at the first turn of the window where this holds, in place of a label.
     std::function<bool()> cancelarQuando;
     std::vector<std::string> rotulosAposPedido; // the labels shown from "Cancelar" on
@@ -121,6 +122,8 @@ public:
 
     void showMessage(const std::string& text, TipoIconeMsg) override {
         ultimaMensagem = text;
+        if (mensagemAposPedido == Relogio::time_point{} && pedido != Relogio::time_point{})
+            mensagemAposPedido = Relogio::now();
         if (!text.starts_with("Fim da") && !text.starts_with("FIM DO RATEIO") && !text.starts_with("Desincorporação"))
             std::fprintf(stderr, "message: %.200s\n", text.c_str());
     }
@@ -177,7 +180,7 @@ public:
     void NovoCancelamento(const std::string& quando, Relogio::duration depois) {
         cancelarEm = quando;
         atraso = depois;
-        pedido = cancelada = visto_ = {};
+        pedido = cancelada = visto_ = mensagemAposPedido = {};
         rotulosAposPedido.clear();
     }
     // A new run: nothing of the last one's end is kept.
@@ -366,6 +369,7 @@ struct Posto {
     // has ended, in ms (-1: not seen), and the window's longest pause.
     struct Cancelamento {
         double visto = -1;
+        double dialogo = -1; // the end's dialog
         double fim = -1;
         double maiorPausa = 0;
         std::vector<std::string> rotulos; // the labels shown from the click on
@@ -384,6 +388,8 @@ struct Posto {
         if (janela_.pedido == Relogio::time_point{})
             return medido;
         medido.fim = Ms(fim - janela_.pedido);
+        if (janela_.mensagemAposPedido != Relogio::time_point{})
+            medido.dialogo = Ms(janela_.mensagemAposPedido - janela_.pedido);
         if (janela_.cancelada != Relogio::time_point{})
             medido.visto = Ms(janela_.cancelada - janela_.pedido);
         return medido;
@@ -409,8 +415,9 @@ struct Posto {
 // `empenhos`: the month's size in commitments (0: a trial balance).
 void ImprimirCancelamento(int empenhos, const std::string& quando, const Posto::Cancelamento& medido) {
     const std::string mes = empenhos > 0 ? std::to_string(empenhos) + " commitments" : "trial balance";
-    std::printf("%-17s cancel pressed %-52s seen after %8.1f ms, run ended after %8.1f ms, longest pause %6.1f ms\n",
-                mes.c_str(), quando.c_str(), medido.visto, medido.fim, medido.maiorPausa);
+    std::printf("%-17s cancel pressed %-52s seen after %8.1f ms, end dialog after %8.1f ms, run ended after %8.1f ms, "
+                "longest pause %6.1f ms\n",
+                mes.c_str(), quando.c_str(), medido.visto, medido.dialogo, medido.fim, medido.maiorPausa);
 }
 
 std::filesystem::path Remessas(const EstacaoDeTrabalho& estacao) {
@@ -479,7 +486,8 @@ struct EstacaoComMes {
     // preparation's length, from the removal of the earlier run to "Finalizando...", then once
     // the month is committed.
     void Cancelamentos(double preparo) {
-        std::printf("cancels in a month of %d commitments, from the click to the run's end:\n", empenhos);
+        std::printf("cancels in a month of %d commitments, from the click to the end's dialog and to the run's end:\n",
+                    empenhos);
         const auto noPreparo = [&](double fracao) {
             return std::chrono::duration_cast<Relogio::duration>(
                 std::chrono::duration<double, std::milli>(preparo * fracao));

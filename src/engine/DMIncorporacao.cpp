@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -57,8 +58,25 @@ void DMIncorporacao::DispararMsg(const std::string& texto, TipoIconeMsg tipo) {
     ui_.showMessage(texto, tipo);
 }
 
+// Shared with the window's thread, which closes the dialog while the run's thread undoes.
+struct DMIncorporacao::FimMostrado {
+    std::mutex mutex;
+    std::string texto;
+    bool fechado = false;
+    bool desfeito = false;
+};
+
 // Whatever the run showed last, the end is what stands behind its dialog.
 void DMIncorporacao::DispararFim(const std::string& texto, TipoIconeMsg tipo) {
+    const bool jaMostrado = fimMostrado_ && fimMostrado_->texto == texto;
+    AguardarFimMostrado();
+    if (jaMostrado)
+        return;
+    MostrarFimNoRotulo(texto);
+    DispararMsg(texto, tipo);
+}
+
+void DMIncorporacao::MostrarFimNoRotulo(const std::string& texto) {
     cancelamento_.Encerrar();
     cancelamentoPendente_ = false;
     const std::string primeiraLinha = texto.substr(0, texto.find_first_of("\r\n"));
@@ -66,7 +84,36 @@ void DMIncorporacao::DispararFim(const std::string& texto, TipoIconeMsg tipo) {
         AtualizaLabel(ProgressLabel::Info, primeiraLinha);
     if (!qtdAtual_.empty())
         AtualizaLabel(ProgressLabel::Qtd, "");
-    DispararMsg(texto, tipo);
+}
+
+void DMIncorporacao::MostrarFimAntesDeDesfazer(const std::string& texto, const std::string& textoDesfazendo) {
+    AguardarFimMostrado();
+    MostrarFimNoRotulo(texto);
+    auto fim = std::make_shared<FimMostrado>();
+    fim->texto = texto;
+    fimMostrado_ = fim;
+    ui_.showMessageWithoutWaiting(texto, TipoIconeMsg::Information, [this, fim, textoDesfazendo] {
+        const std::lock_guard trava(fim->mutex);
+        fim->fechado = true;
+        if (!fim->desfeito)
+            ui_.setLabel(ProgressLabel::Info, textoDesfazendo);
+    });
+}
+
+void DMIncorporacao::DesfazerConcluido() {
+    if (!fimMostrado_)
+        return;
+    const std::lock_guard trava(fimMostrado_->mutex);
+    fimMostrado_->desfeito = true;
+    if (fimMostrado_->fechado)
+        ui_.setLabel(ProgressLabel::Info, infoAtual_);
+}
+
+void DMIncorporacao::AguardarFimMostrado() {
+    if (!fimMostrado_)
+        return;
+    ui_.waitForOpenMessage();
+    fimMostrado_.reset();
 }
 
 void DMIncorporacao::AtualizaLabel(ProgressLabel label, const std::string& texto) {

@@ -138,6 +138,16 @@ public:
     // The end of a run or of an undo: `texto` in its dialog, its first line on
     // InfoInc behind it, the count cleared.
     void DispararFim(const std::string& texto, TipoIconeMsg tipo);
+    // A cancelled run's end shown while its month is still being undone (DesfazMes): `texto` in
+    // its dialog at once, its first line on InfoInc behind it. When the dialog is closed before
+    // the undo is done, InfoInc shows `textoDesfazendo` until DesfazerConcluido puts the end's line
+    // back. The run's end (DispararFim with the same text) then only waits for the dialog; any
+    // other dialog comes after it is closed.
+    void MostrarFimAntesDeDesfazer(const std::string& texto, const std::string& textoDesfazendo);
+    void DesfazerConcluido();
+    // Returns once the dialog of MostrarFimAntesDeDesfazer has been closed (at once when none is
+    // open).
+    void AguardarFimMostrado();
     // `feitas` of `total` on the bar (its maximum `total`) and on QtdInc ("<feitas> de <total>").
     void MostrarContagem(int feitas, int total);
 
@@ -180,7 +190,11 @@ public:
     ResultadoIncorporacao Incorporar(ParametrosIncorporacao parametros);
 
 private:
+    struct FimMostrado;
+
     void MostrarMesJaGravado();
+    // The end's first line on InfoInc, the count cleared; no cancel is taken any more.
+    void MostrarFimNoRotulo(const std::string& texto);
 
     DMBaseDados& baseDados_;
     UserInterface& ui_;
@@ -195,6 +209,7 @@ private:
     std::unique_ptr<db::Query> qCadcli_;
     int qCadcliGeracao_ = -1;
     std::vector<ModuloAno*> modulosAno_;
+    std::shared_ptr<FimMostrado> fimMostrado_; // MostrarFimAntesDeDesfazer's, until awaited
 };
 
 } // namespace tce

@@ -2,24 +2,47 @@
 
 #include "db/Transaction.h"
 #include "engine/DMIncorporacao.h"
+#include "engine/MesMantido.h"
 
 namespace tce {
+
+namespace {
+
+// The month's undo on a busy bar: afterwards its label, when shown, is no longer drawn.
+class DesfazerNaBarra {
+public:
+    explicit DesfazerNaBarra(DMIncorporacao& dm) : dm_(dm), ocupada_(dm) {}
+    ~DesfazerNaBarra() { dm_.DesfazerConcluido(); }
+    DesfazerNaBarra(const DesfazerNaBarra&) = delete;
+    DesfazerNaBarra& operator=(const DesfazerNaBarra&) = delete;
+
+private:
+    DMIncorporacao& dm_;
+    const BarraOcupadaDurante ocupada_;
+};
+
+} // namespace
 
 void DesfazMes(DMIncorporacao& dm, db::Transaction& transacao, ResultadoIncorporacao resultado) {
     if (!transacao.active())
         return;
     // The run is ending: a cancel pressed now has nothing to stop, and the label is free for the
-    // undo, then for the cancel text.
+    // undo, or for the cancel's end.
     dm.cancelamento().Encerrar();
+    if (resultado == ResultadoIncorporacao::Cancelada) {
+        // No other transaction sees what the month's wrote: the month already is as it was, and
+        // the user is told so while the undo goes on behind the dialog.
+        const DesfazerNaBarra desfazendo(dm);
+        dm.MostrarFimAntesDeDesfazer(TextoFimCancelado(), TextoDesfazendoMes);
+        transacao.rollback();
+        return;
+    }
     {
         const BarraOcupadaDurante ocupada(dm);
         dm.AtualizaLabel(ProgressLabel::Info, TextoDesfazendoMes);
         transacao.rollback();
     }
-    if (resultado == ResultadoIncorporacao::Cancelada)
-        dm.MostrarCancelamento();
-    else
-        dm.AtualizaLabel(ProgressLabel::Info, "");
+    dm.AtualizaLabel(ProgressLabel::Info, "");
 }
 
 void DesfazMesAposErro(DMIncorporacao& dm, db::Transaction& transacao) noexcept {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace tce {
@@ -18,6 +19,18 @@ public:
 
     // A modal message with a single OK button; returns when it is closed.
     virtual void showMessage(const std::string& text, TipoIconeMsg kind) = 0;
+    // The same message shown without waiting for it where the window runs beside the caller;
+    // `closed` runs on the window's thread once it is closed. Every later dialog comes after it
+    // is closed, and waitForOpenMessage waits for that. Where the caller is the window's thread,
+    // the message is shown and closed before this returns.
+    virtual void showMessageWithoutWaiting(const std::string& text, TipoIconeMsg kind,
+                                           const std::function<void()>& closed) {
+        showMessage(text, kind);
+        if (closed)
+            closed();
+    }
+    // Returns once a message shown without waiting has been closed.
+    virtual void waitForOpenMessage() {}
     // A modal yes/no question; true for "Sim".
     virtual bool askYesNo(const std::string& text, TipoIconeMsg kind) = 0;
     // A modal yes/no question in a plain message box with its own caption (such as "Atenção");

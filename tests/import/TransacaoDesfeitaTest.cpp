@@ -10,14 +10,18 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "db/DbError.h"
 #include "db/ServiceManager.h"
+#include "db/Transaction.h"
 #include "db/Statement.h"
 #include "engine/DesfazMes.h"
 #include "engine/IncorporacaoCancelada.h"
+#include "engine/MesMantido.h"
 #include "engine/consultas/TabelasMarcadas.h"
 #include "engine/desincorporacao/Desincorporacao.h"
 #include "engine/rateio/RateioGeral.h"
@@ -49,8 +53,10 @@ void JunhoIncorporado(AmbienteExecucao& amb) {
                                 "VALUES (:I, 1, 'ANTIGA', 1, '06')");
 }
 
-// "Cancelar" pressed, as in the window, when the label first shows a text beginning with `inicio`.
+// "Cancelar" pressed, as in the window, when the label first shows a text beginning with `inicio`;
+// the cancel's end dialog comes.
 void CancelarAoMostrar(AmbienteExecucao& amb, std::string inicio) {
+    amb.ui.expectMessage(TextoFimCancelado());
     amb.dm.cancelamento().Abrir();
     amb.ui.onSetLabel = [&amb, inicio](ProgressLabel rotulo, const std::string& texto) {
         if (rotulo == ProgressLabel::Info && texto.starts_with(inicio))
@@ -92,8 +98,26 @@ const Caso Casos[] = {
          CancelarAoMostrar(amb, "Arquivo Atual: OPS.CSV");
      },
      [](AmbienteExecucao& amb) {
+         // The end's dialog does not wait for the undo: when it comes, the month's transaction still
+         // holds the rows it removed, and another connection already sees June as it was.
+         std::optional<std::int64_t> antigas;
+         std::optional<bool> retidas;
+         amb.ui.onShowMessage = [&](const std::string&) {
+             db::Attachment outra(testClient(), embeddedParams(amb.arquivoAno()));
+             antigas = db::Statement(outra, "SELECT COUNT(*) FROM TRANSFERENCIA WHERE NOME = 'ANTIGA'")
+                           .fetchAll().at(0).at(0).asInteger();
+             db::Transaction toque(outra);
+             try {
+                 outra.execute(toque, "UPDATE TRANSFERENCIA SET NOME = NOME WHERE NOME = 'ANTIGA' ROWS 1");
+                 retidas = false;
+             } catch (const db::DbError&) {
+                 retidas = true; // a conflict with the month's transaction
+             }
+         };
          EXPECT_EQ(amb.incorporar(Junho), ResultadoIncorporacao::Cancelada);
          EXPECT_EQ(amb.ui.infoLabel, TextoIncorporacaoCancelada);
+         EXPECT_EQ(retidas, true) << "the dialog came before the undo";
+         EXPECT_EQ(antigas, LinhasDoMes);
      }},
     {"RunCancelledInTheRemoval", Marcadas(),
      [](AmbienteExecucao& amb) {

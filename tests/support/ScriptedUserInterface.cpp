@@ -61,6 +61,8 @@ std::vector<std::string> ScriptedUserInterface::messageTexts() const {
 
 void ScriptedUserInterface::showMessage(const std::string& text, TipoIconeMsg kind) {
     messages.push_back({text, kind, infoLabel});
+    if (onShowMessage)
+        onShowMessage(text);
     if (allowAll_)
         return;
     if (expected_.empty()) {

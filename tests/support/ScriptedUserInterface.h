@@ -47,6 +47,7 @@ public:
     std::deque<bool> answers;                   // popped by askYesNo, front first
     std::function<void(ProgressLabel, const std::string&)> onSetLabel; // run by every setLabel, after it is recorded
     std::function<void(int)> onSetProgressMaximum; // run by every setProgressMaximum, after it is recorded
+    std::function<void(const std::string&)> onShowMessage; // run by every showMessage, after it is recorded
 
     // ---- Records ----
     std::vector<Shown> messages;                // every showMessage, in order

@@ -24,6 +24,23 @@ namespace tce {
 
 namespace {
 
+// Waits, however the work ends, for the end dialog it showed without waiting.
+class FimMostradoAguardado {
+public:
+    explicit FimMostradoAguardado(DMIncorporacao& dm) : dm_(dm) {}
+    ~FimMostradoAguardado() {
+        try {
+            dm_.AguardarFimMostrado();
+        } catch (...) {
+        }
+    }
+    FimMostradoAguardado(const FimMostradoAguardado&) = delete;
+    FimMostradoAguardado& operator=(const FimMostradoAguardado&) = delete;
+
+private:
+    DMIncorporacao& dm_;
+};
+
 constexpr int TipoBalancete = static_cast<int>(TipoIncorporacao::Balancete);
 constexpr int TipoExecucao = static_cast<int>(TipoIncorporacao::Execucao);
 
@@ -289,7 +306,7 @@ bool ControladorIncorporacao::CanceladaAntesDoInicio() {
 
 // A cancelled run ended without writing anything of itself: no end message, no apportionment.
 void ControladorIncorporacao::MostrarCancelamento() {
-    dm_.DispararFim(std::string(TextoIncorporacaoCancelada) + "\r\n" + TextoMesMantido, TipoIconeMsg::Information);
+    dm_.DispararFim(TextoFimCancelado(), TipoIconeMsg::Information);
     MostrarLOG();
 }
 
@@ -393,7 +410,11 @@ void ControladorIncorporacao::Executar(std::function<void()> trabalho, std::func
     form_.definirEmExecucao(true);
     // Cleared before the work starts: a "Cancelar" of no run reaches no later work.
     dm_.CancelarInc = false;
-    trabalho_.Iniciar(std::move(trabalho), [this, depois = std::move(depois)] {
+    // The work ends once a dialog it left open is closed (a cancel's end, shown during the undo).
+    trabalho_.Iniciar([this, trabalho = std::move(trabalho)] {
+        const FimMostradoAguardado aguardado(dm_);
+        trabalho();
+    }, [this, depois = std::move(depois)] {
         dm_.cancelamento().Encerrar(); // also after an error: the label is free again
         emExecucao_ = false;
         form_.definirEmExecucao(false);

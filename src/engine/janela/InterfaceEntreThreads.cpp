@@ -1,5 +1,6 @@
 #include "engine/janela/InterfaceEntreThreads.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/janela/FilaDaJanela.h"
@@ -10,14 +11,53 @@ InterfaceEntreThreads::InterfaceEntreThreads(UserInterface& janela, FilaDaJanela
     : janela_(janela), fila_(fila) {}
 
 void InterfaceEntreThreads::showMessage(const std::string& text, TipoIconeMsg kind) {
+    waitForOpenMessage();
     fila_.executar([&] { janela_.showMessage(text, kind); });
 }
 
+void InterfaceEntreThreads::showMessageWithoutWaiting(const std::string& text, TipoIconeMsg kind,
+                                                      const std::function<void()>& closed) {
+    if (fila_.naJanela()) {
+        UserInterface::showMessageWithoutWaiting(text, kind, closed);
+        return;
+    }
+    waitForOpenMessage();
+    auto fechada = std::make_shared<std::promise<void>>();
+    {
+        const std::lock_guard trava(mutex_);
+        mensagemAberta_ = fechada->get_future().share();
+    }
+    fila_.postar([this, text, kind, closed, fechada] {
+        try {
+            janela_.showMessage(text, kind);
+            if (closed)
+                closed();
+        } catch (...) {
+            // a dialog that failed to show is closed all the same
+        }
+        fechada->set_value();
+    });
+}
+
+void InterfaceEntreThreads::waitForOpenMessage() {
+    if (fila_.naJanela())
+        return;
+    std::shared_future<void> aberta;
+    {
+        const std::lock_guard trava(mutex_);
+        aberta = std::exchange(mensagemAberta_, {});
+    }
+    if (aberta.valid())
+        aberta.wait();
+}
+
 bool InterfaceEntreThreads::askYesNo(const std::string& text, TipoIconeMsg kind) {
+    waitForOpenMessage();
     return fila_.executar([&] { return janela_.askYesNo(text, kind); });
 }
 
 bool InterfaceEntreThreads::askYesNoWithCaption(const std::string& caption, const std::string& text) {
+    waitForOpenMessage();
     return fila_.executar([&] { return janela_.askYesNoWithCaption(caption, text); });
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,12 +15,15 @@ class FilaDaJanela;
 // waits for the answer, and hands the progress bar and its labels over as events. Changes made
 // while an event is still on its way join it, so a run that moves the bar on every line never
 // floods the window; each event shows the latest state, and a dialog comes after every change
-// made before it. A label set on the window's thread replaces the worker's text still on its way.
+// made before it, and after a message shown without waiting has been closed. A label set on the window's thread replaces the worker's text still on its way.
 class InterfaceEntreThreads : public UserInterface {
 public:
     InterfaceEntreThreads(UserInterface& janela, FilaDaJanela& fila);
 
     void showMessage(const std::string& text, TipoIconeMsg kind) override;
+    void showMessageWithoutWaiting(const std::string& text, TipoIconeMsg kind,
+                                   const std::function<void()>& closed) override;
+    void waitForOpenMessage() override;
     bool askYesNo(const std::string& text, TipoIconeMsg kind) override;
     bool askYesNoWithCaption(const std::string& caption, const std::string& text) override;
     void setProgressMaximum(int maximum) override;
@@ -44,6 +48,7 @@ private:
     FilaDaJanela& fila_;
     std::mutex mutex_;
     Progresso pendente_;
+    std::shared_future<void> mensagemAberta_; // shown without waiting, until it is closed
     bool eventoACaminho_ = false;
 };
 

@@ -26,9 +26,9 @@ class DriverExecucao;
 //    key counters taken from those same keys, the driver run
 //    (IncorporacaoExecucaoOrcamentariaExtra); the transaction is committed when the driver
 //    completed (Concluida), after the generators moved up to the run's own keys, and rolled back
-//    otherwise (Cancelada; Falhou after a refused save; an error) by undoing it to its start, the
-//    label showing "Desfazendo as alterações do mês..." over a busy bar meanwhile (DesfazMes),
-//    which leaves the month exactly as it was, no record version of the run behind, and gives the generators back what the run took. Then the triggers switched on, the lock
+//    otherwise (Cancelada; Falhou after a refused save; an error) by undoing it to its start over
+//    a busy bar (DesfazMes: a cancel's end dialog comes at once, the undo going on behind it; a
+//    failure's label shows "Desfazendo as alterações do mês..." meanwhile), which leaves the month exactly as it was, no record version of the run behind, and gives the generators back what the run took. Then the triggers switched on, the lock
 //    date set to the month's last day (31 December for month 13) and the run's mark removed. The
 //    driver's result is the run's.
 // 5. An error in step 3 or 4: the month's transaction is rolled back, the generators put back at
@@ -42,8 +42,8 @@ class DriverExecucao;
 // "Cancelar" (DMIncorporacao::PedirCancelamento) stops the statement running from step 2 on at once
 // and is seen after the steps of 3, between the files and right before the commit: the month's
 // transaction is then rolled back and the database put back as after an error, and the run ends
-// with Cancelada, the label showing "Cancelando a incorporação..." until the month is undone, then
-// the cancel text. Pressed after the commit, it stops nothing: the label says that the month is
+// with Cancelada, the label showing "Cancelando a incorporação..." until the run has stopped, then
+// the cancel text behind its dialog while the month is undone. Pressed after the commit, it stops nothing: the label says that the month is
 // written and the run finishing ("O mês já foi gravado; finalizando a incorporação...").
 // From the month read on the label says "Finalizando a incorporação do mês de <mês>...", which
 // stays until the end's own text (the end message's first line) replaces it.

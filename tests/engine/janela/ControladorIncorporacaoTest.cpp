@@ -19,6 +19,8 @@
 #include "engine/janela/ControladorIncorporacao.h"
 #include "engine/DMBaseDados.h"
 #include "engine/DMIncorporacao.h"
+#include "engine/DesfazMes.h"
+#include "engine/IncorporacaoCancelada.h"
 #include "engine/janela/InterfaceEntreThreads.h"
 #include "engine/janela/PartidaDoPrograma.h"
 #include "engine/usocompartilhado/TransacaoMorta.h"
@@ -536,6 +538,52 @@ TEST_F(ControladorIncorporacaoTest, TheRunGoesBesideTheWindowWhoseThreadShowsIts
     EXPECT_EQ((std::vector<std::string>{"Inconsistência do motor"}), form.log);
     EXPECT_EQ(AbaIncorporacao::LOG, form.aba);
     EXPECT_FALSE(form.emExecucao);
+}
+
+// A cancelled month's end dialog comes while the month is still being undone beside the window:
+// the end's line behind it; closed before the undo is done, the label says the undo goes on, and
+// the end's line comes back once it is done; the run's end then shows no second dialog. Closed
+// after the undo, the label never leaves the end's line.
+TEST_F(ControladorIncorporacaoTest, ACancelsEndDialogComesDuringTheUndoAndTheLabelFollowsTheUndo) {
+    for (const bool fechadoAntes : {true, false}) {
+        SCOPED_TRACE(fechadoAntes ? "closed before the undo is done" : "closed after it");
+        FilaDeTeste filaDaJanela; // this thread is the window's
+        ScriptedUserInterface janela;
+        InterfaceEntreThreads interfaceDoMotor(janela, filaDaJanela);
+        DMIncorporacao motor{base, interfaceDoMotor};
+        std::promise<void> desfazer;
+        std::atomic<bool> desfeito = false;
+        std::atomic<bool> terminou = false;
+        janela.expectMessage(TextoCancelada);
+        std::thread run([&] {
+            motor.MostrarFimAntesDeDesfazer(TextoCancelada, TextoDesfazendoMes);
+            desfazer.get_future().wait(); // the undo
+            motor.DesfazerConcluido();
+            desfeito = true;
+            motor.DispararFim(TextoCancelada, TipoIconeMsg::Information);
+            terminou = true;
+        });
+        if (fechadoAntes) {
+            filaDaJanela.ProcessarAte([&] { return !janela.messages.empty(); });
+            EXPECT_EQ(TextoIncorporacaoCancelada, janela.messages[0].infoLabel) << "the end's line behind it";
+            EXPECT_EQ(TextoDesfazendoMes, janela.infoLabel) << "closed while the undo goes on";
+            desfazer.set_value();
+        } else {
+            desfazer.set_value();
+            while (!desfeito)
+                std::this_thread::yield();
+        }
+        while (!terminou)
+            filaDaJanela.ProcessarUma(std::chrono::milliseconds(10));
+        run.join();
+        while (filaDaJanela.ProcessarUma(std::chrono::milliseconds(0))) {
+        }
+        EXPECT_EQ(1u, janela.messages.size()) << "the run's end waited for the dialog it showed";
+        EXPECT_EQ(TextoIncorporacaoCancelada, janela.infoLabel);
+        const auto desfazendo = std::count(janela.labels.begin(), janela.labels.end(),
+                                           std::pair<ProgressLabel, std::string>{ProgressLabel::Info, TextoDesfazendoMes});
+        EXPECT_EQ(fechadoAntes ? 1 : 0, desfazendo);
+    }
 }
 
 // The later-month check reads the database beside the window: while it works, the window's thread

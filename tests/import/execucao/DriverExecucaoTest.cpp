@@ -10,6 +10,7 @@
 
 #include "db/Transaction.h"
 #include "engine/IncorporacaoCancelada.h"
+#include "engine/MesMantido.h"
 #include "engine/preparacao/Geradores.h"
 #include "generator/GeradorExecucao.h"
 #include "import/execucao/consultas/ConjuntosExecucao.h"
@@ -197,6 +198,7 @@ TEST_F(DriverExecucao, ACancelInTheMiddleOfAFileForgetsItsRowsRollsTheMonthBackA
     MotorDoCancelamento() = &amb.dm;
     gravarSalvamentos();
     amb.escreverArquivos({{"EMP.CSV", {"10;E;x"}}, {"LQD.CSV", {"10;1", "10;PARE", "10;3"}}, {"ARC.CSV", {"21;ARC"}}});
+    amb.ui.expectMessage(TextoFimCancelado());
 
     EXPECT_EQ(amb.incorporar(6), ResultadoIncorporacao::Cancelada);
     EXPECT_EQ(Gravados(), (std::vector<std::string>{"10;E;x; (1/2019)", "10;1; (1/2019)", "10;PARE; (1/2019)"}));

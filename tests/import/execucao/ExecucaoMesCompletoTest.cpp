@@ -510,13 +510,16 @@ TEST_P(MesInterrompido, LeavesTheMonthAsItWasWithoutEndMessageOrApportionment) {
     janela.controlador.btnIncorporarClick();
     janela.controlador.AguardarTrabalho();
 
-    // A cancel through the button says so at once, then undoes the month where it wrote some, and
-    // only then says that the run was cancelled, which stands behind the message.
+    // A cancel through the button says so at once; once the run has stopped it says that the run
+    // was cancelled, which stands behind the message. Where the month wrote some, the message
+    // comes while the month is undone behind it: closed meanwhile (at once here), the label says
+    // the undo goes on, and says the run was cancelled again once it is done.
     std::vector<std::string> esperados;
     if (interrupcao == Interrupcao::CancelarNaPreparacao)
         esperados = {TextoCancelandoIncorporacao, TextoIncorporacaoCancelada};
     if (interrupcao == Interrupcao::CancelarDentroDoSalvamento || interrupcao == Interrupcao::CancelarNoArquivoVazio)
-        esperados = {TextoCancelandoIncorporacao, TextoDesfazendoMes, TextoIncorporacaoCancelada};
+        esperados = {TextoCancelandoIncorporacao, TextoIncorporacaoCancelada, TextoDesfazendoMes,
+                     TextoIncorporacaoCancelada};
     EXPECT_EQ(rotulosDoCancelamento, esperados);
     EXPECT_EQ(contagensAoLado, std::vector<std::string>{});
 
