@@ -137,4 +137,6 @@ void DMBaseDados::LeAoLado(std::function<void(db::Attachment&)> leitura) {
                     std::move(leitura));
 }
 
+void DMBaseDados::InterrompeLeituraAoLado() { aoLado_.Interromper(); }
+
 } // namespace tce

@@ -61,6 +61,9 @@ public:
     // it last, beside the window (LeituraAoLado): the program goes on meanwhile. Nothing before the
     // first connection.
     void LeAoLado(std::function<void(db::Attachment&)> leitura);
+    // Stops that read, if one runs, and waits for it: work that would read the same pages collects
+    // what it left itself, rather than beside it.
+    void InterrompeLeituraAoLado();
 
     // The connect logic of each connection (BeforeConnect). Throws FatalStartupError after its
     // message; errors of the configuration (such as DirectoryCreationError) propagate.

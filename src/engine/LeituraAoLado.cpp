@@ -15,7 +15,9 @@ struct LeituraAoLado::Estado {
     bool parar = false;
 };
 
-LeituraAoLado::~LeituraAoLado() {
+LeituraAoLado::~LeituraAoLado() { Interromper(); }
+
+void LeituraAoLado::Interromper() {
     if (estado_) {
         const std::lock_guard trava(estado_->mutex);
         estado_->parar = true;

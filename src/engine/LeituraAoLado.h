@@ -9,7 +9,8 @@ namespace tce {
 
 // A read of a database beside the window: on a connection and a thread of its own, while the
 // program goes on. It only saves a later reader time (the collection of what a committed removal
-// left on the pages), so an error ends it quietly. One at a time: a new one waits for the one
+// left on the pages), so an error ends it quietly, and work that would read the same pages stops
+// it rather than collect beside it. One at a time: a new one waits for the one
 // before.
 class LeituraAoLado {
 public:
@@ -24,6 +25,9 @@ public:
                  std::function<void(db::Attachment&)> leitura);
     // Waits for the read that runs to end (its connection closed).
     void Aguardar();
+    // Stops the read that runs (its statement cancelled: what it collected so far stays collected)
+    // and waits for its thread.
+    void Interromper();
 
 private:
     struct Estado;

@@ -411,8 +411,10 @@ void ControladorIncorporacao::Executar(std::function<void()> trabalho, std::func
     // Cleared before the work starts: a "Cancelar" of no run reaches no later work.
     dm_.CancelarInc = false;
     // The work ends once a dialog it left open is closed (a cancel's end, shown during the undo).
+    // The collection an earlier work left beside the window stops: this work's reads do the rest.
     trabalho_.Iniciar([this, trabalho = std::move(trabalho)] {
         const FimMostradoAguardado aguardado(dm_);
+        dm_.baseDados().InterrompeLeituraAoLado();
         trabalho();
     }, [this, depois = std::move(depois)] {
         dm_.cancelamento().Encerrar(); // also after an error: the label is free again

@@ -24,6 +24,7 @@
 #include "engine/janela/InterfaceEntreThreads.h"
 #include "engine/janela/PartidaDoPrograma.h"
 #include "engine/usocompartilhado/TransacaoMorta.h"
+#include "db/DbError.h"
 #include "db/Transaction.h"
 #include "engine/MesPosteriorIncorporado.h"
 #include "generator/GeradorBalancete.h"
@@ -937,6 +938,41 @@ TEST_F(ControladorIncorporacaoTest, UndoChecksTheListsWithItsOwnTexts) {
         c.AguardarTrabalho();
     }
     EXPECT_TRUE(rotinas.chamadas.empty());
+}
+
+// Work that starts stops the collection an earlier run or undo left beside the window (its reads
+// collect the rest themselves rather than beside it), however far the read has come: here it
+// waits for a row another transaction holds.
+TEST_F(ControladorIncorporacaoTest, WorkThatStartsStopsTheReadBesideTheWindow) {
+    banco().execute("CREATE TABLE RETIDA (I INTEGER)");
+    banco().execute("INSERT INTO RETIDA VALUES (1)");
+    db::Transaction retem(banco());
+    banco().execute(retem, "UPDATE RETIDA SET I = 2");
+    std::atomic<bool> esperando = false;
+    std::atomic<int> fim = 0; // 1: stopped, 2: the row taken
+    base.LeAoLado([&](db::Attachment& propria) {
+        db::TransactionOptions opcoes;
+        opcoes.lockTimeoutSeconds = 60;
+        db::Transaction espera(propria, opcoes);
+        esperando = true;
+        try {
+            propria.execute(espera, "UPDATE RETIDA SET I = 3");
+            fim = 2;
+        } catch (const db::DbError& erro) {
+            fim = erro.cancelled() ? 1 : 3;
+        }
+    });
+    while (!esperando)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    escolher(12, 1, Execucao, "");
+    ui.answers = {true};
+    c.btnDesincorporarClick();
+    c.AguardarTrabalho();
+    EXPECT_EQ(1, fim.load()) << "stopped when the undo started";
+    EXPECT_EQ(1u, rotinas.chamadas.size());
+    retem.rollback();
+    base.desconectar();
 }
 
 TEST_F(ControladorIncorporacaoTest, UndoConfirmsAndCallsDesincorporacaoWithMonthOneToThirteen) {
