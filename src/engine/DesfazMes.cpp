@@ -8,7 +8,8 @@ namespace tce {
 
 namespace {
 
-// The month's undo on a busy bar: afterwards its label, when shown, is no longer drawn.
+// The month's undo over a busy bar; once it is done, the end's line comes back on the label if the
+// end's dialog was closed meanwhile (DMIncorporacao::DesfazerConcluido).
 class DesfazerNaBarra {
 public:
     explicit DesfazerNaBarra(DMIncorporacao& dm) : dm_(dm), ocupada_(dm) {}
@@ -30,8 +31,8 @@ void DesfazMes(DMIncorporacao& dm, db::Transaction& transacao, ResultadoIncorpor
     // undo, or for the cancel's end.
     dm.cancelamento().Encerrar();
     if (resultado == ResultadoIncorporacao::Cancelada) {
-        // No other transaction sees what the month's wrote: the month already is as it was, and
-        // the user is told so while the undo goes on behind the dialog.
+        // No other transaction sees what the month's transaction wrote: the month already is as it
+        // was, and the user is told so while the undo goes on behind the dialog.
         const DesfazerNaBarra desfazendo(dm);
         dm.MostrarFimAntesDeDesfazer(TextoFimCancelado(), TextoDesfazendoMes);
         transacao.rollback();
