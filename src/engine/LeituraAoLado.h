@@ -10,8 +10,7 @@ namespace tce {
 // A read of a database beside the window: on a connection and a thread of its own, while the
 // program goes on. It only saves a later reader time (the collection of what a committed removal
 // left on the pages), so an error ends it quietly, and work that would read the same pages stops
-// it rather than collect beside it. One at a time: a new one waits for the one
-// before.
+// it rather than collect beside it. One at a time: a new one waits for the one before.
 class LeituraAoLado {
 public:
     LeituraAoLado() = default;

@@ -8,7 +8,6 @@
 // rollback would leave it dead, its versions in the tables.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -28,9 +27,11 @@
 #include "generator/GeradorBalancete.h"
 #include "generator/GeradorExecucao.h"
 #include "support/AmbienteExecucao.h"
+#include "support/EstornoComFonteInvalida.h"
 #include "support/LinhasEmMassa.h"
 #include "support/SobrasDeTransacao.h"
 #include "support/TestDatabase.h"
+#include "support/ValorDaConsulta.h"
 
 namespace tce::test {
 namespace {
@@ -104,8 +105,7 @@ const Caso Casos[] = {
          std::optional<bool> retidas;
          amb.ui.onShowMessage = [&](const std::string&) {
              db::Attachment outra(testClient(), embeddedParams(amb.arquivoAno()));
-             antigas = db::Statement(outra, "SELECT COUNT(*) FROM TRANSFERENCIA WHERE NOME = 'ANTIGA'")
-                           .fetchAll().at(0).at(0).asInteger();
+             antigas = ValorDaConsulta(outra, "SELECT COUNT(*) FROM TRANSFERENCIA WHERE NOME = 'ANTIGA'");
              db::Transaction toque(outra);
              try {
                  outra.execute(toque, "UPDATE TRANSFERENCIA SET NOME = NOME WHERE NOME = 'ANTIGA' ROWS 1");
@@ -137,11 +137,7 @@ const Caso Casos[] = {
      [](AmbienteExecucao& amb) {
          JunhoIncorporado(amb);
          MesExecucao mes = mesExecucao(Ano, Junho);
-         auto& arc = mes.arquivo("ARC.CSV").registros;
-         const auto estorno =
-             std::find_if(arc.rbegin(), arc.rend(), [](const RegistroExecucao& r) { return r.tipo() == "21"; });
-         ASSERT_NE(estorno, arc.rend());
-         estorno->com("codFonteEstornada", "1x0");
+         EstornoComFonteInvalida(mes);
          amb.escreverMes(mes);
          amb.ui.allowMessages(true);
      },

@@ -21,16 +21,13 @@
 #include "generator/GeradorExecucao.h"
 #include "support/AmbienteExecucao.h"
 #include "support/TestDatabase.h"
+#include "support/ValorDaConsulta.h"
 
 namespace tce::test {
 namespace {
 
 constexpr int Ano = 2019;
 constexpr int Junho = 6;
-
-std::int64_t Valor(db::Attachment& conexao, const std::string& sql) {
-    return db::Statement(conexao, sql).executeReturning()->at(0).asInteger();
-}
 
 class ExecucaoInterrompida : public testing::Test {
 protected:
@@ -161,7 +158,7 @@ TEST_P(MesGravadoSemFim, IsEndedWithTheGeneratorsOnlyMovedUp) {
         produto->execute("SELECT GEN_ID(GEN_RECEIT, 1) FROM RDB$DATABASE");
         produto->execute("UPDATE GEN_ID_CONTAS SET NEMPG = NEMPG + 1, NEMPGRE = NEMPGRE + 1");
         antes = Numeros(*produto);
-        linhasDeJunho = Valor(*produto, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'");
+        linhasDeJunho = ValorDaConsulta(*produto, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'");
         auto morta = outraEstacao();
         morta->execute("INSERT INTO MARCA_INCORP (UNICA, OPERACAO, EMPRESA, MES, EXERCICIO, CONEXAO, MES_GRAVADO) "
                        "VALUES (1, ?, 1, ?, ?, CURRENT_CONNECTION, 'S')",

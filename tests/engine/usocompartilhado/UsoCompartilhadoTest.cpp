@@ -5,7 +5,6 @@
 // users must differ).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <iostream>
@@ -34,6 +33,8 @@
 #include "support/AmbienteNoServidor.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestDatabase.h"
+#include "support/EstornoComFonteInvalida.h"
+#include "support/ValorDaConsulta.h"
 
 namespace tce::test {
 namespace {
@@ -48,10 +49,6 @@ const char* const RateioEmAndamento =
 const char* const JunhoConcluido =
     "A incorporação do mês de Junho da entidade 1 foi concluída, mas terminou antes de restaurar o banco de dados. "
     "O banco de dados foi restaurado.";
-
-std::int64_t Valor(db::Attachment& conexao, const std::string& sql) {
-    return db::Statement(conexao, sql).executeReturning()->at(0).asInteger();
-}
 
 class UsoCompartilhado : public testing::Test {
 protected:
@@ -107,7 +104,7 @@ class OutraExecucaoEmAndamento : public UsoCompartilhado, public testing::WithPa
 protected:
     EstadoDaOutraExecucao Estado(db::Attachment& conexao) {
         return {NomesInativos(conexao), amb.trava(), db::generatorValue(conexao, "GEN_DESPES"),
-                Valor(conexao, "SELECT COUNT(*) FROM DESPES"), Valor(conexao, "SELECT COUNT(*) FROM RATEIO_PAGAMENTO")};
+                ValorDaConsulta(conexao, "SELECT COUNT(*) FROM DESPES"), ValorDaConsulta(conexao, "SELECT COUNT(*) FROM RATEIO_PAGAMENTO")};
     }
 };
 
@@ -226,7 +223,7 @@ TEST_F(UsoCompartilhado, WhileAMonthRunsAgainOtherWorkstationsSeeNoGeneratorBelo
             return;
         olhou = true;
         for (const auto& [gerador, maior] : chaves)
-            if (db::generatorValue(*outra, gerador) < Valor(*outra, maior))
+            if (db::generatorValue(*outra, gerador) < ValorDaConsulta(*outra, maior))
                 abaixo.push_back(gerador);
         try {
             db::Transaction numero(*outra);
@@ -263,11 +260,7 @@ TEST(GeradoresAposFalha, AFailedRunLeavesTheNextRunTheKeysOfARunNeverInterrupted
 
     AmbienteExecucao aposFalha(Ano);
     MesExecucao comErro = mesExecucao(Ano, Junho);
-    auto& arc = comErro.arquivo("ARC.CSV").registros;
-    const auto estorno =
-        std::find_if(arc.rbegin(), arc.rend(), [](const RegistroExecucao& r) { return r.tipo() == "21"; });
-    ASSERT_NE(estorno, arc.rend());
-    estorno->com("codFonteEstornada", "1x0");
+    EstornoComFonteInvalida(comErro);
     aposFalha.escreverMes(comErro);
     aposFalha.ui.expectMessages(1);
     ASSERT_EQ(aposFalha.incorporar(Junho), ResultadoIncorporacao::Falhou);
@@ -293,7 +286,7 @@ TEST_F(UsoCompartilhado, AFailureAfterTheCommitSaysTheMonthWasIncorporated) {
             return;
         entidadePresa.emplace(*outra);
         outra->execute(*entidadePresa, "UPDATE TABEMPRESA SET NOME = NOME WHERE EMPRESA = 1");
-        receitaTomada = Valor(*outra, "SELECT GEN_ID(GEN_RECEIT, 1) FROM RDB$DATABASE");
+        receitaTomada = ValorDaConsulta(*outra, "SELECT GEN_ID(GEN_RECEIT, 1) FROM RDB$DATABASE");
         outra->execute("UPDATE GEN_ID_CONTAS SET NEMPGRE = NEMPGRE + 7");
     };
     std::string mensagem;
@@ -307,7 +300,7 @@ TEST_F(UsoCompartilhado, AFailureAfterTheCommitSaysTheMonthWasIncorporated) {
         << mensagem;
     EXPECT_EQ(mensagem.find(TextoMesMantido), std::string::npos) << mensagem;
     EXPECT_GT(amb.contar("SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
-    const std::int64_t numeroReservado = Valor(*outra, "SELECT NEMPGRE FROM GEN_ID_CONTAS");
+    const std::int64_t numeroReservado = ValorDaConsulta(*outra, "SELECT NEMPGRE FROM GEN_ID_CONTAS");
     EXPECT_GE(numeroReservado, 7);
     EXPECT_GE(db::generatorValue(*outra, "GEN_RECEIT"), receitaTomada);
 
@@ -321,7 +314,7 @@ TEST_F(UsoCompartilhado, AFailureAfterTheCommitSaysTheMonthWasIncorporated) {
     EXPECT_EQ(amb.gatilhosInativos(), std::vector<std::string>{});
     EXPECT_EQ(amb.trava(), "30/06/2019");
     EXPECT_FALSE(LeMarca(amb.conexao()).has_value());
-    EXPECT_EQ(Valor(amb.conexao(), "SELECT NEMPGRE FROM GEN_ID_CONTAS"), numeroReservado);
+    EXPECT_EQ(ValorDaConsulta(amb.conexao(), "SELECT NEMPGRE FROM GEN_ID_CONTAS"), numeroReservado);
     EXPECT_GE(db::generatorValue(amb.conexao(), "GEN_RECEIT"), receitaTomada);
 }
 
@@ -415,7 +408,7 @@ TEST_F(UsoCompartilhadoNoServidor, AUserWithoutAdministratorRightsFindsAnotherUs
     Desliga_Triggers(estacaoAdministrador);
     {
         db::Attachment estacaoComum(testClient(), comum.parametros(administrador));
-        EXPECT_EQ(Valor(estacaoComum, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
+        EXPECT_EQ(ValorDaConsulta(estacaoComum, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
                                       "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"),
                   0); // the administrator's connection is not in its sight
         ScriptedUserInterface ui;

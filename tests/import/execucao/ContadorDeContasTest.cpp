@@ -18,6 +18,7 @@
 #include "support/AmbienteNoServidor.h"
 #include "support/ConfigFixture.h"
 #include "support/TestDatabase.h"
+#include "support/ValorDaConsulta.h"
 
 namespace tce::test {
 namespace {
@@ -28,10 +29,6 @@ const std::string FimDeJunho = "Fim da incorporação do mês de Junho";
 
 // NEMPG, ORDPG, NEMPGEX, NEMPGRE, ORDPGPK of the one row.
 using Contador = std::vector<std::int64_t>;
-
-std::int64_t Valor(db::Attachment& conexao, const std::string& sql) {
-    return db::Statement(conexao, sql).executeReturning()->at(0).asInteger();
-}
 
 // A workstation whose program reaches the year database through the test server, with June's
 // remittance chosen in its window, and a product workstation on the same database.
@@ -68,7 +65,7 @@ protected:
             valores.push_back(linhas.front().at(i).asInteger());
         return valores;
     }
-    std::int64_t maiorOrdem() { return Valor(*produto, "SELECT MAX(ORDPG) FROM ORDPAG"); }
+    std::int64_t maiorOrdem() { return ValorDaConsulta(*produto, "SELECT MAX(ORDPG) FROM ORDPAG"); }
     // The product takes the next commitment number, in a transaction still open.
     void tomaNumero(db::Transaction& numero) {
         produto->execute(numero, "UPDATE GEN_ID_CONTAS SET NEMPG = NEMPG + 1");
@@ -111,7 +108,7 @@ TEST_F(ContadorNoServidor, ANumberTheProductCommitsWhileTheRunWaitsIsKept) {
     ASSERT_FALSE(amb.ui.messages.empty());
     EXPECT_EQ(amb.ui.messages.front().text, FimDeJunho);
     EXPECT_TRUE(esperou);
-    EXPECT_GT(Valor(*produto, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
+    EXPECT_GT(ValorDaConsulta(*produto, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
     const std::int64_t ordens = maiorOrdem();
     EXPECT_EQ(contador(), (Contador{900001, ordens, 900000, 7, ordens}));
 }
@@ -127,7 +124,7 @@ TEST_F(ContadorNoServidor, ARowHeldThroughTheRunIsMovedUpAtTheNextStart) {
     ASSERT_FALSE(amb.ui.messages.empty());
     EXPECT_EQ(amb.ui.messages.front().text, FimDeJunho + "\r\n" + TextoContadorPendente);
     EXPECT_GT(rotulosDeEspera(), 0);
-    EXPECT_GT(Valor(*produto, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
+    EXPECT_GT(ValorDaConsulta(*produto, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
     EXPECT_EQ(amb.gatilhosInativos(), std::vector<std::string>{});
     EXPECT_EQ(amb.trava(), "30/06/2019");
     EXPECT_EQ(contador(), (Contador{900000, 0, 900000, 7, 0}));
@@ -154,7 +151,7 @@ TEST_F(ContadorNoServidor, AnUndoWhileTheProductHoldsTheRowSaysTheCounterIsMoved
     ASSERT_EQ(amb.ui.messages.size(), 1u);
     EXPECT_EQ(amb.ui.messages.front().text, "Desincorporação realizada com sucesso!\r\n" + std::string(TextoContadorPendente));
     EXPECT_GT(rotulosDeEspera(), 0);
-    EXPECT_EQ(Valor(*produto, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
+    EXPECT_EQ(ValorDaConsulta(*produto, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
     numero.commit();
     janela->controlador.FormShow();
     janela->controlador.AguardarTrabalho();
@@ -179,8 +176,8 @@ TEST_F(ContadorNoServidor, ACancelWhileTheRunWaitsForTheRowEndsTheRunAsACancel) 
     EXPECT_EQ(esperas, 1);
     ASSERT_EQ(amb.ui.messages.size(), 1u);
     EXPECT_TRUE(amb.ui.messages.front().text.starts_with(TextoIncorporacaoCancelada)) << amb.ui.messages.front().text;
-    EXPECT_EQ(Valor(*produto, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
-    EXPECT_EQ(Valor(*produto, "SELECT COUNT(*) FROM MARCA_INCORP"), 0);
+    EXPECT_EQ(ValorDaConsulta(*produto, "SELECT COUNT(*) FROM DESPES WHERE MES_INCORP = '06'"), 0);
+    EXPECT_EQ(ValorDaConsulta(*produto, "SELECT COUNT(*) FROM MARCA_INCORP"), 0);
     EXPECT_EQ(amb.gatilhosInativos(), std::vector<std::string>{});
     numero->commit();
     EXPECT_EQ(contador(), (Contador{900001, 0, 900000, 7, 0}));

@@ -20,6 +20,7 @@
 #include "engine/consultas/TabelasMarcadas.h"
 #include "import/execucao/LinhaDoArquivo.h"
 #include "support/ConfigFixture.h"
+#include "support/EstornoComFonteInvalida.h"
 #include "support/TestServer.h"
 
 namespace tce::test {
@@ -483,10 +484,7 @@ TEST_P(MesInterrompido, LeavesTheMonthAsItWasWithoutEndMessageOrApportionment) {
         amb.ui.allowMessages(true);
         break;
     case Interrupcao::ConversaoNoUltimoArquivo: {
-        auto& arc = mes.arquivo("ARC.CSV").registros;
-        const auto estorno = std::find_if(arc.rbegin(), arc.rend(), [](const RegistroExecucao& r) { return r.tipo() == "21"; });
-        ASSERT_NE(estorno, arc.rend());
-        estorno->com("codFonteEstornada", "1x0"); // a source is always converted
+        EstornoComFonteInvalida(mes);
         remessaExecucao(janela.pastaDados, mes);  // the remittance ZIP again, with the bad line
         amb.ui.allowMessages(true);
         break;
